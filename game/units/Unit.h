@@ -1,0 +1,70 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/units/PathSets.h"
+#include "game/units/UnitPath.h"
+#include "platform/core/Component.h"
+#include "platform/core/MulticastAction.h"
+#include "platform/render/Animator.h"
+#include "platform/routines/Routine.h"
+
+namespace rs {
+
+class Transform;
+
+/// Base of every actor of the stage: its life flag and death notification, its start pose, its
+/// animator and the routine that rides it along its path segment by segment.
+class Unit : public Component {
+ public:
+  /// True after Init, false after Die; false before the first Init.
+  bool IsAlive() const { return alive; }
+  /// Raised by Die.
+  MulticastAction<> DieAction;
+
+  /// May the unit leave the point it has just reached? Base: always.
+  virtual bool CanLeavePoint();
+  /// Creation step: takes the own transform and the first active animator at or below it.
+  void Awake() override;
+  /// Back to the start of the path: re-activates the object (stopping its routines), puts it at
+  /// the path's first point and marks it alive.
+  virtual void Init();
+  /// Init, then a new path routine.
+  virtual void Play();
+  /// Called once when the routine has reached the last point. Base: nothing.
+  virtual void OnPathEnd();
+  /// Fires at most one due activate set and one due animation set, strictly in stored order.
+  virtual void UpdateProgress(float progress);
+  /// Base: sets the animator trigger `name`.
+  virtual void PlayAnimation(const std::string& name);
+
+  /// Takes the path, detaches its object keeping its world pose, and records its first pose.
+  void SetPath(UnitPath& path);
+  /// Clears the alive flag and raises DieAction; the unit's routines go on.
+  void Die();
+
+  static void Reflect(FieldList<Unit>& f);
+
+ protected:
+  /// Rides the path from `pathIndex`; its first step runs inside the call that starts it.
+  Routine FollowPathRoutine();
+
+  float moveSpeed = 1;
+  Transform* cachedTransform = nullptr;  // the unit's own transform, lives as long as the unit
+  Handle<Animator> animator;
+  Handle<UnitPath> path;
+  int pathIndex = 0;
+  /// The sets of the segment in progress (its end point's own arrays); null before the first.
+  const std::vector<ActivateSet>* activateSets = nullptr;
+  int activateIndex = -1;
+  const std::vector<AnimationSet>* animationSets = nullptr;
+  int animationIndex = -1;
+
+ private:
+  bool alive = false;
+  Vector3 startPosition{0, 0, 0};
+  Quaternion startRotation{1, 0, 0, 0};
+};
+
+}  // namespace rs

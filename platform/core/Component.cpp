@@ -1,0 +1,39 @@
+#include "platform/core/Component.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+
+namespace rs {
+
+Component::~Component() = default;
+
+Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
+Engine& Component::GetEngine() const { return gameObject_->GetEngine(); }
+Clock& Component::Time() const { return gameObject_->GetEngine().Time(); }
+const std::string& Component::Name() const { return gameObject_->Name(); }
+
+bool Component::IsActiveAndEnabled() const { return enabled_ && gameObject_->ActiveInHierarchy(); }
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  GetEngine().SetComponentEnabled(*this, enabled);
+}
+
+RoutineHandle Component::StartCoroutine(Routine routine) {
+  if (!routine) return {};
+  if (!gameObject_->ActiveInHierarchy() || destroyed_) {
+    Log::Warning("Routine couldn't be started because " + gameObject_->Path() + " is inactive");
+    return {};
+  }
+  return GetEngine().Routines().Start(*this, std::move(routine));
+}
+
+void Component::StopCoroutine(RoutineHandle handle) {
+  // Only routines hosted here may be stopped through this host.
+  GetEngine().Routines().StopOn(*this, handle);
+}
+
+void Component::StopAllCoroutines() { GetEngine().Routines().StopAll(*this); }
+
+}  // namespace rs

@@ -1,0 +1,509 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/core/Log.h"
+
+namespace rs {
+
+Engine* Engine::current_ = nullptr;
+
+Engine::Engine() : scheduler_(clock_) { current_ = this; }
+
+Engine::~Engine() {
+  // Routines first: their frames may hold handles into the scene being torn down.
+  for (auto* list : {&roots_, &templates_})
+    for (auto& root : *list) {
+      std::vector<Component*> all;
+      root->GetComponentsInChildren(all, true);
+      for (Component* c : all) scheduler_.StopAll(*c);
+    }
+  roots_.clear();
+  templates_.clear();
+  if (current_ == this) current_ = nullptr;
+}
+
+GameObject& Engine::CreateObject(std::string name, Transform* parent) {
+  return AddToScene(CreateDetached(std::move(name)), parent);
+}
+
+std::unique_ptr<GameObject> Engine::CreateDetached(std::string name) {
+  return std::make_unique<GameObject>(*this, std::move(name));
+}
+
+namespace {
+
+void SetInScene(GameObject& object, bool inScene, auto& setter) {
+  setter(object, inScene);
+  for (auto& child : object.Children()) SetInScene(*child, inScene, setter);
+}
+
+}  // namespace
+
+GameObject& Engine::AddToScene(std::unique_ptr<GameObject> tree, Transform* parent) {
+  GameObject& object = *tree;
+  auto mark = [](GameObject& o, bool v) { o.inScene_ = v; };
+  SetInScene(object, true, mark);
+  if (parent) {
+    object.parent_ = &parent->GetGameObject();
+    parent->GetGameObject().children_.push_back(std::move(tree));
+  } else {
+    roots_.push_back(std::move(tree));
+  }
+  object.transform_->worldDirty_ = false;
+  object.transform_->MarkChanged();
+  const bool parentActive = object.parent_ ? object.parent_->activeInHierarchy_ : true;
+  if (parentActive && object.activeSelf_) Activate(object);
+  return object;
+}
+
+GameObject& Engine::AddTemplate(std::unique_ptr<GameObject> tree) {
+  templates_.push_back(std::move(tree));
+  return *templates_.back();
+}
+
+std::unique_ptr<GameObject> Engine::Detach(GameObject& object) {
+  auto& siblings = object.parent_ ? object.parent_->children_ : roots_;
+  auto it = std::find_if(siblings.begin(), siblings.end(),
+                         [&](const auto& p) { return p.get() == &object; });
+  if (it == siblings.end()) return nullptr;
+  auto owned = std::move(*it);
+  siblings.erase(it);
+  object.parent_ = nullptr;
+  return owned;
+}
+
+void Engine::Reparent(GameObject& object, GameObject* parent, bool worldPositionStays) {
+  if (object.parent_ == parent) return;
+  for (GameObject* p = parent; p; p = p->parent_)
+    if (p == &object) return;  // an object cannot move below itself
+  Transform& t = object.GetTransform();
+  const Vector3 position = t.Position();
+  const Quaternion rotation = t.Rotation();
+  const Vector3 scale = t.LossyScale();
+  const bool wasActive = object.activeInHierarchy_;
+
+  std::unique_ptr<GameObject> owned;
+  if (object.parent_ || object.inScene_) {
+    owned = Detach(object);
+  } else {
+    // A detached root is owned by its creator; re-parenting it is not supported.
+    return;
+  }
+  if (parent) {
+    object.parent_ = parent;
+    parent->children_.push_back(std::move(owned));
+  } else {
+    roots_.push_back(std::move(owned));
+  }
+  t.worldDirty_ = false;
+  t.MarkChanged();
+  if (worldPositionStays) {
+    t.SetPositionAndRotation(position, rotation);
+    const Vector3 parentScale = parent ? parent->GetTransform().LossyScale() : Vector3(1);
+    t.SetLocalScale(Vector3(parentScale.x != 0 ? scale.x / parentScale.x : scale.x,
+                            parentScale.y != 0 ? scale.y / parentScale.y : scale.y,
+                            parentScale.z != 0 ? scale.z / parentScale.z : scale.z));
+  }
+  const bool nowActive = object.activeSelf_ && (parent ? parent->activeInHierarchy_ : true);
+  if (wasActive && !nowActive) Deactivate(object);
+  if (!wasActive && nowActive) Activate(object);
+}
+
+std::vector<ObjectId>& Engine::AcquireScratch() {
+  if (scratchDepth_ == scratch_.size()) scratch_.emplace_back();
+  auto& s = scratch_[scratchDepth_++];
+  s.clear();
+  return s;
+}
+
+void Engine::ReleaseScratch() { --scratchDepth_; }
+
+void Engine::CallHook(Component& component, void (Component::*hook)(), const char* what) {
+  try {
+    (component.*hook)();
+  } catch (const std::exception& e) {
+    Log::Error(std::string("Exception in ") + what + " of " + component.GetGameObject().Path() +
+               ": " + e.what());
+  } catch (...) {
+    Log::Error(std::string("Exception in ") + what + " of " + component.GetGameObject().Path());
+  }
+}
+
+namespace {
+
+void CollectActivation(GameObject& object, std::vector<ObjectId>& out, auto& setActive) {
+  setActive(object);
+  for (auto& c : object.Components()) out.push_back(c->Id());
+  for (auto& child : object.Children())
+    if (child->ActiveSelf()) CollectActivation(*child, out, setActive);
+}
+
+void CollectDeactivation(GameObject& object, std::vector<ObjectId>& out, auto& setInactive) {
+  if (!object.ActiveInHierarchy()) return;
+  setInactive(object);
+  for (auto& c : object.Components()) out.push_back(c->Id());
+  for (auto& child : object.Children()) CollectDeactivation(*child, out, setInactive);
+}
+
+}  // namespace
+
+void Engine::Activate(GameObject& root) {
+  // Flags first for the whole subtree, hooks after: a hook sees its whole subtree active, and
+  // a hook that switches something off makes the later hooks of that part skip.
+  auto& batch = AcquireScratch();
+  auto setActive = [](GameObject& o) { o.activeInHierarchy_ = true; };
+  CollectActivation(root, batch, setActive);
+  for (size_t i = 0; i < batch.size(); ++i) {
+    auto* c = static_cast<Component*>(ObjectTable::Find(batch[i]));
+    if (!c || c->destroyed_ || !c->gameObject_->activeInHierarchy_) continue;
+    if (!c->awakened_) {
+      c->awakened_ = true;
+      CallHook(*c, &Component::Awake, "Awake");
+    }
+    if (c->enabled_ && !c->enabledState_ && c->gameObject_->activeInHierarchy_) {
+      c->enabledState_ = true;
+      CallHook(*c, &Component::OnEnable, "OnEnable");
+      QueueStart(*c);
+    }
+  }
+  ReleaseScratch();
+}
+
+void Engine::Deactivate(GameObject& root) {
+  auto& batch = AcquireScratch();
+  auto setInactive = [](GameObject& o) { o.activeInHierarchy_ = false; };
+  // The root's flag may already read false for its own switch; collect from its children then.
+  root.activeInHierarchy_ = true;
+  CollectDeactivation(root, batch, setInactive);
+  for (size_t i = 0; i < batch.size(); ++i) {
+    auto* c = static_cast<Component*>(ObjectTable::Find(batch[i]));
+    if (!c) continue;
+    scheduler_.StopAll(*c);
+    if (c->enabledState_) {
+      c->enabledState_ = false;
+      CallHook(*c, &Component::OnDisable, "OnDisable");
+    }
+  }
+  ReleaseScratch();
+}
+
+void Engine::OnAttached(Component& component) {
+  component.awakened_ = true;
+  CallHook(component, &Component::Awake, "Awake");
+  if (component.enabled_ && !component.destroyed_ && component.gameObject_->activeInHierarchy_ &&
+      !component.enabledState_) {
+    component.enabledState_ = true;
+    CallHook(component, &Component::OnEnable, "OnEnable");
+    QueueStart(component);
+  }
+}
+
+void Engine::SetComponentEnabled(Component& component, bool enabled) {
+  component.enabled_ = enabled;
+  if (!component.gameObject_->activeInHierarchy_) return;
+  if (enabled && !component.enabledState_) {
+    if (!component.awakened_) {
+      component.awakened_ = true;
+      CallHook(component, &Component::Awake, "Awake");
+    }
+    component.enabledState_ = true;
+    CallHook(component, &Component::OnEnable, "OnEnable");
+    QueueStart(component);
+  } else if (!enabled && component.enabledState_) {
+    component.enabledState_ = false;
+    CallHook(component, &Component::OnDisable, "OnDisable");
+  }
+}
+
+void Engine::QueueStart(Component& component) {
+  if (component.started_ || component.startQueued_) return;
+  component.startQueued_ = true;
+  pendingStarts_.push_back(component.Id());
+}
+
+void Engine::FlushStarts() {
+  // Starts queued by a Start run in the same flush, in order.
+  while (!pendingStarts_.empty()) {
+    startBatch_.swap(pendingStarts_);
+    for (ObjectId id : startBatch_) {
+      auto* c = static_cast<Component*>(ObjectTable::Find(id));
+      if (!c || c->destroyed_) continue;
+      c->startQueued_ = false;
+      if (c->started_ || !c->IsActiveAndEnabled()) continue;
+      c->started_ = true;
+      CallHook(*c, &Component::Start, "Start");
+      Register(*c);
+    }
+    startBatch_.clear();
+  }
+}
+
+void Engine::Register(Component& component) {
+  const uint8_t bits[3] = {kHookUpdate, kHookFixedUpdate, kHookLateUpdate};
+  for (int l = 0; l < 3; ++l) {
+    if (!(component.hooks_ & bits[l]) || component.listIndex_[l] != UINT32_MAX) continue;
+    component.listIndex_[l] = static_cast<uint32_t>(lists_[l].size());
+    lists_[l].push_back(&component);
+  }
+}
+
+void Engine::Unregister(Component& component) {
+  for (int l = 0; l < 3; ++l) {
+    if (component.listIndex_[l] == UINT32_MAX) continue;
+    lists_[l][component.listIndex_[l]] = nullptr;
+    component.listIndex_[l] = UINT32_MAX;
+    listsDirty_ = true;
+  }
+}
+
+void Engine::CompactLists() {
+  if (!listsDirty_) return;
+  for (int l = 0; l < 3; ++l) {
+    auto& list = lists_[l];
+    std::erase(list, nullptr);
+    for (size_t i = 0; i < list.size(); ++i) list[i]->listIndex_[l] = static_cast<uint32_t>(i);
+  }
+  listsDirty_ = false;
+}
+
+void Engine::RunList(List list, void (Component::*hook)()) {
+  static const char* names[3] = {"Update", "FixedUpdate", "LateUpdate"};
+  // Components registered during the walk wait for the next one.
+  auto& entries = lists_[list];
+  const size_t count = entries.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = entries[i];
+    if (c && c->enabled_ && c->gameObject_->activeInHierarchy_) CallHook(*c, hook, names[list]);
+  }
+}
+
+void Engine::Step(float realDelta) {
+  clock_.BeginFrame(realDelta);
+  FlushStarts();
+  while (clock_.NextFixedStep()) {
+    clock_.SetInFixedStep(true);
+    RunList(kFixedList, &Component::FixedUpdate);
+    if (onPhysicsStep) onPhysicsStep(clock_.FixedDeltaTime());
+    scheduler_.ResumeFixedStep();
+    clock_.SetInFixedStep(false);
+    FlushStarts();
+  }
+  RunList(kUpdateList, &Component::Update);
+  scheduler_.ResumeFrame();
+  FlushStarts();
+  RunList(kLateList, &Component::LateUpdate);
+  if (onDraw) onDraw();
+  scheduler_.ResumeEndOfFrame();
+  ProcessDestroys();
+  CompactLists();
+}
+
+void Engine::Destroy(GameObject& object, float delay) {
+  if (delay > 0) {
+    delayedDestroys_.push_back({clock_.Time() + delay, object.Id()});
+    return;
+  }
+  if (object.destroyQueued_) return;
+  object.destroyQueued_ = true;
+  destroyQueue_.push_back(object.Id());
+}
+
+void Engine::Destroy(Component& component) {
+  if (&component == component.gameObject_->transform_) {
+    Destroy(component.GetGameObject());
+    return;
+  }
+  componentDestroyQueue_.push_back(component.Id());
+}
+
+void Engine::ProcessDestroys() {
+  if (!delayedDestroys_.empty()) {
+    const double now = clock_.Time();
+    for (size_t i = 0; i < delayedDestroys_.size();) {
+      if (delayedDestroys_[i].time <= now) {
+        if (auto* o = static_cast<GameObject*>(ObjectTable::Find(delayedDestroys_[i].object)))
+          Destroy(*o);
+        delayedDestroys_[i] = delayedDestroys_.back();
+        delayedDestroys_.pop_back();
+      } else {
+        ++i;
+      }
+    }
+  }
+  while (!componentDestroyQueue_.empty()) {
+    const ObjectId id = componentDestroyQueue_.back();
+    componentDestroyQueue_.pop_back();
+    auto* c = static_cast<Component*>(ObjectTable::Find(id));
+    if (!c) continue;
+    scheduler_.StopAll(*c);
+    if (c->enabledState_) {
+      c->enabledState_ = false;
+      CallHook(*c, &Component::OnDisable, "OnDisable");
+    }
+    if (c->awakened_) CallHook(*c, &Component::OnDestroy, "OnDestroy");
+    c->destroyed_ = true;
+    Unregister(*c);
+    auto& comps = c->gameObject_->components_;
+    std::erase_if(comps, [c](const auto& p) { return p.get() == c; });
+  }
+  // Destroy hooks may queue further destructions; those run in this same pass.
+  for (size_t i = 0; i < destroyQueue_.size(); ++i)
+    if (auto* o = static_cast<GameObject*>(ObjectTable::Find(destroyQueue_[i]))) DestroyNow(*o);
+  destroyQueue_.clear();
+}
+
+void Engine::RunDestroyHooks(GameObject& object) {
+  for (auto& c : object.components_) {
+    scheduler_.StopAll(*c);
+    if (c->awakened_ && !c->destroyed_) CallHook(*c, &Component::OnDestroy, "OnDestroy");
+    c->destroyed_ = true;
+    Unregister(*c);
+  }
+  for (auto& child : object.children_) RunDestroyHooks(*child);
+}
+
+void Engine::DestroyNow(GameObject& object) {
+  if (object.activeInHierarchy_) Deactivate(object);
+  RunDestroyHooks(object);
+  // Hooks may have re-activated or moved things; stop whatever restarted.
+  std::vector<Component*> all;
+  object.GetComponentsInChildren(all, true);
+  for (Component* c : all) {
+    scheduler_.StopAll(*c);
+    Unregister(*c);
+  }
+  auto owned = Detach(object);
+  if (!owned) {
+    auto it = std::find_if(templates_.begin(), templates_.end(),
+                           [&](const auto& p) { return p.get() == &object; });
+    if (it != templates_.end()) {
+      owned = std::move(*it);
+      templates_.erase(it);
+    }
+  }
+  owned.reset();
+}
+
+void Engine::DestroyImmediate(GameObject& object) { DestroyNow(object); }
+
+void Engine::DontDestroyOnLoad(GameObject& object) {
+  GameObject* root = &object;
+  while (root->parent_) root = root->parent_;
+  root->persistent_ = true;
+}
+
+void Engine::ClearScene() {
+  std::vector<GameObject*> doomed;
+  for (auto& root : roots_)
+    if (!root->persistent_) doomed.push_back(root.get());
+  for (GameObject* o : doomed) DestroyNow(*o);
+  CompactLists();
+}
+
+GameObject* Engine::Find(std::string_view path) const {
+  const size_t slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  for (auto& root : roots_) {
+    if (root->Name() != first) continue;
+    if (slash == std::string_view::npos) return root.get();
+    if (GameObject* found = root->FindPath(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+namespace {
+
+GameObject* FindTagged(GameObject& object, std::string_view tag) {
+  if (!object.ActiveInHierarchy()) return nullptr;
+  if (object.CompareTag(tag)) return &object;
+  for (auto& child : object.Children())
+    if (GameObject* found = FindTagged(*child, tag)) return found;
+  return nullptr;
+}
+
+}  // namespace
+
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+  for (auto& root : roots_)
+    if (GameObject* found = FindTagged(*root, tag)) return found;
+  return nullptr;
+}
+
+void Engine::CloneInto(const GameObject& source, GameObject& copy, CloneMap& map,
+                       std::vector<std::pair<const Component*, Component*>>& pairs) {
+  copy.tag_ = source.tag_;
+  copy.layer_ = source.layer_;
+  copy.activeSelf_ = source.activeSelf_;
+  map.Add(source.Id(), &copy);
+  const Transform& st = *source.transform_;
+  if (st.Type() != &TypeOf<Transform>() && st.Type() && st.Type()->make) {
+    // A subclass transform (a rectangular element): make the same kind.
+    auto made = st.Type()->make();
+    copy.ReplaceTransform(std::unique_ptr<Transform>(static_cast<Transform*>(made.release())),
+                          st.Type());
+  }
+  Transform& ct = *copy.transform_;
+  ct.localPosition_ = st.localPosition_;
+  ct.localRotation_ = st.localRotation_;
+  ct.localScale_ = st.localScale_;
+  map.Add(st.Id(), &ct);
+  pairs.push_back({&st, &ct});
+  for (size_t i = 1; i < source.components_.size(); ++i) {
+    const Component& sc = *source.components_[i];
+    if (!sc.Type() || !sc.Type()->add) continue;
+    // Added to a detached object: no hooks run until the copy joins the scene.
+    Component* cc = sc.Type()->add(copy);
+    cc->enabled_ = sc.enabled_;
+    map.Add(sc.Id(), cc);
+    pairs.push_back({&sc, cc});
+  }
+  for (auto& child : source.children_) {
+    auto childCopy = CreateDetached(child->name_);
+    childCopy->parent_ = &copy;
+    GameObject& ref = *childCopy;
+    copy.children_.push_back(std::move(childCopy));
+    CloneInto(*child, ref, map, pairs);
+  }
+}
+
+std::unique_ptr<GameObject> Engine::CloneDetached(const GameObject& original,
+                                                  std::string_view suffix) {
+  auto copy = CreateDetached(original.name_ + std::string(suffix));
+  CloneMap map;
+  std::vector<std::pair<const Component*, Component*>> pairs;
+  CloneInto(original, *copy, map, pairs);
+  for (auto& [from, to] : pairs) {
+    const ComponentType* type = from->Type();
+    CopyFields(type->self(*to), type->constSelf(*from), *type->fields, map);
+  }
+  return copy;
+}
+
+GameObject& Engine::Instantiate(const GameObject& original, Transform* parent,
+                                bool worldPositionStays) {
+  auto copy = CloneDetached(original);
+  if (worldPositionStays && parent) {
+    // Keep the original's world pose under the new parent.
+    const Transform& ot = original.GetTransform();
+    GameObject& added = AddToScene(std::move(copy), parent);
+    added.GetTransform().SetPositionAndRotation(ot.Position(), ot.Rotation());
+    return added;
+  }
+  return AddToScene(std::move(copy), parent);
+}
+
+GameObject& Engine::Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                                Transform* parent) {
+  auto copy = CloneDetached(original);
+  // The pose is set before the copy's Awake sees it.
+  if (parent) {
+    position = Vector3(parent->WorldToLocalMatrix() * Vector4(position, 1));
+    rotation = Normalize(Inverse(parent->Rotation()) * rotation);
+  }
+  copy->GetTransform().SetLocalPositionAndRotation(position, rotation);
+  return AddToScene(std::move(copy), parent);
+}
+
+}  // namespace rs

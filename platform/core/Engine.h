@@ -1,0 +1,136 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Clock.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/routines/Scheduler.h"
+
+namespace rs {
+
+/// The scene runtime: owns the running scene's objects and the templates, runs the frame loop,
+/// the lifecycle hooks, timed routines and deferred destruction. One engine runs at a time.
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// The engine constructed last and still alive, for static helpers; null when none.
+  static Engine* Current() { return current_; }
+
+  Clock& Time() { return clock_; }
+  const Clock& Time() const { return clock_; }
+  Scheduler& Routines() { return scheduler_; }
+
+  /// Creates an active object in the running scene, below `parent` or as a root.
+  GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+  /// Creates an object outside the scene; nothing of it runs until it is added.
+  std::unique_ptr<GameObject> CreateDetached(std::string name);
+  /// Adds a detached tree to the scene below `parent`, then awakens and enables what is active;
+  /// Start follows before the tree's first frame.
+  GameObject& AddToScene(std::unique_ptr<GameObject> tree, Transform* parent = nullptr);
+  /// Keeps a detached tree as a template: it never runs and copies of it can be made.
+  GameObject& AddTemplate(std::unique_ptr<GameObject> tree);
+
+  /// Copies an object and everything below it (named name + "(Clone)") into the scene below
+  /// `parent`; references inside the copied tree point into the copy.
+  GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr,
+                          bool worldPositionStays = false);
+  GameObject& Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                          Transform* parent = nullptr);
+  /// Copies a tree without adding it to the scene; `suffix` is appended to the root's name.
+  std::unique_ptr<GameObject> CloneDetached(const GameObject& original,
+                                            std::string_view suffix = "(Clone)");
+
+  /// Destroys the object (with everything below it) at the end of the frame, or after `delay`
+  /// seconds of scaled time.
+  void Destroy(GameObject& object, float delay = 0);
+  /// Destroys one component at the end of the frame.
+  void Destroy(Component& component);
+  /// Destroys at once; only for use outside a walk of the scene (tests, scene changes).
+  void DestroyImmediate(GameObject& object);
+  /// Marks a root object to survive LoadScene's clearing.
+  void DontDestroyOnLoad(GameObject& object);
+  /// Destroys every root object not marked to survive, at once.
+  void ClearScene();
+
+  /// The root objects of the running scene, in order.
+  std::span<const std::unique_ptr<GameObject>> Roots() const { return roots_; }
+  /// The object at a path of names from a root ("A/B/C"), or null.
+  GameObject* Find(std::string_view path) const;
+  /// The first active object with the tag, or null.
+  GameObject* FindWithTag(std::string_view tag) const;
+  /// The first active component of type T in the scene, in hierarchy order.
+  template <class T>
+  T* FindObjectOfType() const {
+    for (auto& root : roots_)
+      if (T* t = root->GetComponentInChildren<T>()) return t;
+    return nullptr;
+  }
+
+  /// Runs one frame that lasted `realDelta` seconds: fixed steps with their physics step and
+  /// fixed waits, Update, routines, LateUpdate, drawing, end-of-frame waits, destructions.
+  void Step(float realDelta);
+  /// Runs the Start of every component enabled since the last flush.
+  void FlushStarts();
+
+  /// Called once per fixed step after the components' FixedUpdate (the physics step).
+  std::function<void(float)> onPhysicsStep;
+  /// Called once per frame after LateUpdate (drawing).
+  std::function<void()> onDraw;
+
+ private:
+  friend class GameObject;
+  friend class Transform;
+  friend class Component;
+
+  enum List { kUpdateList, kFixedList, kLateList };
+
+  void Reparent(GameObject& object, GameObject* parent, bool worldPositionStays);
+  void OnAttached(Component& component);
+  void Activate(GameObject& root);
+  void Deactivate(GameObject& root);
+  void SetComponentEnabled(Component& component, bool enabled);
+  void QueueStart(Component& component);
+  void Register(Component& component);
+  void Unregister(Component& component);
+  void RunList(List list, void (Component::*hook)());
+  void CompactLists();
+  void ProcessDestroys();
+  void DestroyNow(GameObject& object);
+  void RunDestroyHooks(GameObject& object);
+  std::unique_ptr<GameObject> Detach(GameObject& object);
+  void CloneInto(const GameObject& source, GameObject& copy, CloneMap& map,
+                 std::vector<std::pair<const Component*, Component*>>& pairs);
+  std::vector<ObjectId>& AcquireScratch();
+  void ReleaseScratch();
+  void CallHook(Component& component, void (Component::*hook)(), const char* what);
+
+  static Engine* current_;
+  Clock clock_;
+  Scheduler scheduler_;
+  std::vector<std::unique_ptr<GameObject>> roots_;
+  std::vector<std::unique_ptr<GameObject>> templates_;
+  std::vector<Component*> lists_[3];
+  bool listsDirty_ = false;
+  std::vector<ObjectId> pendingStarts_;
+  std::vector<ObjectId> startBatch_;
+  std::vector<ObjectId> destroyQueue_;
+  std::vector<ObjectId> componentDestroyQueue_;
+  struct DelayedDestroy {
+    double time;
+    ObjectId object;
+  };
+  std::vector<DelayedDestroy> delayedDestroys_;
+  std::vector<std::vector<ObjectId>> scratch_;
+  size_t scratchDepth_ = 0;
+};
+
+}  // namespace rs

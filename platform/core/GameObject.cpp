@@ -1,0 +1,78 @@
+#include "platform/core/GameObject.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
+
+namespace rs {
+
+GameObject::GameObject(Engine& engine, std::string name)
+    : engine_(&engine), name_(std::move(name)) {
+  auto transform = std::make_unique<Transform>();
+  transform->gameObject_ = this;
+  transform->type_ = &TypeOf<Transform>();
+  transform_ = transform.get();
+  components_.push_back(std::move(transform));
+}
+
+GameObject::~GameObject() {
+  // Children first, then components in reverse order of adding.
+  children_.clear();
+  while (!components_.empty()) components_.pop_back();
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  const bool parentActive = parent_ ? parent_->activeInHierarchy_ : inScene_;
+  if (!parentActive) return;
+  if (active)
+    engine_->Activate(*this);
+  else
+    engine_->Deactivate(*this);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component, const ComponentType* type,
+                        uint8_t hooks) {
+  component->gameObject_ = this;
+  component->type_ = type;
+  component->hooks_ = hooks;
+  Component& ref = *component;
+  components_.push_back(std::move(component));
+  if (activeInHierarchy_) engine_->OnAttached(ref);
+}
+
+void GameObject::ReplaceTransform(std::unique_ptr<Transform> transform, const ComponentType* type) {
+  transform->gameObject_ = this;
+  transform->type_ = type;
+  transform->localPosition_ = transform_->localPosition_;
+  transform->localRotation_ = transform_->localRotation_;
+  transform->localScale_ = transform_->localScale_;
+  transform_ = transform.get();
+  components_[0] = std::move(transform);
+  transform_->MarkChanged();
+}
+
+GameObject* GameObject::FindChild(std::string_view name) const {
+  for (auto& child : children_)
+    if (child->name_ == name) return child.get();
+  return nullptr;
+}
+
+GameObject* GameObject::FindPath(std::string_view path) const {
+  const GameObject* current = this;
+  while (!path.empty() && current) {
+    const size_t slash = path.find('/');
+    const std::string_view name = path.substr(0, slash);
+    if (name != "." && !name.empty()) current = current->FindChild(name);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<GameObject*>(current);
+}
+
+std::string GameObject::Path() const {
+  std::string path = name_;
+  for (const GameObject* o = parent_; o; o = o->parent_) path = o->name_ + "/" + path;
+  return path;
+}
+
+}  // namespace rs

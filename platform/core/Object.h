@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <type_traits>
+
+#include "platform/core/ObjectTable.h"
+
+namespace rs {
+
+/// Base of everything a handle can name: game objects and components.
+class Object {
+ public:
+  Object() : id_(ObjectTable::Add(this)) {}
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+  virtual ~Object() { ObjectTable::Remove(id_); }
+
+  /// The id handles use; it names nothing once this object is destroyed.
+  ObjectId Id() const { return id_; }
+
+ private:
+  ObjectId id_;
+};
+
+/// A weak reference to an object that reads as empty once its target is destroyed.
+template <class T>
+class Handle {
+ public:
+  Handle() = default;
+  Handle(std::nullptr_t) {}
+  Handle(T* target) : id_(target ? static_cast<const Object*>(target)->Id() : ObjectId{}) {}
+  Handle(T& target) : id_(static_cast<const Object&>(target).Id()) {}
+  template <class U>
+  requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other) : Handle(other.Get()) {}
+
+  /// The target, or null when it was never set or has been destroyed.
+  T* Get() const { return static_cast<T*>(ObjectTable::Find(id_)); }
+  T* operator->() const { return Get(); }
+  T& operator*() const { return *Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  /// The id this handle holds, even after its target is gone.
+  ObjectId Id() const { return id_; }
+  void Reset() { id_ = {}; }
+
+  friend bool operator==(const Handle& a, const Handle& b) { return a.Get() == b.Get(); }
+  friend bool operator==(const Handle& a, std::nullptr_t) { return a.Get() == nullptr; }
+
+ private:
+  ObjectId id_;
+};
+
+}  // namespace rs

@@ -1,0 +1,253 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Object.h"
+
+namespace rs {
+
+class Component;
+class GameObject;
+
+/// Where a scene file's values are read: reports faults at the current JSON path and defers
+/// references until every object exists.
+class FieldReader {
+ public:
+  virtual ~FieldReader() = default;
+  /// Ends loading with "FILE: /json/pointer: what"; never returns.
+  [[noreturn]] virtual void Fail(const std::string& what) = 0;
+  virtual void PushKey(std::string_view key) = 0;
+  virtual void PushIndex(size_t index) = 0;
+  virtual void Pop() = 0;
+  /// Reads `{ "ref": path }` or `{ "template": name }` and calls `assign` with the resolved object
+  /// and the optional "component" type name once everything is loaded; `assign` returns false
+  /// when the object lacks the wanted component.
+  virtual void ReadReference(const nlohmann::json& value,
+                             std::function<bool(GameObject*, const std::string&)> assign) = 0;
+  /// Reads `{ "asset": path }` and returns the path checked to exist below the assets folder.
+  virtual std::string ReadAsset(const nlohmann::json& value) = 0;
+};
+
+/// Maps objects of a copied tree to their copies, so references inside the tree follow the copy.
+class CloneMap {
+ public:
+  void Add(ObjectId source, Object* copy) { pairs_.push_back({source, copy}); }
+  /// The copy of `source` if it lies inside the copied tree, else `source` itself.
+  Object* Map(ObjectId source) const {
+    for (auto& [from, to] : pairs_)
+      if (from == source) return to;
+    return ObjectTable::Find(source);
+  }
+
+ private:
+  std::vector<std::pair<ObjectId, Object*>> pairs_;
+};
+
+/// One editor field of a component or record: how to read it from a scene file and copy it.
+struct FieldInfo {
+  std::string name;
+  std::function<void(void* target, const nlohmann::json& value, FieldReader& reader)> read;
+  std::function<void(void* target, const void* source, const CloneMap& map)> copy;
+};
+
+template <class T>
+class FieldList;
+
+/// How a value type is read from JSON and copied; specialised for each kind of field.
+template <class M, class Enable = void>
+struct FieldTraits;
+
+/// Names of an enumeration's members for scene files; specialise with a `Names()` list.
+template <class E>
+struct EnumNames;
+
+template <class T>
+concept Reflected = requires(FieldList<T>& f) {
+  T::Reflect(f);
+};
+
+/// The editor fields a class declares once in its static Reflect.
+template <class T>
+class FieldList {
+ public:
+  /// Declares the field `name` stored at `member` (a member of T or of a base of T).
+  template <class M, class C>
+  void Field(std::string name, M C::*member) {
+    M T::*ptr = member;
+    FieldInfo info;
+    info.name = std::move(name);
+    info.read = [ptr](void* target, const nlohmann::json& value, FieldReader& reader) {
+      FieldTraits<M>::Read(static_cast<T*>(target)->*ptr, value, reader);
+    };
+    info.copy = [ptr](void* target, const void* source, const CloneMap& map) {
+      FieldTraits<M>::Copy(static_cast<T*>(target)->*ptr, static_cast<const T*>(source)->*ptr, map);
+    };
+    fields.push_back(std::move(info));
+  }
+  std::vector<FieldInfo> fields;
+};
+
+/// The field list of a reflected class, built once.
+template <class T>
+const std::vector<FieldInfo>& FieldsOf() {
+  static const std::vector<FieldInfo> fields = [] {
+    FieldList<T> list;
+    if constexpr (Reflected<T>) T::Reflect(list);
+    return std::move(list.fields);
+  }();
+  return fields;
+}
+
+/// Reads a JSON object's keys into the fields of a record or component; unknown keys fail.
+void ReadFields(void* target, const std::vector<FieldInfo>& fields, const nlohmann::json& value,
+                FieldReader& reader, std::string_view skipKey = {});
+void CopyFields(void* target, const void* source, const std::vector<FieldInfo>& fields,
+                const CloneMap& map);
+
+/// A component class as the engine knows it: its name, how to make one and its editor fields.
+struct ComponentType {
+  std::string name;
+  Component* (*add)(GameObject&) = nullptr;
+  std::unique_ptr<Component> (*make)() = nullptr;
+  bool (*isInstance)(const Component&) = nullptr;
+  void* (*self)(Component&) = nullptr;  // the component as its most derived class, for fields
+  const void* (*constSelf)(const Component&) = nullptr;
+  const std::vector<FieldInfo>* fields = nullptr;
+  bool abstract = false;
+  /// The field with that name, or null.
+  const FieldInfo* Field(std::string_view fieldName) const {
+    for (auto& f : *fields)
+      if (f.name == fieldName) return &f;
+    return nullptr;
+  }
+};
+
+/// The engine's record of component class T; the registry gives it its scene-file name.
+template <class T>
+ComponentType& TypeOf() {
+  static ComponentType type = [] {
+    ComponentType t;
+    t.name = typeid(T).name();
+    if constexpr (std::is_abstract_v<T> || !std::is_default_constructible_v<T>) {
+      t.abstract = true;
+    } else {
+      t.make = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+      t.add = [](GameObject& go) -> Component* {
+        auto& g = go;
+        return &g.template AddComponent<T>();
+      };
+    }
+    t.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    t.self = [](Component& c) -> void* { return static_cast<T*>(&c); };
+    t.constSelf = [](const Component& c) -> const void* { return static_cast<const T*>(&c); };
+    t.fields = &FieldsOf<T>();
+    return t;
+  }();
+  return type;
+}
+
+/// Fails with a message that names the expected JSON kind.
+[[noreturn]] void FailType(FieldReader& reader, const char* expected, const nlohmann::json& value);
+
+template <class M>
+struct FieldTraits<M, std::enable_if_t<std::is_arithmetic_v<M>>> {
+  static void Read(M& out, const nlohmann::json& v, FieldReader& r) {
+    if constexpr (std::is_same_v<M, bool>) {
+      if (!v.is_boolean()) FailType(r, "a boolean", v);
+      out = v.get<bool>();
+    } else if constexpr (std::is_integral_v<M>) {
+      if (!v.is_number_integer()) FailType(r, "an integer", v);
+      out = v.get<M>();
+    } else {
+      if (!v.is_number()) FailType(r, "a number", v);
+      out = v.get<M>();
+    }
+  }
+  static void Copy(M& out, const M& in, const CloneMap&) { out = in; }
+};
+
+template <>
+struct FieldTraits<std::string> {
+  static void Read(std::string& out, const nlohmann::json& v, FieldReader& r) {
+    if (!v.is_string()) FailType(r, "a string", v);
+    out = v.get<std::string>();
+  }
+  static void Copy(std::string& out, const std::string& in, const CloneMap&) { out = in; }
+};
+
+template <class E>
+struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static void Read(E& out, const nlohmann::json& v, FieldReader& r) {
+    if (v.is_number_integer()) {
+      out = static_cast<E>(v.get<std::underlying_type_t<E>>());
+      return;
+    }
+    if (!v.is_string()) FailType(r, "a member name or number", v);
+    const auto name = v.get<std::string>();
+    for (auto& [memberName, value] : EnumNames<E>::Names())
+      if (name == memberName) {
+        out = value;
+        return;
+      }
+    r.Fail("unknown member \"" + name + "\"");
+  }
+  static void Copy(E& out, const E& in, const CloneMap&) { out = in; }
+};
+
+template <class R>
+struct FieldTraits<R, std::enable_if_t<Reflected<R> && !std::is_base_of_v<Component, R>>> {
+  static void Read(R& out, const nlohmann::json& v, FieldReader& r) {
+    if (!v.is_object()) FailType(r, "an object", v);
+    ReadFields(&out, FieldsOf<R>(), v, r);
+  }
+  static void Copy(R& out, const R& in, const CloneMap& map) {
+    CopyFields(&out, &in, FieldsOf<R>(), map);
+  }
+};
+
+template <class M>
+struct FieldTraits<std::vector<M>> {
+  static void Read(std::vector<M>& out, const nlohmann::json& v, FieldReader& r) {
+    if (!v.is_array()) FailType(r, "an array", v);
+    // Sized first: deferred references point into the elements, which must not move.
+    out.clear();
+    out.resize(v.size());
+    for (size_t i = 0; i < v.size(); ++i) {
+      r.PushIndex(i);
+      FieldTraits<M>::Read(out[i], v[i], r);
+      r.Pop();
+    }
+  }
+  static void Copy(std::vector<M>& out, const std::vector<M>& in, const CloneMap& map) {
+    out.resize(in.size());
+    for (size_t i = 0; i < in.size(); ++i) FieldTraits<M>::Copy(out[i], in[i], map);
+  }
+};
+
+template <class T>
+struct FieldTraits<Handle<T>> {
+  static void Read(Handle<T>& out, const nlohmann::json& v, FieldReader& r) {
+    if (v.is_null()) {
+      out.Reset();
+      return;
+    }
+    Handle<T>* target = &out;
+    r.ReadReference(v, [target](GameObject* object, const std::string& componentType) {
+      return AssignReference(*target, object, componentType);
+    });
+  }
+  static void Copy(Handle<T>& out, const Handle<T>& in, const CloneMap& map) {
+    out = static_cast<T*>(map.Map(in.Id()));
+  }
+  static bool AssignReference(Handle<T>& out, GameObject* object, const std::string& typeName);
+};
+
+}  // namespace rs

@@ -1,0 +1,163 @@
+#include "platform/routines/Scheduler.h"
+
+#include <string>
+#include <utility>
+
+#include "platform/core/Clock.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+
+namespace rs {
+
+Scheduler::~Scheduler() {
+  for (auto& slot : slots_)
+    if (slot.coroutine) slot.coroutine.destroy();
+}
+
+RoutineHandle Scheduler::Start(Component& host, Routine routine, RoutineHandle* store) {
+  Routine::Handle coroutine = routine.Take();
+  if (!coroutine) return {};
+  uint32_t index;
+  if (free_.empty()) {
+    index = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+  } else {
+    index = free_.back();
+    free_.pop_back();
+  }
+  Slot& slot = slots_[index];
+  slot.coroutine = coroutine;
+  slot.host = &host;
+  slot.running = false;
+  slot.stopRequested = false;
+  slot.prev = kNone;
+  slot.next = host.firstRoutine_;
+  if (slot.next != kNone) slots_[slot.next].prev = index;
+  host.firstRoutine_ = index;
+  const RoutineHandle handle{index, slot.generation};
+  if (store) *store = handle;
+  Resume(index);
+  return handle;
+}
+
+bool Scheduler::IsRunning(RoutineHandle handle) const {
+  return handle && handle.slot < slots_.size() &&
+         slots_[handle.slot].generation == handle.generation && slots_[handle.slot].coroutine &&
+         !slots_[handle.slot].stopRequested;
+}
+
+void Scheduler::Stop(RoutineHandle handle) {
+  if (!IsRunning(handle)) return;
+  Slot& slot = slots_[handle.slot];
+  if (slot.running)
+    slot.stopRequested = true;
+  else
+    Finish(handle.slot);
+}
+
+void Scheduler::StopAll(Component& host) {
+  uint32_t index = host.firstRoutine_;
+  while (index != kNone) {
+    const uint32_t next = slots_[index].next;
+    Stop({index, slots_[index].generation});
+    index = next;
+  }
+}
+
+void Scheduler::Resume(uint32_t index) {
+  Routine::Handle coroutine = slots_[index].coroutine;
+  slots_[index].running = true;
+  coroutine.resume();
+  // The step may have started routines and grown the slot table: look the slot up again.
+  Slot& slot = slots_[index];
+  slot.running = false;
+  auto& promise = coroutine.promise();
+  if (promise.error) {
+    try {
+      std::rethrow_exception(promise.error);
+    } catch (const std::exception& e) {
+      Log::Error("Exception in a routine of " + slot.host->GetGameObject().Path() + ": " +
+                 e.what());
+    } catch (...) {
+      Log::Error("Exception in a routine of " + slot.host->GetGameObject().Path());
+    }
+    Finish(index);
+  } else if (coroutine.done() || slot.stopRequested) {
+    Finish(index);
+  } else {
+    Enqueue(index);
+  }
+}
+
+void Scheduler::Enqueue(uint32_t index) {
+  const Slot& slot = slots_[index];
+  const auto& promise = slot.coroutine.promise();
+  Waiter w{index, slot.generation, promise.wait, clock_.FrameCount(), 0};
+  switch (promise.wait) {
+    case WaitKind::NextFrame:
+      frameQueue_.push_back(w);
+      break;
+    case WaitKind::ScaledSeconds:
+      w.until = clock_.Time() + promise.seconds;
+      frameQueue_.push_back(w);
+      break;
+    case WaitKind::RealSeconds:
+      w.until = clock_.RealtimeSinceStartup() + promise.seconds;
+      frameQueue_.push_back(w);
+      break;
+    case WaitKind::EndOfFrame:
+      endQueue_.push_back(w);
+      break;
+    case WaitKind::FixedStep:
+      fixedQueue_.push_back(w);
+      break;
+  }
+}
+
+void Scheduler::Finish(uint32_t index) {
+  Slot& slot = slots_[index];
+  if (slot.prev != kNone)
+    slots_[slot.prev].next = slot.next;
+  else
+    slot.host->firstRoutine_ = slot.next;
+  if (slot.next != kNone) slots_[slot.next].prev = slot.prev;
+  Routine::Handle coroutine = std::exchange(slot.coroutine, {});
+  slot.host = nullptr;
+  slot.prev = slot.next = kNone;
+  if (++slot.generation == 0) slot.generation = 1;
+  free_.push_back(index);
+  // Destroyed last: the frame's locals may run destructors that touch the scheduler.
+  coroutine.destroy();
+}
+
+bool Scheduler::Ready(const Waiter& w) const {
+  if (clock_.FrameCount() <= w.frame) return false;
+  switch (w.kind) {
+    case WaitKind::ScaledSeconds:
+      return clock_.Time() >= w.until;
+    case WaitKind::RealSeconds:
+      return clock_.RealtimeSinceStartup() >= w.until;
+    default:
+      return true;
+  }
+}
+
+void Scheduler::Drain(std::vector<Waiter>& queue, std::vector<Waiter>& processing, bool timed) {
+  // Routines that yield while this batch runs land in `queue` and wait for the next round.
+  processing.swap(queue);
+  for (const Waiter& w : processing) {
+    if (slots_[w.slot].generation != w.generation || !slots_[w.slot].coroutine) continue;
+    if (timed && !Ready(w)) {
+      queue.push_back(w);
+      continue;
+    }
+    Resume(w.slot);
+  }
+  processing.clear();
+}
+
+void Scheduler::ResumeFrame() { Drain(frameQueue_, frameProcessing_, true); }
+void Scheduler::ResumeEndOfFrame() { Drain(endQueue_, endProcessing_, false); }
+void Scheduler::ResumeFixedStep() { Drain(fixedQueue_, fixedProcessing_, false); }
+
+}  // namespace rs

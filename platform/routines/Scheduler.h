@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/routines/Routine.h"
+
+namespace rs {
+
+class Clock;
+
+/// Runs the timed routines of one engine. Waiting routines sit in one queue per resume point;
+/// resuming one is a queue read, a generation check and the coroutine's own step.
+class Scheduler {
+ public:
+  explicit Scheduler(Clock& clock) : clock_(clock) {}
+  ~Scheduler();
+  Scheduler(const Scheduler&) = delete;
+  Scheduler& operator=(const Scheduler&) = delete;
+
+  /// Starts `routine` on `host` and runs its first step before returning. When `store` is given
+  /// the handle is written there before the first step runs.
+  RoutineHandle Start(Component& host, Routine routine, RoutineHandle* store = nullptr);
+  /// Stops the routine; a routine stopping itself ends at its next wait.
+  void Stop(RoutineHandle handle);
+  /// Stops the routine only if `host` hosts it.
+  void StopOn(const Component& host, RoutineHandle handle) {
+    if (IsRunning(handle) && slots_[handle.slot].host == &host) Stop(handle);
+  }
+  /// Stops every routine hosted by `host`.
+  void StopAll(Component& host);
+  /// True while the routine has neither ended nor been stopped.
+  bool IsRunning(RoutineHandle handle) const;
+  /// Routines alive now.
+  size_t Count() const { return slots_.size() - free_.size(); }
+
+  /// Resumes routines waiting for the next frame or for seconds that have now passed.
+  void ResumeFrame();
+  void ResumeEndOfFrame();
+  void ResumeFixedStep();
+
+ private:
+  static constexpr uint32_t kNone = UINT32_MAX;
+  struct Slot {
+    Routine::Handle coroutine;
+    Component* host = nullptr;
+    uint32_t generation = 1;
+    uint32_t prev = kNone;  // neighbours in the host's routine list
+    uint32_t next = kNone;
+    bool running = false;
+    bool stopRequested = false;
+  };
+  struct Waiter {
+    uint32_t slot;
+    uint32_t generation;
+    WaitKind kind;
+    uint64_t frame;  // the frame it yielded in; it resumes in a later one
+    double until;
+  };
+
+  void Resume(uint32_t slot);
+  void Enqueue(uint32_t slot);
+  void Finish(uint32_t slot);
+  void Drain(std::vector<Waiter>& queue, std::vector<Waiter>& processing, bool timed);
+  bool Ready(const Waiter& w) const;
+
+  Clock& clock_;
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> free_;
+  std::vector<Waiter> frameQueue_, frameProcessing_;
+  std::vector<Waiter> endQueue_, endProcessing_;
+  std::vector<Waiter> fixedQueue_, fixedProcessing_;
+};
+
+}  // namespace rs
