@@ -23,6 +23,7 @@ void CopyFields(void* target, const void* source, const std::vector<FieldInfo>& 
 
 void FailType(FieldReader& reader, const char* expected, const nlohmann::json& value) {
   reader.Fail(std::string("expected ") + expected + ", got " + value.type_name());
+  __builtin_unreachable();
 }
 
 }  // namespace rs

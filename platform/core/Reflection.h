@@ -130,6 +130,12 @@ struct ComponentType {
   }
 };
 
+/// Adds a default T to `go`; a template so that GameObject need only be complete where used.
+template <class T, class G>
+Component* AddDefault(G& go) {
+  return &go.template AddComponent<T>();
+}
+
 /// The engine's record of component class T; the registry gives it its scene-file name.
 template <class T>
 ComponentType& TypeOf() {
@@ -140,10 +146,7 @@ ComponentType& TypeOf() {
       t.abstract = true;
     } else {
       t.make = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
-      t.add = [](GameObject& go) -> Component* {
-        auto& g = go;
-        return &g.template AddComponent<T>();
-      };
+      t.add = [](GameObject& go) -> Component* { return AddDefault<T>(go); };
     }
     t.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
     t.self = [](Component& c) -> void* { return static_cast<T*>(&c); };
