@@ -43,8 +43,9 @@ void SetInScene(GameObject& object, bool inScene, auto& setter) {
 
 GameObject& Engine::AddToScene(std::unique_ptr<GameObject> tree, Transform* parent) {
   GameObject& object = *tree;
+  const bool inScene = parent ? parent->GetGameObject().inScene_ : true;
   auto mark = [](GameObject& o, bool v) { o.inScene_ = v; };
-  SetInScene(object, true, mark);
+  SetInScene(object, inScene, mark);
   if (parent) {
     object.parent_ = &parent->GetGameObject();
     parent->GetGameObject().children_.push_back(std::move(tree));
@@ -54,7 +55,7 @@ GameObject& Engine::AddToScene(std::unique_ptr<GameObject> tree, Transform* pare
   object.transform_->worldDirty_ = false;
   object.transform_->MarkChanged();
   const bool parentActive = object.parent_ ? object.parent_->activeInHierarchy_ : true;
-  if (parentActive && object.activeSelf_) Activate(object);
+  if (inScene && parentActive && object.activeSelf_) Activate(object);
   return object;
 }
 

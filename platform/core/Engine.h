@@ -33,8 +33,9 @@ class Engine {
   GameObject& CreateObject(std::string name, Transform* parent = nullptr);
   /// Creates an object outside the scene; nothing of it runs until it is added.
   std::unique_ptr<GameObject> CreateDetached(std::string name);
-  /// Adds a detached tree to the scene below `parent`, then awakens and enables what is active;
-  /// Start follows before the tree's first frame.
+  /// Adds a detached tree below `parent` (or as a scene root). When it lands in the running scene
+  /// what is active is awakened and enabled at once, and Start follows before its first frame;
+  /// below a detached parent (a tree being built, a template) nothing runs.
   GameObject& AddToScene(std::unique_ptr<GameObject> tree, Transform* parent = nullptr);
   /// Keeps a detached tree as a template: it never runs and copies of it can be made.
   GameObject& AddTemplate(std::unique_ptr<GameObject> tree);
