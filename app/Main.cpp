@@ -1,1 +1,55 @@
-int main() { return 0; }
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <exception>
+#include <iostream>
+
+#include "app/Runner.h"
+#include "platform/scene/SceneLoader.h"
+
+namespace {
+
+/// Exit status for a bad scene, input script or option.
+constexpr int kBadInput = 2;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  rs::Options o;
+  o.scene = std::string(RS_SOURCE_DIR) + "/assets/scenes/paths-demo.json";
+  CLI::App app{"Rail Strike: the desktop player and the headless runner"};
+  app.add_option("--scene", o.scene, "scene file to load");
+  app.add_flag("--headless", o.headless, "run without a window");
+  app.add_option("--frames", o.frames, "frames to run")->check(CLI::NonNegativeNumber);
+  app.add_option("--dt", o.dt, "seconds per frame of the headless clock")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--input", o.input, "input script to replay");
+  app.add_flag("--autoplay", o.autoplay, "play through the real input path");
+  app.add_option("--runs", o.runs, "runs to play with --autoplay")->check(CLI::PositiveNumber);
+  app.add_flag("--check", o.check, "report authoring errors and exit");
+  app.add_option("--trace", o.trace, "write the event trace (JSON Lines) here");
+  app.add_option("--seed", o.seed, "seed of the shared random generator");
+  app.add_option("--data-dir", o.dataDir, "folder of stored preferences");
+  app.add_option("--cache-dir", o.cacheDir, "folder of downloads");
+  app.add_flag("--offline", o.offline, "no network");
+  app.add_option("--size", o.size, "window size WxH");
+  app.add_option("--dpi", o.dpi, "screen dpi")->check(CLI::PositiveNumber);
+  app.add_option("--screenshot", o.screenshot, "write the drawn frame as PNG");
+  app.add_option("--screenshot-frame", o.screenshotFrame, "frame to capture");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "railstrike: " << e.what() << '\n';
+    return kBadInput;
+  }
+  try {
+    return rs::Runner(o).Run();
+  } catch (const rs::SceneError& e) {
+    std::cerr << e.what() << '\n';
+    return kBadInput;
+  } catch (const std::exception& e) {
+    std::cerr << "railstrike: " << e.what() << '\n';
+    return 1;
+  }
+}

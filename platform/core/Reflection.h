@@ -85,19 +85,41 @@ class FieldList {
     FieldInfo info;
     info.name = std::move(name);
     info.read = [ptr](void* target, const nlohmann::json& value, FieldReader& reader) {
-      FieldTraits<M>::Read(static_cast<T*>(target)->*ptr, value, reader);
+      FieldTraits<M>::Read(Cast(target)->*ptr, value, reader);
     };
     info.copy = [ptr](void* target, const void* source, const CloneMap& map) {
-      FieldTraits<M>::Copy(static_cast<T*>(target)->*ptr, static_cast<const T*>(source)->*ptr, map);
+      FieldTraits<M>::Copy(Cast(target)->*ptr, Cast(const_cast<void*>(source))->*ptr, map);
     };
     fields.push_back(std::move(info));
   }
   std::vector<FieldInfo> fields;
+
+ private:
+  // Components are passed as Component*, so that a base class's fields apply to any subclass.
+  static T* Cast(void* target) {
+    if constexpr (std::is_base_of_v<Component, T>)
+      return static_cast<T*>(static_cast<Component*>(target));
+    else
+      return static_cast<T*>(target);
+  }
 };
 
-/// The field list of a reflected class, built once.
+/// The class whose FieldList a Reflect function takes (a base class when T inherits Reflect).
+template <class F>
+struct ReflectClass;
+template <class C>
+struct ReflectClass<void (*)(FieldList<C>&)> {
+  using type = C;
+};
+
+/// The field list of a reflected class, built once; a class without a Reflect of its own has
+/// the fields of the nearest base that declares one.
 template <class T>
 const std::vector<FieldInfo>& FieldsOf() {
+  if constexpr (requires { &T::Reflect; }) {
+    using Declaring = typename ReflectClass<decltype(&T::Reflect)>::type;
+    if constexpr (!std::is_same_v<Declaring, T>) return FieldsOf<Declaring>();
+  }
   static const std::vector<FieldInfo> fields = [] {
     FieldList<T> list;
     if constexpr (Reflected<T>) T::Reflect(list);
@@ -149,8 +171,8 @@ ComponentType& TypeOf() {
       t.add = [](GameObject& go) -> Component* { return AddDefault<T>(go); };
     }
     t.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
-    t.self = [](Component& c) -> void* { return static_cast<T*>(&c); };
-    t.constSelf = [](const Component& c) -> const void* { return static_cast<const T*>(&c); };
+    t.self = [](Component& c) -> void* { return &c; };
+    t.constSelf = [](const Component& c) -> const void* { return &c; };
     t.fields = &FieldsOf<T>();
     return t;
   }();

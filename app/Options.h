@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace rs {
+
+/// The runner's command line.
+struct Options {
+  std::string scene;
+  bool headless = false;
+  int frames = 600;
+  float dt = 1.0f / 60.0f;
+  std::string input;
+  bool autoplay = false;
+  int runs = 1;
+  bool check = false;
+  std::string trace;
+  uint32_t seed = 0;
+  std::string dataDir;
+  std::string cacheDir;
+  bool offline = false;
+  std::string size;
+  int dpi = 0;
+  std::string screenshot;
+  int screenshotFrame = 0;
+};
+
+}  // namespace rs
