@@ -21,6 +21,8 @@ Engine::~Engine() {
     }
   roots_.clear();
   templates_.clear();
+  // Extensions go last: the objects' components unregister from them as they are destroyed.
+  extensions_.clear();
   if (current_ == this) current_ = nullptr;
 }
 
@@ -286,6 +288,8 @@ void Engine::Step(float realDelta) {
   while (clock_.NextFixedStep()) {
     clock_.SetInFixedStep(true);
     RunList(kFixedList, &Component::FixedUpdate);
+    for (size_t i = 0; i < extensions_.size(); ++i)
+      extensions_[i].second->PhysicsStep(clock_.FixedDeltaTime());
     if (onPhysicsStep) onPhysicsStep(clock_.FixedDeltaTime());
     scheduler_.ResumeFixedStep();
     clock_.SetInFixedStep(false);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Clock.h"
+#include "platform/core/EngineExtension.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/routines/Scheduler.h"
@@ -82,6 +83,21 @@ class Engine {
   /// Runs the Start of every component enabled since the last flush.
   void FlushStarts();
 
+  /// The engine's extension of type E (a platform service's per-engine state), made on first use.
+  template <class E>
+  E& Extension() {
+    if (E* found = FindExtension<E>()) return *found;
+    extensions_.emplace_back(ExtensionKey<E>(), std::make_unique<E>());
+    return static_cast<E&>(*extensions_.back().second);
+  }
+  /// The engine's extension of type E if it was made already, else null.
+  template <class E>
+  E* FindExtension() const {
+    for (auto& [key, extension] : extensions_)
+      if (key == ExtensionKey<E>()) return static_cast<E*>(extension.get());
+    return nullptr;
+  }
+
   /// Called once per fixed step after the components' FixedUpdate (the physics step).
   std::function<void(float)> onPhysicsStep;
   /// Called once per frame after LateUpdate (drawing).
@@ -114,6 +130,12 @@ class Engine {
   void ReleaseScratch();
   void CallHook(Component& component, void (Component::*hook)(), const char* what);
 
+  template <class E>
+  static const void* ExtensionKey() {
+    static const char key = 0;
+    return &key;
+  }
+
   static Engine* current_;
   Clock clock_;
   Scheduler scheduler_;
@@ -132,6 +154,7 @@ class Engine {
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<std::vector<ObjectId>> scratch_;
   size_t scratchDepth_ = 0;
+  std::vector<std::pair<const void*, std::unique_ptr<EngineExtension>>> extensions_;
 };
 
 }  // namespace rs

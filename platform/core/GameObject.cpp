@@ -1,5 +1,7 @@
 #include "platform/core/GameObject.h"
 
+#include <utility>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 
@@ -47,6 +49,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> transform, const Co
   transform->localPosition_ = transform_->localPosition_;
   transform->localRotation_ = transform_->localRotation_;
   transform->localScale_ = transform_->localScale_;
+  transform->watchers_ = std::exchange(transform_->watchers_, nullptr);
   transform_ = transform.get();
   components_[0] = std::move(transform);
   transform_->MarkChanged();

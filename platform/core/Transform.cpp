@@ -15,6 +15,7 @@ void Transform::MarkChanged() {
   // A dirty transform's subtree is dirty already, so the walk stops there.
   if (worldDirty_) return;
   worldDirty_ = true;
+  for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_) w->OnTransformMoved(*this);
   OnTransformChanged();
   for (auto& child : GetGameObject().children_) child->GetTransform().MarkChanged();
 }
@@ -190,5 +191,20 @@ void Transform::SetSiblingIndex(int index) {
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(INT_MAX); }
+
+void Transform::AddWatcher(TransformWatcher& watcher) {
+  RemoveWatcher(watcher);
+  watcher.nextWatcher_ = watchers_;
+  watchers_ = &watcher;
+}
+
+void Transform::RemoveWatcher(TransformWatcher& watcher) {
+  for (TransformWatcher** link = &watchers_; *link; link = &(*link)->nextWatcher_)
+    if (*link == &watcher) {
+      *link = watcher.nextWatcher_;
+      watcher.nextWatcher_ = nullptr;
+      return;
+    }
+}
 
 }  // namespace rs

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/core/Component.h"
+#include "platform/core/TransformWatcher.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector.h"
 
@@ -75,6 +76,12 @@ class Transform : public Component {
   void SetAsLastSibling();
   void SetAsFirstSibling() { SetSiblingIndex(0); }
 
+  /// Makes `watcher` hear of moves of this transform or an ancestor until it is removed; the
+  /// watcher must be removed before it is destroyed.
+  void AddWatcher(TransformWatcher& watcher);
+  /// Stops `watcher` hearing of moves; a watcher that was never added is ignored.
+  void RemoveWatcher(TransformWatcher& watcher);
+
  protected:
   /// Called after this transform's world pose or an ancestor's changed (rect layout hooks in).
   virtual void OnTransformChanged() {}
@@ -91,6 +98,7 @@ class Transform : public Component {
   mutable Matrix4x4 world_{1.0f};
   mutable Quaternion worldRotation_{1, 0, 0, 0};
   mutable bool worldDirty_ = true;
+  TransformWatcher* watchers_ = nullptr;
 };
 
 }  // namespace rs
