@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 
 namespace rs {
