@@ -31,9 +31,9 @@ void BM_RoutineResume(benchmark::State& state) {
   for (int i = 0; i < kRoutines; ++i) host.StartCoroutine(WaitForever());
   for (auto _ : state) engine.Step(1.0f / 60);
   state.SetItemsProcessed(state.iterations() * kRoutines);
-  state.counters["ns_per_resume"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kRoutines,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_resume"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kRoutines,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RoutineResume)->Unit(benchmark::kMillisecond);
 
@@ -59,9 +59,9 @@ void BM_LuaCoroutineResume(benchmark::State& state) {
     }
   }
   state.SetItemsProcessed(state.iterations() * kRoutines);
-  state.counters["ns_per_resume"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kRoutines,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_resume"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kRoutines,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   lua_close(L);
 }
 BENCHMARK(BM_LuaCoroutineResume)->Unit(benchmark::kMillisecond);
@@ -77,9 +77,9 @@ void BM_ComponentUpdate(benchmark::State& state) {
   for (int i = 0; i < kComponents; ++i) engine.CreateObject("C").AddComponent<Stepper>();
   engine.Step(1.0f / 60);
   for (auto _ : state) engine.Step(1.0f / 60);
-  state.counters["ns_per_call"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kComponents,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_call"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kComponents,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ComponentUpdate)->Unit(benchmark::kMicrosecond);
 
@@ -110,9 +110,9 @@ void BM_UnitsRidingPaths(benchmark::State& state) {
   for (Unit* u : units) u->Play();
   engine.Step(1.0f / 60);
   for (auto _ : state) engine.Step(1.0f / 60);
-  state.counters["ns_per_unit_frame"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kUnits,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_unit_frame"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kUnits,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_UnitsRidingPaths)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 #include "framework/services/TimeExtensions.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Trace.h"
+#include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
 
 namespace rs {
@@ -70,6 +71,7 @@ void Unit::Die() {
 
 Routine Unit::FollowPathRoutine() {
   const auto& pathPoints = path->Points();
+  const Clock& clock = Time();
   const int lastPathIndex = static_cast<int>(pathPoints.size()) - 1;
   while (true) {
     if (pathIndex == lastPathIndex) {
@@ -79,6 +81,9 @@ Routine Unit::FollowPathRoutine() {
     }
     const UnitPathPoint& curPathPoint = *pathPoints[pathIndex];
     const UnitPathPoint& nextPathPoint = *pathPoints[pathIndex + 1];
+    // Poses are read every frame (a moved point moves the path), through cached transforms.
+    const Transform& curPoint = curPathPoint.GetTransform();
+    const Transform& nextPoint = nextPathPoint.GetTransform();
     float curTime = 0;
     float maxTime = nextPathPoint.MoveTime();
     if (maxTime == 0)
@@ -94,10 +99,10 @@ Routine Unit::FollowPathRoutine() {
       const float moveFactor = Mathf::Clamp01(nextPathPoint.MoveCurve().Evaluate(timeRatio));
       const float rotateFactor = Mathf::Clamp01(nextPathPoint.RotateCurve().Evaluate(timeRatio));
       cachedTransform->SetPositionAndRotation(
-          Lerp(curPathPoint.Position(), nextPathPoint.Position(), moveFactor),
-          Lerp(curPathPoint.Rotation(), nextPathPoint.Rotation(), rotateFactor));
+          Lerp(curPoint.Position(), nextPoint.Position(), moveFactor),
+          Lerp(curPoint.Rotation(), nextPoint.Rotation(), rotateFactor));
       co_yield nullptr;
-      curTime += Time().DeltaTime();
+      curTime += clock.DeltaTime();
       UpdateProgress(timeRatio);
     }
     cachedTransform->SetPositionAndRotation(nextPathPoint.Position(), nextPathPoint.Rotation());

@@ -8,7 +8,6 @@ namespace rs {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
 Engine& Component::GetEngine() const { return gameObject_->GetEngine(); }
 Clock& Component::Time() const { return gameObject_->GetEngine().Time(); }
 const std::string& Component::Name() const { return gameObject_->Name(); }

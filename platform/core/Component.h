@@ -56,7 +56,7 @@ class Component : public Object {
   virtual void OnDestroy() {}
 
   GameObject& GetGameObject() const { return *gameObject_; }
-  Transform& GetTransform() const;
+  Transform& GetTransform() const { return *transform_; }
   Engine& GetEngine() const;
   /// The engine's clocks.
   Clock& Time() const;
@@ -86,6 +86,7 @@ class Component : public Object {
   friend class Scheduler;
 
   GameObject* gameObject_ = nullptr;
+  Transform* transform_ = nullptr;  // the object's transform, cached for hot paths
   const ComponentType* type_ = nullptr;
   uint32_t firstRoutine_ = UINT32_MAX;  // head of this host's routine list in the scheduler
   uint32_t listIndex_[3] = {UINT32_MAX, UINT32_MAX, UINT32_MAX};

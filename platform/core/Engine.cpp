@@ -271,23 +271,32 @@ void Engine::CompactLists() {
   listsDirty_ = false;
 }
 
-void Engine::RunList(List list, void (Component::*hook)()) {
-  static const char* names[3] = {"Update", "FixedUpdate", "LateUpdate"};
+template <class Call>
+void Engine::RunList(List list, const char* what, Call call) {
   // Components registered during the walk wait for the next one.
   auto& entries = lists_[list];
   const size_t count = entries.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = entries[i];
-    if (c && c->enabled_ && c->gameObject_->activeInHierarchy_) CallHook(*c, hook, names[list]);
+    if (!c || !c->enabledState_) continue;
+    try {
+      call(*c);
+    } catch (const std::exception& e) {
+      Log::Error(std::string("Exception in ") + what + " of " + c->GetGameObject().Path() + ": " +
+                 e.what());
+    } catch (...) {
+      Log::Error(std::string("Exception in ") + what + " of " + c->GetGameObject().Path());
+    }
   }
 }
 
 void Engine::Step(float realDelta) {
   clock_.BeginFrame(realDelta);
+  scheduler_.BeginFrame();
   FlushStarts();
   while (clock_.NextFixedStep()) {
     clock_.SetInFixedStep(true);
-    RunList(kFixedList, &Component::FixedUpdate);
+    RunList(kFixedList, "FixedUpdate", [](Component& c) { c.FixedUpdate(); });
     for (size_t i = 0; i < extensions_.size(); ++i)
       extensions_[i].second->PhysicsStep(clock_.FixedDeltaTime());
     if (onPhysicsStep) onPhysicsStep(clock_.FixedDeltaTime());
@@ -295,10 +304,10 @@ void Engine::Step(float realDelta) {
     clock_.SetInFixedStep(false);
     FlushStarts();
   }
-  RunList(kUpdateList, &Component::Update);
+  RunList(kUpdateList, "Update", [](Component& c) { c.Update(); });
   scheduler_.ResumeFrame();
   FlushStarts();
-  RunList(kLateList, &Component::LateUpdate);
+  RunList(kLateList, "LateUpdate", [](Component& c) { c.LateUpdate(); });
   if (onDraw) onDraw();
   scheduler_.ResumeEndOfFrame();
   ProcessDestroys();

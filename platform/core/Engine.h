@@ -118,7 +118,8 @@ class Engine {
   void QueueStart(Component& component);
   void Register(Component& component);
   void Unregister(Component& component);
-  void RunList(List list, void (Component::*hook)());
+  template <class Call>
+  void RunList(List list, const char* what, Call call);
   void CompactLists();
   void ProcessDestroys();
   void DestroyNow(GameObject& object);

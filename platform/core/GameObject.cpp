@@ -13,6 +13,7 @@ GameObject::GameObject(Engine& engine, std::string name)
   transform->gameObject_ = this;
   transform->type_ = &TypeOf<Transform>();
   transform_ = transform.get();
+  transform->transform_ = transform_;
   components_.push_back(std::move(transform));
 }
 
@@ -36,6 +37,7 @@ void GameObject::SetActive(bool active) {
 void GameObject::Attach(std::unique_ptr<Component> component, const ComponentType* type,
                         uint8_t hooks) {
   component->gameObject_ = this;
+  component->transform_ = transform_;
   component->type_ = type;
   component->hooks_ = hooks;
   Component& ref = *component;
@@ -52,6 +54,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> transform, const Co
   transform->watchers_ = std::exchange(transform_->watchers_, nullptr);
   transform_ = transform.get();
   components_[0] = std::move(transform);
+  for (auto& c : components_) c->transform_ = transform_;
   transform_->MarkChanged();
 }
 

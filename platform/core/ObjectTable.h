@@ -27,9 +27,8 @@ class ObjectTable {
   static void Remove(ObjectId id);
   /// The live object the id names, or null once it has been destroyed.
   static Object* Find(ObjectId id) {
-    auto& slots = Slots();
-    if (id.index >= slots.size()) return nullptr;
-    const Slot& slot = slots[id.index];
+    if (id.index >= slots_.size()) return nullptr;
+    const Slot& slot = slots_[id.index];
     return slot.generation == id.generation ? slot.object : nullptr;
   }
 
@@ -38,8 +37,8 @@ class ObjectTable {
     Object* object = nullptr;
     uint32_t generation = 1;
   };
-  static std::vector<Slot>& Slots();
-  static std::vector<uint32_t>& FreeSlots();
+  static inline std::vector<Slot> slots_;
+  static inline std::vector<uint32_t> free_;
 };
 
 }  // namespace rs

@@ -95,7 +95,7 @@ void Scheduler::Enqueue(uint32_t index) {
   Waiter w{index, slot.generation, promise.wait, clock_.FrameCount(), 0};
   switch (promise.wait) {
     case WaitKind::NextFrame:
-      frameQueue_.push_back(w);
+      yielded_.push_back({index, slot.generation});
       break;
     case WaitKind::ScaledSeconds:
       w.until = clock_.Time() + promise.seconds;
@@ -156,7 +156,14 @@ void Scheduler::Drain(std::vector<Waiter>& queue, std::vector<Waiter>& processin
   processing.clear();
 }
 
-void Scheduler::ResumeFrame() { Drain(frameQueue_, frameProcessing_, true); }
+void Scheduler::ResumeFrame() {
+  // Routines that wait again while this batch runs go to `yielded_`, due next frame.
+  dueProcessing_.swap(due_);
+  for (const Ticket& t : dueProcessing_)
+    if (slots_[t.slot].generation == t.generation) Resume(t.slot);
+  dueProcessing_.clear();
+  Drain(frameQueue_, frameProcessing_, true);
+}
 void Scheduler::ResumeEndOfFrame() { Drain(endQueue_, endProcessing_, false); }
 void Scheduler::ResumeFixedStep() { Drain(fixedQueue_, fixedProcessing_, false); }
 

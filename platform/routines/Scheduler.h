@@ -35,6 +35,13 @@ class Scheduler {
   /// Routines alive now.
   size_t Count() const { return slots_.size() - free_.size(); }
 
+  /// Makes the routines that waited for the next frame in the last frame due.
+  void BeginFrame() {
+    if (due_.empty())
+      due_.swap(yielded_);
+    else
+      due_.insert(due_.end(), yielded_.begin(), yielded_.end()), yielded_.clear();
+  }
   /// Resumes routines waiting for the next frame or for seconds that have now passed.
   void ResumeFrame();
   void ResumeEndOfFrame();
@@ -68,7 +75,14 @@ class Scheduler {
   Clock& clock_;
   std::vector<Slot> slots_;
   std::vector<uint32_t> free_;
-  std::vector<Waiter> frameQueue_, frameProcessing_;
+  struct Ticket {
+    uint32_t slot;
+    uint32_t generation;
+  };
+  std::vector<Ticket> due_;      // waited for the next frame in an earlier frame
+  std::vector<Ticket> yielded_;  // waited for the next frame in this frame
+  std::vector<Ticket> dueProcessing_;
+  std::vector<Waiter> frameQueue_, frameProcessing_;  // timed waits
   std::vector<Waiter> endQueue_, endProcessing_;
   std::vector<Waiter> fixedQueue_, fixedProcessing_;
 };
