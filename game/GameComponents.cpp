@@ -1,5 +1,6 @@
 #include "game/GameComponents.h"
 
+#include "game/units/PathDemo.h"
 #include "game/units/Unit.h"
 #include "game/units/UnitPath.h"
 #include "game/units/UnitPathPoint.h"
@@ -11,6 +12,8 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<UnitPath>("UnitPath");
   ComponentRegistry::Register<UnitPathPoint>("UnitPathPoint");
   ComponentRegistry::Register<Unit>("Unit");
+  ComponentRegistry::Register<Animator>("Animator");
+  ComponentRegistry::Register<PathDemo>("PathDemo");
 }
 
 }  // namespace rs
