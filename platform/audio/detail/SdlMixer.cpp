@@ -1,0 +1,83 @@
+#include "platform/audio/detail/SdlMixer.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+namespace rs::detail {
+
+namespace {
+
+// Small buffers keep the delay from play call to sound short, as a phone's effect pool does.
+constexpr int kFrequency = 44100;
+constexpr int kChunkFrames = 512;
+
+std::weak_ptr<SdlMixer>& Shared() {
+  static std::weak_ptr<SdlMixer> mixer;
+  return mixer;
+}
+
+}  // namespace
+
+std::shared_ptr<SdlMixer> SdlMixer::Acquire(std::string& error) {
+  if (auto mixer = Shared().lock()) return mixer;
+  std::shared_ptr<SdlMixer> mixer(new SdlMixer());
+  if (!mixer->Open(error)) return nullptr;
+  Shared() = mixer;
+  return mixer;
+}
+
+bool SdlMixer::Open(std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  audioInitialised_ = true;
+  // The samples are fixed as signed 16-bit so that a rate change can resample them directly.
+  if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, 2, kChunkFrames, nullptr,
+                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) !=
+      0) {
+    error = Mix_GetError();
+    return false;
+  }
+  deviceOpen_ = true;
+  Uint16 format = 0;
+  if (Mix_QuerySpec(&frequency_, &format, &outputChannels_) == 0 || format != AUDIO_S16SYS) {
+    error = "the device's sample format is not 16-bit";
+    return false;
+  }
+  Mix_AllocateChannels(0);  // every channel in use is one a pool reserved
+  return true;
+}
+
+SdlMixer::~SdlMixer() {
+  if (deviceOpen_) {
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+  }
+  if (audioInitialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::vector<int> SdlMixer::ReserveChannels(int count) {
+  std::vector<int> channels;
+  for (size_t i = 0; i < channelInUse_.size() && static_cast<int>(channels.size()) < count; ++i)
+    if (!channelInUse_[i]) channels.push_back(static_cast<int>(i));
+  while (static_cast<int>(channels.size()) < count) {
+    channels.push_back(static_cast<int>(channelInUse_.size()));
+    channelInUse_.push_back(false);
+  }
+  for (int channel : channels) channelInUse_[static_cast<size_t>(channel)] = true;
+  if (Mix_AllocateChannels(-1) < static_cast<int>(channelInUse_.size()))
+    Mix_AllocateChannels(static_cast<int>(channelInUse_.size()));
+  return channels;
+}
+
+void SdlMixer::ReturnChannels(const std::vector<int>& channels) {
+  for (int channel : channels) {
+    Mix_HaltChannel(channel);
+    Mix_SetPanning(channel, 255, 255);  // a later owner starts without this one's balance
+    Mix_Volume(channel, MIX_MAX_VOLUME);
+    channelInUse_[static_cast<size_t>(channel)] = false;
+  }
+}
+
+}  // namespace rs::detail

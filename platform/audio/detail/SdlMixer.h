@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rs::detail {
+
+/// The one open SDL_mixer device, shared by every SDL sound pool: opened by the first pool,
+/// closed when the last one lets go. Hands out mixer channels so that pools never share one.
+class SdlMixer {
+ public:
+  /// The open device, opening it if no pool holds it; null (with `error` set) when SDL's audio
+  /// or the mixer cannot be opened.
+  static std::shared_ptr<SdlMixer> Acquire(std::string& error);
+
+  SdlMixer(const SdlMixer&) = delete;
+  SdlMixer& operator=(const SdlMixer&) = delete;
+  ~SdlMixer();
+
+  /// Reserves `count` channels for one pool, growing the mixer's channel count when needed.
+  std::vector<int> ReserveChannels(int count);
+  /// Halts the channels and gives them back.
+  void ReturnChannels(const std::vector<int>& channels);
+
+  /// The device's sample rate and channel count; samples are always signed 16-bit.
+  int Frequency() const { return frequency_; }
+  int OutputChannels() const { return outputChannels_; }
+
+ private:
+  SdlMixer() = default;
+  bool Open(std::string& error);
+
+  std::vector<bool> channelInUse_;
+  int frequency_ = 0;
+  int outputChannels_ = 0;
+  bool audioInitialised_ = false;
+  bool deviceOpen_ = false;
+};
+
+}  // namespace rs::detail

@@ -1,0 +1,136 @@
+#include "platform/audio/detail/SdlSoundPool.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "platform/audio/detail/SdlMixer.h"
+#include "platform/core/Log.h"
+
+namespace rs::detail {
+
+namespace {
+
+constexpr size_t kMaxResampledPerSound = 8;
+
+// Linear interpolation is plenty for short effects played within an octave of normal speed.
+std::vector<int16_t> ResampleS16(const int16_t* in, size_t frames, int channels, float rate) {
+  const size_t outFrames = std::max<size_t>(1, static_cast<size_t>(frames / rate));
+  std::vector<int16_t> out(outFrames * static_cast<size_t>(channels));
+  const size_t ch = static_cast<size_t>(channels);
+  for (size_t i = 0; i < outFrames; ++i) {
+    const double position = i * static_cast<double>(rate);
+    const size_t a = std::min(static_cast<size_t>(position), frames - 1);
+    const size_t b = std::min(a + 1, frames - 1);
+    const double t = position - static_cast<double>(a);
+    for (size_t c = 0; c < ch; ++c)
+      out[i * ch + c] =
+          static_cast<int16_t>(std::lround(in[a * ch + c] * (1 - t) + in[b * ch + c] * t));
+  }
+  return out;
+}
+
+}  // namespace
+
+void SdlSoundPool::ChunkFree::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+
+std::unique_ptr<SdlSoundPool> SdlSoundPool::Open(int maxStreams, std::string& error) {
+  auto mixer = SdlMixer::Acquire(error);
+  if (!mixer) return nullptr;
+  return std::unique_ptr<SdlSoundPool>(new SdlSoundPool(maxStreams, std::move(mixer)));
+}
+
+SdlSoundPool::SdlSoundPool(int maxStreams, std::shared_ptr<SdlMixer> mixer)
+    : SoundPool(maxStreams),
+      mixer_(std::move(mixer)),
+      channels_(mixer_->ReserveChannels(MaxStreams())) {}
+
+SdlSoundPool::~SdlSoundPool() {
+  StopAndUnloadAll();
+  mixer_->ReturnChannels(channels_);
+}
+
+bool SdlSoundPool::LoadSound(int soundId, const std::string& path) {
+  ChunkPtr chunk(Mix_LoadWAV(path.c_str()));
+  if (!chunk) {
+    Log::Warning("SoundPool: cannot load \"" + path + "\": " + Mix_GetError());
+    return false;
+  }
+  sounds_.resize(static_cast<size_t>(soundId));
+  sounds_[static_cast<size_t>(soundId - 1)].chunk = std::move(chunk);
+  return true;
+}
+
+void SdlSoundPool::UnloadSound(int soundId) { sounds_[static_cast<size_t>(soundId - 1)] = {}; }
+
+bool SdlSoundPool::StartStream(int slot, int soundId, float leftVolume, float rightVolume, int loop,
+                               float rate) {
+  Mix_Chunk* chunk = ChunkAt(sounds_[static_cast<size_t>(soundId - 1)], rate);
+  const int channel = channels_[static_cast<size_t>(slot)];
+  ApplyVolume(channel, leftVolume, rightVolume);
+  if (Mix_PlayChannel(channel, chunk, loop) < 0) {
+    Log::Warning(std::string("SoundPool: cannot play a sound: ") + Mix_GetError());
+    return false;
+  }
+  return true;
+}
+
+void SdlSoundPool::SetStreamVolume(int slot, float leftVolume, float rightVolume) {
+  ApplyVolume(channels_[static_cast<size_t>(slot)], leftVolume, rightVolume);
+}
+
+void SdlSoundPool::StopStream(int slot) { Mix_HaltChannel(channels_[static_cast<size_t>(slot)]); }
+
+bool SdlSoundPool::StreamSounding(int slot) const {
+  return Mix_Playing(channels_[static_cast<size_t>(slot)]) != 0;
+}
+
+Mix_Chunk* SdlSoundPool::ChunkAt(Sound& sound, float rate) {
+  const int centiRate = static_cast<int>(std::lround(rate * 100));
+  if (centiRate == 100) return sound.chunk.get();
+  for (auto& r : sound.resampled)
+    if (r.centiRate == centiRate) return r.chunk.get();
+  if (sound.resampled.size() == kMaxResampledPerSound) {
+    // Drop a copy no stream is playing; if all are playing, the oldest (freeing halts it).
+    auto unused =
+        std::find_if(sound.resampled.begin(), sound.resampled.end(),
+                     [this](const Resampled& r) { return !ChunkSounding(r.chunk.get()); });
+    auto victim = unused != sound.resampled.end() ? unused : sound.resampled.begin();
+    victim->chunk.reset();  // before its samples go, while the mixer may still be reading them
+    sound.resampled.erase(victim);
+  }
+  const int outputChannels = mixer_->OutputChannels();
+  const size_t frames = sound.chunk->alen / (sizeof(int16_t) * static_cast<size_t>(outputChannels));
+  if (frames == 0) return sound.chunk.get();
+  Resampled r;
+  r.centiRate = centiRate;
+  r.samples = ResampleS16(reinterpret_cast<const int16_t*>(sound.chunk->abuf), frames,
+                          outputChannels, static_cast<float>(centiRate) / 100);
+  r.chunk.reset(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(r.samples.data()),
+                                  static_cast<Uint32>(r.samples.size() * sizeof(int16_t))));
+  if (!r.chunk) return sound.chunk.get();
+  sound.resampled.push_back(std::move(r));
+  return sound.resampled.back().chunk.get();
+}
+
+bool SdlSoundPool::ChunkSounding(const Mix_Chunk* chunk) const {
+  return std::any_of(channels_.begin(), channels_.end(), [chunk](int channel) {
+    return Mix_Playing(channel) && Mix_GetChunk(channel) == chunk;
+  });
+}
+
+void SdlSoundPool::ApplyVolume(int channel, float leftVolume, float rightVolume) {
+  // The louder side sets the channel's volume and the balance scales the other side down.
+  const float peak = std::max(leftVolume, rightVolume);
+  Mix_Volume(channel, static_cast<int>(std::lround(peak * MIX_MAX_VOLUME)));
+  if (peak <= 0) {
+    Mix_SetPanning(channel, 255, 255);
+    return;
+  }
+  Mix_SetPanning(channel, static_cast<Uint8>(std::lround(leftVolume / peak * 255)),
+                 static_cast<Uint8>(std::lround(rightVolume / peak * 255)));
+}
+
+}  // namespace rs::detail
