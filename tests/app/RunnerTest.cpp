@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+/// Runs the runner binary with `args` (no shell quoting needed for the test's own paths).
+Result Run(const std::string& args) {
+  const char* runner = std::getenv("RS_RUNNER");
+  if (!runner) runner = "build/bin/railstrike";
+  const fs::path dir = fs::temp_directory_path() / ("rs-runner-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string command = std::string(runner) + " " + args + " >" + (dir / "out").string() +
+                              " 2>" + (dir / "err").string();
+  const int raw = std::system(command.c_str());
+  return {WEXITSTATUS(raw), ReadFile(dir / "out"), ReadFile(dir / "err")};
+}
+
+std::string LastLine(const std::string& text) {
+  const auto end = text.find_last_not_of('\n');
+  const auto start = text.rfind('\n', end);
+  return text.substr(start == std::string::npos ? 0 : start + 1, end - start);
+}
+
+fs::path Temp(const std::string& name) { return fs::temp_directory_path() / name; }
+
+TEST(RunnerTest, SameSceneAndSeedGiveTheSameTraceByteForByte) {
+  const std::string common =
+      "--headless --scene assets/scenes/paths-demo.json --frames 600 --dt 0.0166666 --seed 7 ";
+  Result a = Run(common + "--trace " + Temp("rs-a.jsonl").string());
+  Result b = Run(common + "--trace " + Temp("rs-b.jsonl").string());
+  ASSERT_EQ(a.status, 0) << a.err;
+  ASSERT_EQ(b.status, 0) << b.err;
+  const std::string trace = ReadFile(Temp("rs-a.jsonl"));
+  EXPECT_EQ(trace, ReadFile(Temp("rs-b.jsonl")));
+
+  // Every unit is activated, reaches its path's end, and animates.
+  for (const char* unit : {"Scout", "Runner", "Guard"}) {
+    EXPECT_NE(trace.find(R"("ev":"activate","unit":")" + std::string(unit)), std::string::npos)
+        << unit;
+    EXPECT_NE(trace.find(R"("ev":"path_end","unit":")" + std::string(unit)), std::string::npos)
+        << unit;
+  }
+  EXPECT_NE(trace.find(R"("param":"7")"), std::string::npos);  // an undefined animation value
+  std::istringstream lines(trace);
+  for (std::string line; std::getline(lines, line);) {
+    auto event = nlohmann::json::parse(line);
+    ASSERT_TRUE(event.contains("frame") && event.contains("t") && event.contains("ev")) << line;
+  }
+
+  auto summary = nlohmann::json::parse(LastLine(a.out));
+  EXPECT_EQ(summary["outcome"], "none");
+  EXPECT_EQ(summary["frames"], 600);
+}
+
+struct BadInput {
+  const char* name;
+  const char* scene;
+  const char* expectedError;
+};
+
+class RunnerBadSceneTest : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(RunnerBadSceneTest, EndsWithOneLineNamingTheFileAndExitStatusTwo) {
+  const fs::path file = Temp(std::string("rs-bad-") + GetParam().name + ".json");
+  std::ofstream(file) << GetParam().scene;
+  Result r = Run("--headless --frames 1 --scene " + file.string());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, file.string() + ": " + GetParam().expectedError + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, RunnerBadSceneTest,
+    ::testing::Values(
+        BadInput{"UnknownType", R"({"objects":[{"name":"A","components":[{"type":"Nope"}]}]})",
+                 "/objects/0/components/0/type: unknown component type \"Nope\""},
+        BadInput{"UnknownField",
+                 R"({"objects":[{"name":"A","components":[{"type":"Unit","speed":1}]}]})",
+                 "/objects/0/components/0/speed: unknown field \"speed\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RunnerTest, BadOptionExitsTwo) {
+  Result r = Run("--frames notanumber");
+  EXPECT_EQ(r.status, 2);
+}
+
+}  // namespace
