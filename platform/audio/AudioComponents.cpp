@@ -1,0 +1,10 @@
+#include "platform/audio/AudioComponents.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/ComponentRegistry.h"
+
+namespace rs {
+
+void RegisterAudioComponents() { ComponentRegistry::Register<AudioSource>("AudioSource"); }
+
+}  // namespace rs
