@@ -24,16 +24,21 @@ class AudioSource : public Component {
   /// Editor fields: clip, loop false, volume 1, playOnAwake false.
   static void Reflect(FieldList<AudioSource>& fields);
 
+  /// The clip Play plays; unset (false) until authored or set.
   const AudioClip& Clip() const { return clip_; }
   /// Sets the clip; a different clip stops what is playing.
   void SetClip(AudioClip clip);
+  /// Whether Play repeats the clip until stopped.
   bool Loop() const { return loop_; }
   /// Whether the next Play repeats the clip until stopped; a playing clip keeps its own setting.
   void SetLoop(bool loop) { loop_ = loop; }
+  /// The volume Play uses, 0..1 when set through SetVolume.
   float Volume() const { return volume_; }
   /// Sets the volume (clamped to 0..1), also of the clip playing now.
   void SetVolume(float volume);
+  /// Whether the source plays its clip each time it is enabled.
   bool PlayOnAwake() const { return playOnAwake_; }
+  /// Takes effect at the next enabling.
   void SetPlayOnAwake(bool playOnAwake) { playOnAwake_ = playOnAwake; }
 
   /// Plays the clip from the start, replacing what was playing. Does nothing without a clip or
@@ -47,7 +52,9 @@ class AudioSource : public Component {
   /// The pool this source plays through, null before its first play (for tests and diagnostics).
   const SoundPool* Pool() const { return pool_.get(); }
 
+  /// Plays the clip when `playOnAwake` is set.
   void OnEnable() override;
+  /// Stops the clip.
   void OnDisable() override;
 
  private:

@@ -21,13 +21,17 @@ class SilentSoundPool : public SoundPool {
   /// How many calls are kept; older ones are dropped so a long run does not grow without end.
   static constexpr size_t kMaxCalls = 1024;
 
+  /// A pool of `maxStreams` streams (at least 1) timed by `now`.
   explicit SilentSoundPool(int maxStreams, TimeSource now = {});
+  /// Stops and forgets everything.
   ~SilentSoundPool() override;
 
+  /// Always Silent.
   AudioBackend Backend() const override { return AudioBackend::Silent; }
 
   /// The calls made so far, oldest first (at most kMaxCalls of the latest).
   const std::vector<SoundPoolCall>& Calls() const { return calls_; }
+  /// Forgets the calls recorded so far.
   void ClearCalls() { calls_.clear(); }
 
  protected:

@@ -79,16 +79,20 @@ class SoundPool {
   void Release();
 
  protected:
+  /// A pool of `maxStreams` stream slots (at least 1).
   explicit SoundPool(int maxStreams);
 
   /// Opens the file for `soundId`; false (after logging why) when it cannot be read.
   virtual bool LoadSound(int soundId, const std::string& path) = 0;
+  /// Frees a loaded sound; its streams were stopped already.
   virtual void UnloadSound(int soundId) = 0;
   /// Starts the sound on stream slot `slot` (0 .. MaxStreams-1, known to be silent); the
   /// arguments are already clamped. False when the library refused.
   virtual bool StartStream(int slot, int soundId, float leftVolume, float rightVolume, int loop,
                            float rate) = 0;
+  /// Changes the volumes of the sound on `slot` (already clamped).
   virtual void SetStreamVolume(int slot, float leftVolume, float rightVolume) = 0;
+  /// Silences `slot`; harmless when it is silent already.
   virtual void StopStream(int slot) = 0;
   /// True while the sound started last on `slot` is still sounding.
   virtual bool StreamSounding(int slot) const = 0;

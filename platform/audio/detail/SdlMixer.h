@@ -16,6 +16,7 @@ class SdlMixer {
 
   SdlMixer(const SdlMixer&) = delete;
   SdlMixer& operator=(const SdlMixer&) = delete;
+  /// Halts every channel and closes the device.
   ~SdlMixer();
 
   /// Reserves `count` channels for one pool, growing the mixer's channel count when needed.

@@ -20,8 +20,10 @@ class SdlSoundPool : public SoundPool {
  public:
   /// A pool on the shared mixer device, or null with `error` set when it cannot be opened.
   static std::unique_ptr<SdlSoundPool> Open(int maxStreams, std::string& error);
+  /// Stops its channels, frees its sounds and gives the channels back to the mixer.
   ~SdlSoundPool() override;
 
+  /// Always Sdl.
   AudioBackend Backend() const override { return AudioBackend::Sdl; }
 
  protected:
