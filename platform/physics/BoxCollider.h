@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/physics/Collider.h"
+
+namespace rs {
+
+/// A box collider: `size` full edge lengths in the object's local units around `center`.
+class BoxCollider : public Collider {
+ public:
+  /// Full edge lengths in local units; the world size is this times the object's scale.
+  Vector3 Size() const { return size; }
+  void SetSize(Vector3 value);
+
+  static void Reflect(FieldList<BoxCollider>& f);
+
+ protected:
+  void DescribeShape(detail::ColliderGeometry& geometry) const override;
+
+ private:
+  Vector3 size{1, 1, 1};
+};
+
+}  // namespace rs

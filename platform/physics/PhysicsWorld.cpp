@@ -1,0 +1,434 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/detail/BulletMath.h"
+#include "platform/physics/detail/BulletWorld.h"
+#include "platform/physics/detail/ColliderBody.h"
+#include "platform/physics/detail/RigidBodyState.h"
+
+namespace rs {
+
+using detail::BulletWorld;
+using detail::ColliderBody;
+using detail::FromBullet;
+using detail::ToBullet;
+using detail::WorldShape;
+
+PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<BulletWorld>()) { moved_.reserve(64); }
+
+PhysicsWorld::~PhysicsWorld() {
+  // Components normally leave before the world goes; any still here are let go of cleanly.
+  while (!bodies_.empty()) bodies_.back()->Leave();
+}
+
+PhysicsWorld* PhysicsWorld::Current() {
+  Engine* engine = Engine::Current();
+  return engine ? &engine->Extension<PhysicsWorld>() : nullptr;
+}
+
+Vector3 PhysicsWorld::Gravity() const { return FromBullet(bullet_->Dynamics().getGravity()); }
+
+void PhysicsWorld::SetGravity(Vector3 gravity) {
+  bullet_->Dynamics().setGravity(ToBullet(gravity));
+  // Bullet only passes the change to awake bodies; sleeping ones get it too.
+  for (Rigidbody* body : bodies_)
+    if (body->useGravity && !body->isKinematic) body->state_->Body().setGravity(ToBullet(gravity));
+}
+
+namespace {
+
+bool IsFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool AcceptsCollider(const ColliderBody& body, LayerMask layerMask, bool hitTriggers) {
+  const Collider& collider = body.Owner();
+  if (collider.IsTrigger() && !hitTriggers) return false;
+  return layerMask.Contains(collider.GetGameObject().Layer());
+}
+
+ColliderBody* ColliderOf(const btDbvtNode* leaf) {
+  auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
+  auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+  if (object->getUserIndex() != detail::kColliderTag) return nullptr;
+  return static_cast<ColliderBody*>(object->getUserPointer());
+}
+
+// Keeps the nearest hits, nearest first; a hit as near as one stored goes after it.
+struct RayCollector : btDbvt::ICollide {
+  Vector3 origin;
+  Vector3 direction;
+  float maxDistance;
+  LayerMask layerMask;
+  bool hitTriggers;
+  std::span<RaycastHit> results;
+  size_t count = 0;
+
+  void Process(const btDbvtNode* leaf) override {
+    ColliderBody* body = ColliderOf(leaf);
+    if (!body || !AcceptsCollider(*body, layerMask, hitTriggers)) return;
+    const float limit = count == results.size() ? results[count - 1].distance : maxDistance;
+    float distance = 0;
+    Vector3 normal{0, 0, 0};
+    if (!detail::RayShape(body->World(), origin, direction, limit, distance, normal)) return;
+    if (count == results.size() && distance >= limit) return;
+    size_t slot = std::min(count, results.size() - 1);
+    if (count < results.size()) ++count;
+    while (slot > 0 && results[slot - 1].distance > distance) {
+      results[slot] = results[slot - 1];
+      --slot;
+    }
+    RaycastHit& hit = results[slot];
+    hit.point = origin + direction * distance;
+    hit.normal = normal;
+    hit.distance = distance;
+    hit.collider = &body->Owner();
+    hit.transform = &body->Owner().GetTransform();
+  }
+};
+
+struct OverlapCollector : btDbvt::ICollide {
+  const WorldShape* box = nullptr;  // a box query, or else a sphere one
+  Vector3 sphereCenter{0, 0, 0};
+  float sphereRadius = 0;
+  LayerMask layerMask;
+  bool hitTriggers;
+  std::span<Handle<Collider>> results;
+  size_t count = 0;
+
+  void Process(const btDbvtNode* leaf) override {
+    if (count == results.size()) return;
+    ColliderBody* body = ColliderOf(leaf);
+    if (!body || !AcceptsCollider(*body, layerMask, hitTriggers)) return;
+    const bool overlaps =
+        box ? detail::BoxOverlapsShape(body->World(), *box)
+            : detail::SphereOverlapsShape(body->World(), sphereCenter, sphereRadius);
+    if (overlaps) results[count++] = &body->Owner();
+  }
+};
+
+// How far along the ray it stays inside the bounds of everything in the world; negative when
+// it misses them.
+float ExitDistance(const btDbvtBroadphase& broadphase, Vector3 origin, Vector3 direction) {
+  bool any = false;
+  btVector3 lo(0, 0, 0);
+  btVector3 hi(0, 0, 0);
+  for (const btDbvt& set : broadphase.m_sets) {
+    if (!set.m_root) continue;
+    const btVector3 mins = set.m_root->volume.Mins();
+    const btVector3 maxs = set.m_root->volume.Maxs();
+    if (!any) {
+      lo = mins;
+      hi = maxs;
+      any = true;
+    } else {
+      lo.setMin(mins);
+      hi.setMax(maxs);
+    }
+  }
+  if (!any) return -1;
+  float enter = 0;
+  float exit = INFINITY;
+  for (int axis = 0; axis < 3; ++axis) {
+    const float o = origin[axis];
+    const float d = direction[axis];
+    if (std::fabs(d) < 1e-12f) {
+      if (o < lo[axis] || o > hi[axis]) return -1;
+      continue;
+    }
+    float t1 = (lo[axis] - o) / d;
+    float t2 = (hi[axis] - o) / d;
+    if (t1 > t2) std::swap(t1, t2);
+    enter = std::max(enter, t1);
+    exit = std::min(exit, t2);
+    if (enter > exit) return -1;
+  }
+  return exit;
+}
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                           LayerMask layerMask, QueryTriggerInteraction triggers) {
+  RaycastHit nearest;
+  if (RaycastNonAlloc(origin, direction, std::span<RaycastHit>(&nearest, 1), maxDistance, layerMask,
+                      triggers) == 0)
+    return false;
+  hit = nearest;
+  return true;
+}
+
+int PhysicsWorld::RaycastNonAlloc(Vector3 origin, Vector3 direction, std::span<RaycastHit> results,
+                                  float maxDistance, LayerMask layerMask,
+                                  QueryTriggerInteraction triggers) {
+  direction = Normalized(direction);
+  if (results.empty() || !IsFinite(origin) || direction == Vector3(0, 0, 0) || !(maxDistance > 0))
+    return 0;
+  SyncTransforms();
+  btDbvtBroadphase& broadphase = bullet_->Broadphase();
+  const float exit = ExitDistance(broadphase, origin, direction);
+  if (exit < 0) return 0;
+  // An unlimited ray ends where it leaves the world, which keeps Bullet's bounds tests precise.
+  const float length = std::min(maxDistance, exit * 1.001f + 0.01f);
+  RayCollector collector;
+  collector.origin = origin;
+  collector.direction = direction;
+  collector.maxDistance = maxDistance;
+  collector.layerMask = layerMask;
+  collector.hitTriggers = Accepts(triggers);
+  collector.results = results;
+  const btVector3 from = ToBullet(origin);
+  const btVector3 to = ToBullet(origin + direction * length);
+  btVector3 inverse;
+  unsigned int signs[3];
+  for (int axis = 0; axis < 3; ++axis) {
+    inverse[axis] = direction[axis] == 0 ? BT_LARGE_FLOAT : 1.0f / direction[axis];
+    signs[axis] = inverse[axis] < 0;
+  }
+  const btVector3 zero(0, 0, 0);
+  for (btDbvt& set : broadphase.m_sets)
+    if (set.m_root)
+      set.rayTestInternal(set.m_root, from, to, inverse, signs, length, zero, zero,
+                          bullet_->Stack(), collector);
+  return static_cast<int>(collector.count);
+}
+
+int PhysicsWorld::OverlapBoxNonAlloc(Vector3 center, Vector3 halfExtents,
+                                     std::span<Handle<Collider>> results, Quaternion orientation,
+                                     LayerMask layerMask, QueryTriggerInteraction triggers) {
+  halfExtents = glm::abs(halfExtents);
+  if (results.empty() || !IsFinite(center) || !IsFinite(halfExtents)) return 0;
+  SyncTransforms();
+  WorldShape box;
+  box.kind = detail::ShapeKind::Box;
+  box.center = center;
+  box.rotation = Normalize(orientation);
+  box.halfExtents = halfExtents;
+  const glm::mat3 axes = glm::mat3_cast(box.rotation);
+  Vector3 reach{0, 0, 0};
+  for (int i = 0; i < 3; ++i) reach += glm::abs(axes[i]) * halfExtents[i];
+  OverlapCollector collector;
+  collector.box = &box;
+  collector.layerMask = layerMask;
+  collector.hitTriggers = Accepts(triggers);
+  collector.results = results;
+  const btDbvtVolume volume =
+      btDbvtVolume::FromMM(ToBullet(center - reach), ToBullet(center + reach));
+  for (btDbvt& set : bullet_->Broadphase().m_sets)
+    if (set.m_root) set.collideTVNoStackAlloc(set.m_root, volume, bullet_->Stack(), collector);
+  return static_cast<int>(collector.count);
+}
+
+int PhysicsWorld::OverlapSphereNonAlloc(Vector3 center, float radius,
+                                        std::span<Handle<Collider>> results, LayerMask layerMask,
+                                        QueryTriggerInteraction triggers) {
+  if (results.empty() || !IsFinite(center) || !(radius >= 0) || !std::isfinite(radius)) return 0;
+  SyncTransforms();
+  OverlapCollector collector;
+  collector.sphereCenter = center;
+  collector.sphereRadius = radius;
+  collector.layerMask = layerMask;
+  collector.hitTriggers = Accepts(triggers);
+  collector.results = results;
+  const Vector3 reach(radius);
+  const btDbvtVolume volume =
+      btDbvtVolume::FromMM(ToBullet(center - reach), ToBullet(center + reach));
+  for (btDbvt& set : bullet_->Broadphase().m_sets)
+    if (set.m_root) set.collideTVNoStackAlloc(set.m_root, volume, bullet_->Stack(), collector);
+  return static_cast<int>(collector.count);
+}
+
+bool PhysicsWorld::Accepts(QueryTriggerInteraction triggers) const {
+  switch (triggers) {
+    case QueryTriggerInteraction::Ignore:
+      return false;
+    case QueryTriggerInteraction::Collide:
+      return true;
+    case QueryTriggerInteraction::UseGlobal:
+      break;
+  }
+  return queriesHitTriggers_;
+}
+
+void PhysicsWorld::SyncTransforms() {
+  if (moved_.empty()) return;
+  btDiscreteDynamicsWorld& dynamics = bullet_->Dynamics();
+  for (ColliderBody* body : moved_) {
+    body->listedMoved = false;
+    if (body->Refresh()) ShapeChanged(body->Owner().AttachedRigidbody());
+    if (body->group) dynamics.updateSingleAabb(&body->Object());
+  }
+  moved_.clear();
+}
+
+void PhysicsWorld::Add(Collider& collider) {
+  if (!collider.body_) collider.body_ = std::make_unique<ColliderBody>(collider);
+  ColliderBody& body = *collider.body_;
+  collider.world_ = this;
+  ++colliderCount_;
+  body.Refresh();
+  collider.GetTransform().AddWatcher(collider);
+  Regroup(collider);
+  ShapeChanged(collider.AttachedRigidbody());
+}
+
+void PhysicsWorld::Remove(Collider& collider) {
+  ColliderBody& body = *collider.body_;
+  collider.GetTransform().RemoveWatcher(collider);
+  if (body.listedMoved) {
+    std::erase(moved_, &body);
+    body.listedMoved = false;
+  }
+  if (body.group) bullet_->Dynamics().removeCollisionObject(&body.Object());
+  body.group = 0;
+  collider.world_ = nullptr;
+  --colliderCount_;
+  ShapeChanged(collider.AttachedRigidbody());
+}
+
+void PhysicsWorld::MarkMoved(Collider& collider) {
+  ColliderBody& body = *collider.body_;
+  if (body.listedMoved) return;
+  body.listedMoved = true;
+  moved_.push_back(&body);
+}
+
+void PhysicsWorld::Regroup(Collider& collider) {
+  ColliderBody& body = *collider.body_;
+  const Rigidbody* attached = collider.AttachedRigidbody();
+  const bool queryOnly = collider.IsTrigger() || (attached && attached->world_);
+  const int group = queryOnly ? detail::kQueryOnlyGroup : detail::kStaticGroup;
+  if (body.group == group) return;
+  btDiscreteDynamicsWorld& dynamics = bullet_->Dynamics();
+  if (body.group) dynamics.removeCollisionObject(&body.Object());
+  body.Object().setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                  (queryOnly ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+  dynamics.addCollisionObject(&body.Object(), group, queryOnly ? 0 : detail::kBodyGroup);
+  body.group = group;
+}
+
+namespace {
+
+template <class F>
+void ForEachCollider(GameObject& object, F&& f) {
+  for (auto& component : object.Components())
+    if (auto* collider = dynamic_cast<Collider*>(component.get())) f(*collider);
+}
+
+}  // namespace
+
+void PhysicsWorld::Add(Rigidbody& body) {
+  if (!body.state_) body.state_ = std::make_unique<detail::RigidBodyState>(body);
+  body.world_ = this;
+  body.shapeChanged_ = true;
+  bodies_.push_back(&body);
+  body.GetTransform().AddWatcher(body);
+  ForEachCollider(body.GetGameObject(), [this](Collider& c) {
+    if (c.world_ == this) Regroup(c);
+  });
+  ApplySettings(body);
+}
+
+void PhysicsWorld::Remove(Rigidbody& body) {
+  body.GetTransform().RemoveWatcher(body);
+  btRigidBody& rigid = body.state_->Body();
+  if (rigid.getBroadphaseHandle()) bullet_->Dynamics().removeRigidBody(&rigid);
+  std::erase(bodies_, &body);
+  body.world_ = nullptr;
+  ForEachCollider(body.GetGameObject(), [this](Collider& c) {
+    if (c.world_ == this) Regroup(c);
+  });
+}
+
+void PhysicsWorld::ShapeChanged(Rigidbody* body) {
+  if (body && body->world_ == this) body->shapeChanged_ = true;
+}
+
+namespace {
+
+void PushPose(Rigidbody& owner, btRigidBody& rigid) {
+  const Transform& t = owner.GetTransform();
+  const btTransform pose = ToBullet(t.Position(), Normalize(t.Rotation()));
+  rigid.setWorldTransform(pose);
+  if (!rigid.isKinematicObject()) rigid.setInterpolationWorldTransform(pose);
+}
+
+}  // namespace
+
+void PhysicsWorld::ApplySettings(Rigidbody& body) {
+  SyncTransforms();  // the compound copies the colliders' current sizes
+  detail::RigidBodyState& state = *body.state_;
+  btRigidBody& rigid = state.Body();
+  btDiscreteDynamicsWorld& dynamics = bullet_->Dynamics();
+  if (rigid.getBroadphaseHandle()) dynamics.removeRigidBody(&rigid);
+  if (body.shapeChanged_) {
+    state.RebuildShape();
+    body.shapeChanged_ = false;
+  }
+  int flags = rigid.getCollisionFlags() &
+              ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
+                btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  if (body.isKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  if (!state.HasShape()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  rigid.setCollisionFlags(flags);
+  if (body.isKinematic) {
+    rigid.setMassProps(0, btVector3(0, 0, 0));
+    rigid.setLinearVelocity(btVector3(0, 0, 0));
+    rigid.setAngularVelocity(btVector3(0, 0, 0));
+    rigid.forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    const float mass = std::max(body.mass, 1e-7f);
+    btVector3 inertia(0, 0, 0);
+    rigid.getCollisionShape()->calculateLocalInertia(mass, inertia);
+    rigid.setMassProps(mass, inertia);
+    rigid.forceActivationState(ACTIVE_TAG);
+    rigid.setDeactivationTime(0);
+  }
+  rigid.updateInertiaTensor();
+  const int gravityFlag = BT_DISABLE_WORLD_GRAVITY;
+  rigid.setFlags(body.useGravity ? rigid.getFlags() & ~gravityFlag
+                                 : rigid.getFlags() | gravityFlag);
+  rigid.setDamping(1 - std::exp(-body.drag), 1 - std::exp(-body.angularDrag));
+  PushPose(body, rigid);
+  body.moved_ = false;
+  dynamics.addRigidBody(&rigid, detail::kBodyGroup, detail::kStaticGroup | detail::kBodyGroup);
+  if (!body.useGravity) rigid.setGravity(btVector3(0, 0, 0));
+}
+
+void PhysicsWorld::PrepareForStep(Rigidbody& body) {
+  if (body.shapeChanged_) {
+    ApplySettings(body);
+    return;
+  }
+  if (!body.moved_) return;
+  btRigidBody& rigid = body.state_->Body();
+  PushPose(body, rigid);
+  if (!body.isKinematic) rigid.activate(true);
+  bullet_->Dynamics().updateSingleAabb(&rigid);
+  body.moved_ = false;
+}
+
+void PhysicsWorld::WriteBack(Rigidbody& body) {
+  const btRigidBody& rigid = body.state_->Body();
+  if (body.isKinematic || !rigid.isActive()) return;
+  const btTransform& pose = rigid.getWorldTransform();
+  body.writingBack_ = true;
+  body.GetTransform().SetPositionAndRotation(FromBullet(pose.getOrigin()),
+                                             Normalize(FromBullet(pose.getRotation())));
+  body.writingBack_ = false;
+}
+
+void PhysicsWorld::PhysicsStep(float fixedDeltaTime) {
+  SyncTransforms();
+  if (bodies_.empty() || !(fixedDeltaTime > 0)) return;
+  for (size_t i = 0; i < bodies_.size(); ++i) PrepareForStep(*bodies_[i]);
+  bullet_->Dynamics().stepSimulation(fixedDeltaTime, 0);
+  for (size_t i = 0; i < bodies_.size(); ++i) WriteBack(*bodies_[i]);
+}
+
+}  // namespace rs

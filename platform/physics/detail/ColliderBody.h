@@ -1,0 +1,69 @@
+#pragma once
+
+#include <btBulletCollisionCommon.h>
+
+#include <memory>
+#include <variant>
+
+#include "platform/physics/detail/ColliderGeometry.h"
+#include "platform/physics/detail/WorldShape.h"
+
+namespace rs {
+class Collider;
+}
+
+namespace rs::detail {
+
+/// Collision filter groups: static colliders block bodies; the colliders of an object with a
+/// rigid body, and triggers, are seen by queries only (the body carries copies of the shapes).
+enum FilterGroup : int {
+  kStaticGroup = 1,
+  kBodyGroup = 2,
+  kQueryOnlyGroup = 4,
+};
+
+/// What a Bullet collision object's user index says it belongs to.
+enum ObjectTag : int {
+  kColliderTag = 1,
+  kBodyTag = 2,
+};
+
+/// A collider's Bullet collision object with its shape, and the same shape in world space for
+/// the exact queries. Kept for the collider's lifetime so re-enabling allocates nothing.
+class ColliderBody {
+ public:
+  explicit ColliderBody(Collider& owner);
+  ColliderBody(const ColliderBody&) = delete;
+  ColliderBody& operator=(const ColliderBody&) = delete;
+
+  Collider& Owner() const { return owner_; }
+  btCollisionObject& Object() { return object_; }
+  const WorldShape& World() const { return world_; }
+
+  /// Reads the object's pose and scale and the collider's shape now; rebuilds the Bullet shape
+  /// when its world size changed and returns true then.
+  bool Refresh();
+  /// A copy of the Bullet shape for a rigid body, and where it sits relative to the object's
+  /// position and rotation.
+  std::unique_ptr<btCollisionShape> MakeBodyShape(btTransform& local) const;
+
+  /// Listed in the world's moved list.
+  bool listedMoved = false;
+  /// The filter group while in the Bullet world; 0 when out of it.
+  int group = 0;
+
+ private:
+  void BuildShape(int direction);
+
+  Collider& owner_;
+  btCollisionObject object_;
+  std::variant<std::monostate, btBoxShape, btSphereShape, btCapsuleShape, btCapsuleShapeX,
+               btCapsuleShapeZ>
+      shape_;
+  WorldShape world_;
+  WorldShape built_;  // the world sizes the Bullet shape was built for
+  int builtDirection_ = -1;
+  Vector3 localOffset_{0, 0, 0};  // shape centre relative to the object, in its rotated frame
+};
+
+}  // namespace rs::detail
