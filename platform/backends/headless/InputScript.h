@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input/KeyCode.h"
+#include "platform/math/Vector.h"
+
+namespace rs {
+
+class Clock;
+
+/// A bad input script: the message is one line, "FILE: /json/pointer: what is wrong".
+class InputScriptError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// The headless runner's input: pointer presses, releases, moves, taps and key presses at
+/// given frames or scaled times, read from a JSON file (docs/input-script.md) and fed to
+/// InputState frame by frame.
+class InputScript {
+ public:
+  InputScript() = default;
+
+  /// Reads a script file; throws InputScriptError naming the file and the place in it.
+  static InputScript Load(const std::string& path);
+  /// Reads a script from text; `name` stands for the file in error messages.
+  static InputScript Parse(std::string_view text, const std::string& name);
+
+  /// Feeds InputState what is due in the frame about to run; call it after
+  /// InputState::BeginFrame and before Engine::Step(realDelta) with the engine's clock.
+  void Feed(const Clock& clock, float realDelta);
+  /// Feeds what is due in frame `frame` (the engine's frame count during it, the first frame
+  /// being 1) whose scaled time is `time`: first the releases of the previous frame's taps and
+  /// key presses, then every due event in file order.
+  void FeedFrame(uint64_t frame, double time);
+  /// True when every event has been fed, releases included.
+  bool Finished() const;
+  /// Number of events in the script.
+  size_t EventCount() const { return events_.size(); }
+
+ private:
+  enum class Action { Tap, Down, Up, Move, Key };
+  enum class Progress { Waiting, Releasing, Done };
+  struct Event {
+    Action action = Action::Tap;
+    bool atFrame = true;
+    uint64_t frame = 0;
+    double time = 0;
+    Vector2 position{0, 0};
+    KeyCode key = KeyCode::None;
+    Progress progress = Progress::Waiting;
+  };
+
+  bool IsDue(const Event& event, uint64_t frame, double time) const;
+  static void Start(Event& event);
+
+  std::vector<Event> events_;
+};
+
+}  // namespace rs

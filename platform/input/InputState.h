@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/core/MulticastAction.h"
+#include "platform/input/KeyCode.h"
+#include "platform/math/Vector.h"
+
+namespace rs {
+
+/// What a pointer event reports to listeners such as the user-interface event system.
+enum class PointerPhase { Down, Move, Up };
+
+/// Where the backends (the SDL window, the headless input script) report input; Input reads
+/// it. Per frame a backend calls BeginFrame once, then reports what happened since the last
+/// frame, then the engine steps. Positions are pixels with the origin at the bottom left.
+class InputState {
+ public:
+  InputState() = delete;
+
+  /// Starts a frame: forgets which presses and releases began in the previous one.
+  static void BeginFrame();
+  /// The primary pointer (mouse button 0 or the first finger) went down at `position`; a
+  /// second report while held only moves it.
+  static void PointerDown(Vector2 position);
+  /// The pointer moved, held or not.
+  static void PointerMove(Vector2 position);
+  /// The pointer was released at `position`; a release while not held is ignored.
+  static void PointerUp(Vector2 position);
+  /// A key went down; a second report while held changes nothing.
+  static void KeyDown(KeyCode key);
+  /// A key was released; a release of a key not held is ignored.
+  static void KeyUp(KeyCode key);
+  /// Releases everything and forgets this frame's events without reporting releases.
+  static void Reset();
+
+  /// Told of every pointer report as it arrives (the user-interface event system listens).
+  static MulticastAction<Vector2, PointerPhase>& PointerEvents();
+};
+
+}  // namespace rs
