@@ -1,5 +1,6 @@
 #include "platform/core/GameObject.h"
 
+#include <stdexcept>
 #include <utility>
 
 #include "platform/core/Engine.h"
@@ -56,6 +57,15 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> transform, const Co
   components_[0] = std::move(transform);
   for (auto& c : components_) c->transform_ = transform_;
   transform_->MarkChanged();
+}
+
+Transform& GameObject::UseTransform(const ComponentType& type) {
+  std::unique_ptr<Component> made = type.make ? type.make() : nullptr;
+  auto* transform = dynamic_cast<Transform*>(made.get());
+  if (!transform) throw std::invalid_argument("component type " + type.name + " is no transform");
+  made.release();
+  ReplaceTransform(std::unique_ptr<Transform>(transform), &type);
+  return *transform_;
 }
 
 GameObject* GameObject::FindChild(std::string_view name) const {

@@ -111,6 +111,9 @@ class GameObject final : public Object {
     ReplaceTransform(std::move(replacement), &TypeOf<T>());
     return ref;
   }
+  /// The same for a transform subclass known only by its registered type (the scene loader's
+  /// "rect"); throws std::invalid_argument when `type` makes no transform.
+  Transform& UseTransform(const ComponentType& type);
 
  private:
   friend class Engine;

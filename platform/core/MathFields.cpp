@@ -1,18 +1,22 @@
 #include "platform/core/MathFields.h"
 
+#include <climits>
+#include <cstdint>
 #include <string>
 
 namespace rs {
 
 void detail::ReadFloats(float* out, int count, const nlohmann::json& value, FieldReader& reader) {
-  if (!value.is_array() || static_cast<int>(value.size()) != count)
-    reader.Fail("expected an array of " + std::to_string(count) + " numbers");
+  const std::string expected = "an array of " + std::to_string(count) + " numbers";
+  if (!value.is_array()) FailType(reader, expected.c_str(), value);
+  if (static_cast<int>(value.size()) != count)
+    reader.Fail("expected " + expected + ", got " + std::to_string(value.size()));
   for (int i = 0; i < count; ++i) {
-    if (!value[i].is_number()) {
-      reader.PushIndex(i);
-      FailType(reader, "a number", value[i]);
-    }
+    reader.PushIndex(i);
+    if (!value[i].is_number()) FailType(reader, "a number", value[i]);
+    CheckFloatRange(value[i], reader);
     out[i] = value[i].get<float>();
+    reader.Pop();
   }
 }
 
@@ -29,8 +33,9 @@ void FieldTraits<Color>::Read(Color& out, const nlohmann::json& v, FieldReader& 
     out = *parsed;
     return;
   }
-  if (!v.is_array() || (v.size() != 3 && v.size() != 4))
-    r.Fail("expected a colour [r,g,b,a] or \"#RRGGBB\"");
+  if (!v.is_array()) FailType(r, "a colour [r,g,b,a] or \"#RRGGBB\"", v);
+  if (v.size() != 3 && v.size() != 4)
+    r.Fail("expected a colour [r,g,b] or [r,g,b,a], got " + std::to_string(v.size()) + " numbers");
   float c[4] = {0, 0, 0, 1};
   detail::ReadFloats(c, static_cast<int>(v.size()), v, r);
   out = {c[0], c[1], c[2], c[3]};
@@ -58,10 +63,16 @@ void FieldTraits<AnimationCurve>::Read(AnimationCurve& out, const nlohmann::json
     }
     return;
   }
-  if (!v.is_object() || !v.contains("keys") || !v["keys"].is_array())
+  if (!v.is_object() || !v.contains("keys"))
     r.Fail("expected a curve: \"linear\", \"easeInOut\", \"constant:V\" or {\"keys\": [...]}");
+  for (auto it = v.begin(); it != v.end(); ++it)
+    if (it.key() != "keys") {
+      r.PushKey(it.key());
+      r.Fail("unknown key \"" + it.key() + "\" in a curve");
+    }
   std::vector<Keyframe> keys;
   r.PushKey("keys");
+  if (!v["keys"].is_array()) FailType(r, "an array of keys", v["keys"]);
   const auto& list = v["keys"];
   for (size_t i = 0; i < list.size(); ++i) {
     r.PushIndex(i);
@@ -78,17 +89,19 @@ void FieldTraits<AnimationCurve>::Read(AnimationCurve& out, const nlohmann::json
 
 void FieldTraits<LayerMask>::Read(LayerMask& out, const nlohmann::json& v, FieldReader& r) {
   if (v.is_number_integer()) {
+    // -1 is "everything", as an int mask reads.
+    detail::CheckIntegerRange(v, r, INT32_MIN, UINT32_MAX);
     out.value = static_cast<uint32_t>(v.get<int64_t>());
     return;
   }
   if (!v.is_array()) FailType(r, "an array of layers or a mask", v);
   out.value = 0;
   for (size_t i = 0; i < v.size(); ++i) {
-    if (!v[i].is_number_integer() || v[i].get<int>() < 0 || v[i].get<int>() > 31) {
+    if (!v[i].is_number_integer() || v[i].get<int64_t>() < 0 || v[i].get<int64_t>() > 31) {
       r.PushIndex(i);
-      r.Fail("expected a layer number 0-31");
+      r.Fail("expected a layer number 0-31, got " + v[i].dump());
     }
-    out.value |= 1u << v[i].get<int>();
+    out.value |= 1u << v[i].get<int64_t>();
   }
 }
 

@@ -1,5 +1,9 @@
 #include "platform/core/Reflection.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+
 namespace rs {
 
 void ReadFields(void* target, const std::vector<FieldInfo>& fields, const nlohmann::json& value,
@@ -24,6 +28,45 @@ void CopyFields(void* target, const void* source, const std::vector<FieldInfo>& 
 void FailType(FieldReader& reader, const char* expected, const nlohmann::json& value) {
   reader.Fail(std::string("expected ") + expected + ", got " + value.type_name());
   __builtin_unreachable();
+}
+
+std::string DemangledName(const std::type_info& type) {
+  int status = 0;
+  char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && readable ? readable : type.name();
+  std::free(readable);
+  return name;
+}
+
+void detail::CheckIntegerRange(const nlohmann::json& v, FieldReader& r, int64_t min, uint64_t max) {
+  bool fits;
+  if (v.is_number_unsigned())
+    fits = v.get<uint64_t>() <= max;
+  else
+    fits = v.get<int64_t>() >= min && (v.get<int64_t>() < 0 || v.get<uint64_t>() <= max);
+  if (!fits)
+    r.Fail("expected an integer from " + std::to_string(min) + " to " + std::to_string(max) +
+           ", got " + v.dump());
+}
+
+void detail::CheckFloatRange(const nlohmann::json& v, FieldReader& r) {
+  if (std::abs(v.get<double>()) > static_cast<double>(std::numeric_limits<float>::max()))
+    r.Fail("number " + v.dump() + " is too large");
+}
+
+void FieldTraits<AssetFile>::Read(AssetFile& out, const nlohmann::json& v, FieldReader& r) {
+  if (v.is_null()) {
+    out = {};
+    return;
+  }
+  if (v.is_object() && v.contains("sprite")) {
+    r.PushKey("sprite");
+    r.Fail("this field takes a file, not a sprite");
+  }
+  out.file = r.ReadAsset(v);
+  const std::filesystem::path root = r.AssetsRoot();
+  out.path =
+      root.empty() ? out.file.generic_string() : out.file.lexically_relative(root).generic_string();
 }
 
 }  // namespace rs

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -16,6 +22,8 @@ namespace rs {
 
 class Component;
 class GameObject;
+
+struct ComponentType;
 
 /// Where a scene file's values are read: reports faults at the current JSON path and defers
 /// references until every object exists.
@@ -32,23 +40,58 @@ class FieldReader {
   /// when the object lacks the wanted component.
   virtual void ReadReference(const nlohmann::json& value,
                              std::function<bool(GameObject*, const std::string&)> assign) = 0;
-  /// Reads `{ "asset": path }` and returns the path checked to exist below the assets folder.
+  /// Like ReadReference, for a field that holds a `wanted` component (null: a game object), so
+  /// that a failure can name what was wanted; by default it is ReadReference.
+  virtual void ReadReferenceOf(const nlohmann::json& value, const ComponentType* wanted,
+                               std::function<bool(GameObject*, const std::string&)> assign) {
+    (void)wanted;
+    ReadReference(value, std::move(assign));
+  }
+  /// Reads `{ "asset": path }` (a `"sprite"` key beside it is left to the caller) and returns the
+  /// file to open: the assets folder joined with the path, checked to stay below the folder and
+  /// to name a file there. AssetsRoot() gives the folder, to recover the relative path.
   virtual std::string ReadAsset(const nlohmann::json& value) = 0;
+  /// The assets folder that ReadAsset's paths are relative to; empty when the reader has none.
+  virtual std::filesystem::path AssetsRoot() const { return {}; }
 };
 
 /// Maps objects of a copied tree to their copies, so references inside the tree follow the copy.
+/// Built once per copy before any field is copied; lookups stay cheap for large trees.
 class CloneMap {
  public:
-  void Add(ObjectId source, Object* copy) { pairs_.push_back({source, copy}); }
+  void Add(ObjectId source, Object* copy) {
+    pairs_.push_back({source, copy});
+    sorted_ = false;
+  }
+  void Reserve(size_t count) { pairs_.reserve(count); }
   /// The copy of `source` if it lies inside the copied tree, else `source` itself.
   Object* Map(ObjectId source) const {
-    for (auto& [from, to] : pairs_)
-      if (from == source) return to;
+    if (source.IsNull()) return nullptr;
+    if (pairs_.size() <= kLinearLimit) {
+      for (auto& [from, to] : pairs_)
+        if (from == source) return to;
+    } else {
+      if (!sorted_) Sort();
+      auto it = std::lower_bound(pairs_.begin(), pairs_.end(), source,
+                                 [](const auto& p, ObjectId id) { return Less(p.first, id); });
+      if (it != pairs_.end() && it->first == source) return it->second;
+    }
     return ObjectTable::Find(source);
   }
 
  private:
-  std::vector<std::pair<ObjectId, Object*>> pairs_;
+  static constexpr size_t kLinearLimit = 16;
+  static bool Less(ObjectId a, ObjectId b) {
+    return a.index != b.index ? a.index < b.index : a.generation < b.generation;
+  }
+  void Sort() const {
+    std::sort(pairs_.begin(), pairs_.end(),
+              [](const auto& a, const auto& b) { return Less(a.first, b.first); });
+    sorted_ = true;
+  }
+  // Sorted lazily by the first lookup of a large map; a copy's ids are all distinct.
+  mutable std::vector<std::pair<ObjectId, Object*>> pairs_;
+  mutable bool sorted_ = true;
 };
 
 /// One editor field of a component or record: how to read it from a scene file and copy it.
@@ -140,7 +183,8 @@ struct ComponentType {
   Component* (*add)(GameObject&) = nullptr;
   std::unique_ptr<Component> (*make)() = nullptr;
   bool (*isInstance)(const Component&) = nullptr;
-  void* (*self)(Component&) = nullptr;  // the component as its most derived class, for fields
+  // The target that `fields` take: the component as a Component* (field accessors cast it).
+  void* (*self)(Component&) = nullptr;
   const void* (*constSelf)(const Component&) = nullptr;
   const std::vector<FieldInfo>* fields = nullptr;
   bool abstract = false;
@@ -158,12 +202,16 @@ Component* AddDefault(G& go) {
   return &go.template AddComponent<T>();
 }
 
-/// The engine's record of component class T; the registry gives it its scene-file name.
+/// The readable C++ name of a type ("rs::Animator"), for types no registry has named.
+std::string DemangledName(const std::type_info& type);
+
+/// The engine's record of component class T; the registry gives it its scene-file name (until
+/// then the name is the C++ class name).
 template <class T>
 ComponentType& TypeOf() {
   static ComponentType type = [] {
     ComponentType t;
-    t.name = typeid(T).name();
+    t.name = DemangledName(typeid(T));
     if constexpr (std::is_abstract_v<T> || !std::is_default_constructible_v<T>) {
       t.abstract = true;
     } else {
@@ -182,6 +230,13 @@ ComponentType& TypeOf() {
 /// Fails with a message that names the expected JSON kind.
 [[noreturn]] void FailType(FieldReader& reader, const char* expected, const nlohmann::json& value);
 
+namespace detail {
+/// Fails unless `v` is an integer that fits in [min, max].
+void CheckIntegerRange(const nlohmann::json& v, FieldReader& r, int64_t min, uint64_t max);
+/// Fails unless `v` is a number whose magnitude fits in a float.
+void CheckFloatRange(const nlohmann::json& v, FieldReader& r);
+}  // namespace detail
+
 template <class M>
 struct FieldTraits<M, std::enable_if_t<std::is_arithmetic_v<M>>> {
   static void Read(M& out, const nlohmann::json& v, FieldReader& r) {
@@ -190,9 +245,12 @@ struct FieldTraits<M, std::enable_if_t<std::is_arithmetic_v<M>>> {
       out = v.get<bool>();
     } else if constexpr (std::is_integral_v<M>) {
       if (!v.is_number_integer()) FailType(r, "an integer", v);
+      detail::CheckIntegerRange(v, r, static_cast<int64_t>(std::numeric_limits<M>::min()),
+                                static_cast<uint64_t>(std::numeric_limits<M>::max()));
       out = v.get<M>();
     } else {
       if (!v.is_number()) FailType(r, "a number", v);
+      if constexpr (sizeof(M) < sizeof(double)) detail::CheckFloatRange(v, r);
       out = v.get<M>();
     }
   }
@@ -212,7 +270,10 @@ template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
   static void Read(E& out, const nlohmann::json& v, FieldReader& r) {
     if (v.is_number_integer()) {
-      out = static_cast<E>(v.get<std::underlying_type_t<E>>());
+      using U = std::underlying_type_t<E>;
+      detail::CheckIntegerRange(v, r, static_cast<int64_t>(std::numeric_limits<U>::min()),
+                                static_cast<uint64_t>(std::numeric_limits<U>::max()));
+      out = static_cast<E>(v.get<U>());
       return;
     }
     if (!v.is_string()) FailType(r, "a member name or number", v);
@@ -264,8 +325,10 @@ struct FieldTraits<Handle<T>> {
       out.Reset();
       return;
     }
+    const ComponentType* wanted = nullptr;
+    if constexpr (!std::is_same_v<T, GameObject>) wanted = &TypeOf<T>();
     Handle<T>* target = &out;
-    r.ReadReference(v, [target](GameObject* object, const std::string& componentType) {
+    r.ReadReferenceOf(v, wanted, [target](GameObject* object, const std::string& componentType) {
       return AssignReference(*target, object, componentType);
     });
   }
@@ -273,6 +336,22 @@ struct FieldTraits<Handle<T>> {
     out = static_cast<T*>(map.Map(in.Id()));
   }
   static bool AssignReference(Handle<T>& out, GameObject* object, const std::string& typeName);
+};
+
+/// A file below the assets folder, authored as `{ "asset": "Sounds/button.wav" }`; `null` leaves
+/// it empty. Copies share the path; nothing is opened by reading or copying.
+struct AssetFile {
+  /// The path relative to the assets folder, normalised ("Sounds/button.wav"); empty when unset.
+  std::string path;
+  /// The file to open: the assets folder the scene was loaded with joined with `path`.
+  std::filesystem::path file;
+  bool Empty() const { return path.empty(); }
+};
+
+template <>
+struct FieldTraits<AssetFile> {
+  static void Read(AssetFile& out, const nlohmann::json& v, FieldReader& r);
+  static void Copy(AssetFile& out, const AssetFile& in, const CloneMap&) { out = in; }
 };
 
 }  // namespace rs

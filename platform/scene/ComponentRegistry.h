@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <string>
 #include <string_view>
 
@@ -9,28 +8,22 @@
 
 namespace rs {
 
-/// Component classes by the names scene files use for them.
+/// Component classes by the names scene files use for them. Registration happens at start-up,
+/// from the main thread, before any scene is loaded.
 class ComponentRegistry {
  public:
-  /// Names T for scene files; registering the same name and type again is harmless.
+  /// Names T for scene files (TypeOf<T>().name becomes `name`). Registering the same name and
+  /// type again is harmless; a name already taken by another type, or a second name for the same
+  /// type, throws std::logic_error and changes nothing.
   template <class T>
   static void Register(std::string name) {
-    ComponentType& type = TypeOf<T>();
-    type.name = name;
-    Types()[std::move(name)] = &type;
+    Add(TypeOf<T>(), std::move(name));
   }
   /// The type registered under `name`, or null.
-  static const ComponentType* Find(std::string_view name) {
-    auto& types = Types();
-    auto it = types.find(std::string(name));
-    return it == types.end() ? nullptr : it->second;
-  }
+  static const ComponentType* Find(std::string_view name);
 
  private:
-  static std::map<std::string, const ComponentType*>& Types() {
-    static std::map<std::string, const ComponentType*> types;
-    return types;
-  }
+  static void Add(ComponentType& type, std::string name);
 };
 
 }  // namespace rs

@@ -1,0 +1,17 @@
+#include "platform/scene/EngineComponents.h"
+
+#include "platform/audio/AudioComponents.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Animator.h"
+#include "platform/scene/ComponentRegistry.h"
+
+namespace rs {
+
+void RegisterEngineComponents() {
+  // One line per engine component, by the name scene files use (SCENE-FORMAT.md).
+  ComponentRegistry::Register<Transform>("Transform");
+  ComponentRegistry::Register<Animator>("Animator");
+  RegisterAudioComponents();
+}
+
+}  // namespace rs
