@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "platform/core/Object.h"
+#include "platform/core/Reflection.h"
 
 namespace rs {
 

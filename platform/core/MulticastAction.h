@@ -43,6 +43,12 @@ class MulticastAction {
     return false;
   }
   explicit operator bool() const { return HasListeners(); }
+  /// Listeners in the call list, live or not yet compacted away.
+  int ListenerCount() const {
+    int count = 0;
+    for (auto& l : listeners_) count += l.removed ? 0 : 1;
+    return count;
+  }
 
   /// Calls the live listeners present when the call began, in the order they were added.
   void Invoke(Args... args) {

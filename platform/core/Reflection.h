@@ -113,6 +113,9 @@ template <class E>
 struct EnumNames;
 
 template <class T>
+const std::vector<FieldInfo>& FieldsOf();
+
+template <class T>
 concept Reflected = requires(FieldList<T>& f) {
   T::Reflect(f);
 };
@@ -134,6 +137,14 @@ class FieldList {
       FieldTraits<M>::Copy(Cast(target)->*ptr, Cast(const_cast<void*>(source))->*ptr, map);
     };
     fields.push_back(std::move(info));
+  }
+  /// Adds the fields a base component class declares, before this class's own.
+  template <class B>
+  void Base() {
+    static_assert(std::is_base_of_v<B, T> && std::is_base_of_v<Component, B>,
+                  "Base<B>() takes a component base class of T");
+    const auto& inherited = FieldsOf<B>();
+    fields.insert(fields.end(), inherited.begin(), inherited.end());
   }
   std::vector<FieldInfo> fields;
 
