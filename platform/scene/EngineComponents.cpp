@@ -4,6 +4,7 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Animator.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/UiComponents.h"
 
 namespace rs {
 
@@ -12,6 +13,7 @@ void RegisterEngineComponents() {
   ComponentRegistry::Register<Transform>("Transform");
   ComponentRegistry::Register<Animator>("Animator");
   RegisterAudioComponents();
+  RegisterUiComponents();
 }
 
 }  // namespace rs

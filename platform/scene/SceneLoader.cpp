@@ -68,9 +68,9 @@ class Loader;
 
 /// One tree being built: the scene's roots or one template. It is the FieldReader of its values,
 /// keeps the JSON path for error messages and the references to resolve from its own roots.
-class Unit final : public FieldReader {
+class TreeReader final : public FieldReader {
  public:
-  Unit(Loader& loader, SourceFile& file, std::string basePointer, bool isTemplate)
+  TreeReader(Loader& loader, SourceFile& file, std::string basePointer, bool isTemplate)
       : loader_(loader), file_(file), base_(std::move(basePointer)), isTemplate_(isTemplate) {}
 
   [[noreturn]] void Fail(const std::string& what) override { FailAt(Pointer(), what); }
@@ -94,7 +94,6 @@ class Unit final : public FieldReader {
     for (auto& token : path_) pointer += "/" + token;
     return pointer;
   }
-  SourceFile& File() const { return file_; }
 
   /// Builds one object and everything below it, detached; `owner` learns the root at once.
   std::unique_ptr<GameObject> BuildObject(const json& o, TemplateEntry* owner, bool fileRoot);
@@ -161,7 +160,7 @@ class Loader {
   }
 
   /// The finished template, for an instance; a template that is still being built is a cycle.
-  GameObject& Complete(TemplateEntry& entry, Unit& user) {
+  GameObject& Complete(TemplateEntry& entry, TreeReader& user) {
     if (entry.state == TemplateEntry::State::kBuilding)
       user.Fail("template \"" + entry.name + "\" contains itself (" + Chain(entry) + ")");
     if (entry.state == TemplateEntry::State::kNotBuilt) Build(entry);
@@ -169,7 +168,7 @@ class Loader {
   }
 
   /// The template's root, for a reference; it may still be getting its values.
-  GameObject& RootFor(TemplateEntry& entry, const Unit& user, const std::string& pointer) {
+  GameObject& RootFor(TemplateEntry& entry, const TreeReader& user, const std::string& pointer) {
     if (!entry.root && entry.state == TemplateEntry::State::kNotBuilt) Build(entry);
     if (!entry.root)
       user.FailAt(pointer, "template \"" + entry.name +
@@ -229,7 +228,7 @@ void Loader::Build(TemplateEntry& entry) {
                        std::string("expected a JSON object (the template's root object), got ") +
                            file.doc.type_name());
     PushInclude(file);
-    Unit unit(*this, file, "", true);
+    TreeReader unit(*this, file, "", true);
     unit.CheckFormat();
     unit.DeclareTemplates();
     BuildAll(file);
@@ -237,7 +236,7 @@ void Loader::Build(TemplateEntry& entry) {
     unit.Resolve({root.get()});
     PopInclude();
   } else {
-    Unit unit(*this, *entry.file, entry.pointer, true);
+    TreeReader unit(*this, *entry.file, entry.pointer, true);
     root = unit.BuildObject(value, &entry, false);
     unit.Resolve({root.get()});
   }
@@ -247,7 +246,7 @@ void Loader::Build(TemplateEntry& entry) {
   trees_.push_back(std::move(root));
 }
 
-void Unit::CheckFormat() {
+void TreeReader::CheckFormat() {
   const json& doc = file_.doc;
   if (!doc.contains("format")) return;  // taken as the current format
   PushKey("format");
@@ -257,7 +256,7 @@ void Unit::CheckFormat() {
   Pop();
 }
 
-void Unit::DeclareTemplates() {
+void TreeReader::DeclareTemplates() {
   const json& doc = file_.doc;
   if (!doc.contains("templates")) return;
   PushKey("templates");
@@ -288,14 +287,15 @@ void Unit::DeclareTemplates() {
   Pop();
 }
 
-TemplateEntry& Unit::LookupTemplate(const json& nameValue) {
+TemplateEntry& TreeReader::LookupTemplate(const json& nameValue) {
   const std::string name = ReadString(nameValue);
   TemplateEntry* entry = file_.scope.Find(name);
   if (!entry) Fail("unknown template \"" + name + "\"");
   return *entry;
 }
 
-std::unique_ptr<GameObject> Unit::BuildObject(const json& o, TemplateEntry* owner, bool fileRoot) {
+std::unique_ptr<GameObject> TreeReader::BuildObject(const json& o, TemplateEntry* owner,
+                                                    bool fileRoot) {
   static const std::set<std::string, std::less<>> keys = {
       "name", "active",     "tag",      "layer",    "transform",
       "rect", "components", "children", "instance", "overrides"};
@@ -363,6 +363,11 @@ std::unique_ptr<GameObject> Unit::BuildObject(const json& o, TemplateEntry* owne
     Pop();
   } else if (o.contains("transform")) {
     PushKey("transform");
+    // A rectangular element places itself from its anchors: a plain pose would be lost.
+    const ComponentType* rectType = ComponentRegistry::Find("RectTransform");
+    if (rectType && rectType->isInstance(go->GetTransform()))
+      Fail("the copy of template \"" + templateName +
+           "\" is a rectangular element: give \"rect\", not \"transform\"");
     ReadTransform(o["transform"], *go);
     Pop();
   }
@@ -391,7 +396,7 @@ std::unique_ptr<GameObject> Unit::BuildObject(const json& o, TemplateEntry* owne
   return go;
 }
 
-void Unit::ReadTransform(const json& value, GameObject& go) {
+void TreeReader::ReadTransform(const json& value, GameObject& go) {
   if (!value.is_object()) FailType(*this, "an object", value);
   Transform& t = go.GetTransform();
   for (auto it = value.begin(); it != value.end(); ++it) {
@@ -415,7 +420,7 @@ void Unit::ReadTransform(const json& value, GameObject& go) {
   }
 }
 
-void Unit::ReadRect(const json& value, GameObject& go) {
+void TreeReader::ReadRect(const json& value, GameObject& go) {
   // Looked up by name so that the loader does not depend on the UI service.
   const ComponentType* rectType = ComponentRegistry::Find("RectTransform");
   if (!rectType || !rectType->make) Fail("rectangular elements are not available");
@@ -449,7 +454,7 @@ void Unit::ReadRect(const json& value, GameObject& go) {
   ReadFields(rectType->self(*t), *rectType->fields, fields, *this);
 }
 
-void Unit::ReadComponents(const json& value, GameObject& go) {
+void TreeReader::ReadComponents(const json& value, GameObject& go) {
   if (!value.is_array()) FailType(*this, "an array of components", value);
   for (size_t i = 0; i < value.size(); ++i) {
     PushIndex(i);
@@ -470,7 +475,7 @@ void Unit::ReadComponents(const json& value, GameObject& go) {
   }
 }
 
-void Unit::ReadOverrides(const json& value, GameObject& go, const std::string& templateName) {
+void TreeReader::ReadOverrides(const json& value, GameObject& go, const std::string& templateName) {
   if (!value.is_object()) FailType(*this, "an object of fields by component type", value);
   for (auto it = value.begin(); it != value.end(); ++it) {
     PushKey(it.key());
@@ -489,8 +494,8 @@ void Unit::ReadOverrides(const json& value, GameObject& go, const std::string& t
   }
 }
 
-void Unit::ReadReferenceOf(const json& value, const ComponentType* wanted,
-                           std::function<bool(GameObject*, const std::string&)> assign) {
+void TreeReader::ReadReferenceOf(const json& value, const ComponentType* wanted,
+                                 std::function<bool(GameObject*, const std::string&)> assign) {
   if (!value.is_object())
     FailType(*this, "a reference {\"ref\": path} or {\"template\": name}", value);
   for (auto it = value.begin(); it != value.end(); ++it)
@@ -538,8 +543,8 @@ void Unit::ReadReferenceOf(const json& value, const ComponentType* wanted,
   pending_.push_back(std::move(ref));
 }
 
-GameObject* Unit::FindPath(const PendingReference& ref,
-                           const std::vector<GameObject*>& roots) const {
+GameObject* TreeReader::FindPath(const PendingReference& ref,
+                                 const std::vector<GameObject*>& roots) const {
   std::string_view rest = ref.path;
   const std::string pointer = ref.pointer + "/ref";
   if (isTemplate_) {
@@ -581,7 +586,7 @@ GameObject* Unit::FindPath(const PendingReference& ref,
   }
 }
 
-void Unit::Resolve(const std::vector<GameObject*>& roots) {
+void TreeReader::Resolve(const std::vector<GameObject*>& roots) {
   for (PendingReference& ref : pending_) {
     GameObject* target;
     std::string label;
@@ -616,7 +621,7 @@ void Unit::Resolve(const std::vector<GameObject*>& roots) {
   pending_.clear();
 }
 
-std::string Unit::ReadAsset(const json& value) {
+std::string TreeReader::ReadAsset(const json& value) {
   if (!value.is_object()) FailType(*this, "an asset {\"asset\": path}", value);
   for (auto it = value.begin(); it != value.end(); ++it)
     if (it.key() != "asset" && it.key() != "sprite") {
@@ -646,9 +651,9 @@ std::string Unit::ReadAsset(const json& value) {
   return (loader_.AssetsRootPath() / normal).string();
 }
 
-fs::path Unit::AssetsRoot() const { return loader_.AssetsRootPath(); }
+fs::path TreeReader::AssetsRoot() const { return loader_.AssetsRootPath(); }
 
-void ReadSettings(Unit& unit, const json& value, SceneSettings& settings) {
+void ReadSettings(TreeReader& unit, const json& value, SceneSettings& settings) {
   if (!value.is_object()) FailType(unit, "an object", value);
   for (auto it = value.begin(); it != value.end(); ++it) {
     unit.PushKey(it.key());
@@ -679,7 +684,7 @@ SceneLoadResult SceneLoader::Load(Engine& engine, const fs::path& file,
   if (!scene.doc.is_object())
     throw SceneError(scene.display, "",
                      std::string("expected a JSON object, got ") + scene.doc.type_name());
-  Unit unit(loader, scene, "", false);
+  TreeReader unit(loader, scene, "", false);
   for (auto it = scene.doc.begin(); it != scene.doc.end(); ++it)
     if (it.key() != "format" && it.key() != "settings" && it.key() != "templates" &&
         it.key() != "objects") {
@@ -739,7 +744,7 @@ std::unique_ptr<GameObject> SceneLoader::LoadTemplateFile(Engine& engine, const 
     throw SceneError(source.display, "",
                      std::string("expected a JSON object (the template's root object), got ") +
                          source.doc.type_name());
-  Unit unit(loader, source, "", true);
+  TreeReader unit(loader, source, "", true);
   unit.CheckFormat();
   loader.PushInclude(source);
   unit.DeclareTemplates();

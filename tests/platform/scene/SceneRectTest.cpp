@@ -33,7 +33,7 @@ const char* const kRectScene = R"json({"format": 1,
                                "anchoredPosition": [10, 20], "sizeDelta": [-40, -60],
                                "rotation": [0, 0, 90], "scale": [2, 2, 1]},
      "children": [{"name": "Ok", "instance": "Button", "rect": {"anchoredPosition": [5, 6]}},
-                  {"name": "Moved", "instance": "Button", "transform": {"position": [1, 2, 0]}}]}
+                  {"name": "Rotated", "instance": "Button", "rect": {"rotation": [0, 0, 45]}}]}
   ]})json";
 
 class SceneRectTest : public testing::Test {
@@ -42,15 +42,6 @@ class SceneRectTest : public testing::Test {
   SceneFiles files;
   Engine engine;
 };
-
-// Runs before any test of this program registers a stand-in.
-TEST_F(SceneRectTest, RectFailsWhileNoRectangularElementIsRegistered) {
-  if (ComponentRegistry::Find("RectTransform")) GTEST_SKIP() << "RectTransform is registered";
-  const auto path =
-      files.Write("scene.json", R"json({"objects": [{"name": "A", "rect": {}}]})json");
-  EXPECT_EQ(LoadError(engine, path, files.Assets()),
-            path.string() + ": /objects/0/rect: rectangular elements are not available");
-}
 
 TEST_F(SceneRectTest, RectMakesTheTransformARectangularElementOfTheRegisteredType) {
   const bool standIn = ComponentRegistry::Find("RectTransform") == nullptr;
@@ -61,12 +52,12 @@ TEST_F(SceneRectTest, RectMakesTheTransformARectangularElementOfTheRegisteredTyp
 
   GameObject* panel = engine.Find("Panel");
   ASSERT_NE(panel, nullptr);
-  for (const char* name : {"Panel", "Panel/Ok", "Panel/Ok/Label", "Panel/Moved"})
+  for (const char* name : {"Panel", "Panel/Ok", "Panel/Ok/Label", "Panel/Rotated"})
     EXPECT_EQ(engine.Find(name)->GetTransform().Type(), rectType) << name;
   Transform& t = panel->GetTransform();
   EXPECT_NEAR(t.LocalEulerAngles().z, 90, 1e-3);
   EXPECT_EQ(t.LocalScale(), Vector3(2, 2, 1));
-  EXPECT_EQ(engine.Find("Panel/Moved")->GetTransform().LocalPosition(), Vector3(1, 2, 0));
+  EXPECT_NEAR(engine.Find("Panel/Rotated")->GetTransform().LocalEulerAngles().z, 45, 1e-3);
   if (!standIn) return;  // the real element's members are the UI's to test
 
   auto& rect = static_cast<TestRect&>(t);
@@ -80,8 +71,20 @@ TEST_F(SceneRectTest, RectMakesTheTransformARectangularElementOfTheRegisteredTyp
   EXPECT_EQ(ok.pivot, Vector2(0, 1));
   auto& label = static_cast<TestRect&>(engine.Find("Panel/Ok/Label")->GetTransform());
   EXPECT_EQ(label.anchorMax, Vector2(1, 1));
-  EXPECT_EQ(static_cast<TestRect&>(engine.Find("Panel/Moved")->GetTransform()).sizeDelta,
+  EXPECT_EQ(static_cast<TestRect&>(engine.Find("Panel/Rotated")->GetTransform()).sizeDelta,
             Vector2(200, 80));
+}
+
+TEST_F(SceneRectTest, AnInstanceOfARectangularTemplateTakesRectNotTransform) {
+  if (!ComponentRegistry::Find("RectTransform"))
+    ComponentRegistry::Register<TestRect>("RectTransform");
+  const auto path = files.Write("scene.json", R"json({
+    "templates": {"Button": {"name": "Button", "rect": {}}},
+    "objects": [{"instance": "Button", "transform": {"position": [1, 2, 0]}}]})json");
+  EXPECT_EQ(LoadError(engine, path, files.Assets()),
+            path.string() +
+                ": /objects/0/transform: the copy of template \"Button\" is a "
+                "rectangular element: give \"rect\", not \"transform\"");
 }
 
 TEST_F(SceneRectTest, RectKeysAreTheElementsFields) {
