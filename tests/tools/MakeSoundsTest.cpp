@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace rs::test {
 namespace {
 
@@ -60,7 +62,8 @@ TEST(MakeSoundsTest, EverySoundIsShortMono22050HzSixteenBitPcm) {
 
 // The committed files are what the script makes, byte for byte, so they can be remade at will.
 TEST(MakeSoundsTest, ScriptRemakesTheCommittedFilesExactly) {
-  const fs::path out = fs::temp_directory_path() / "rs_make_sounds_test";
+  const fs::path out =
+      fs::temp_directory_path() / ("rs_make_sounds_test_" + std::to_string(getpid()));
   fs::remove_all(out);
   const std::string command = "python3 '" + std::string(RS_SOURCE_DIR) +
                               "/tools/make_sounds.py' --out '" + out.string() + "' > /dev/null";

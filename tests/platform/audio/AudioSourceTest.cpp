@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/SilentSoundPool.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/EngineComponents.h"
+#include "platform/scene/SceneLoader.h"
 #include "tests/platform/audio/AudioTestSupport.h"
 #include "tests/support/Fields.h"
 
@@ -180,6 +184,24 @@ TEST_F(AudioSourceTest, SceneFieldsHaveTheirDefaultsAndReadAnAssetClip) {
   SetFields(authored, {{"clip", nullptr}});
   EXPECT_FALSE(authored.Clip());
   EXPECT_THROW(SetFields(authored, {{"volume", "loud"}}), std::runtime_error);
+}
+
+// A scene file's asset clip resolves below the assets folder to a file the backend plays.
+TEST_F(AudioSourceTest, SceneFileSourcePlaysItsAssetClipOnLoad) {
+  RegisterEngineComponents();
+  const auto file = TempPath("rs_audio_source_scene.json");
+  std::ofstream(file) << R"json({"objects": [{"name": "Jingle", "components": [
+      {"type": "AudioSource", "clip": {"asset": "Sounds/3_Ring.wav"}, "loop": true,
+       "playOnAwake": true}]}]})json";
+  SceneLoader::Load(engine, file, std::filesystem::path(RS_SOURCE_DIR) / "assets");
+  std::filesystem::remove(file);
+
+  AudioSource* jingle = engine.Find("Jingle")->GetComponent<AudioSource>();
+  ASSERT_NE(jingle, nullptr);
+  EXPECT_TRUE(jingle->IsPlaying());
+  auto loads = CallsOf(*jingle, {Kind::Load});
+  ASSERT_EQ(loads.size(), 1u);
+  EXPECT_TRUE(std::filesystem::equivalent(loads[0].path, SoundFile("3_Ring.wav")));
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <unistd.h>
 
 #include "platform/core/Log.h"
 
@@ -11,6 +14,12 @@ namespace rs::test {
 /// One of the packaged sound effects, by file name.
 inline std::string SoundFile(std::string_view name) {
   return std::string(RS_SOURCE_DIR) + "/assets/Sounds/" + std::string(name);
+}
+
+/// A path in the temporary folder that no other test process uses.
+inline std::filesystem::path TempPath(std::string_view name) {
+  return std::filesystem::temp_directory_path() /
+         (std::string(name) + "_" + std::to_string(getpid()));
 }
 
 /// Collects the warnings logged while it lives.

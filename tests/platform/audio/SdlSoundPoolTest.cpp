@@ -165,7 +165,7 @@ TEST_F(SdlSoundPoolTest, FullPoolTakesItsOwnOldestStream) {
 }
 
 TEST_F(SdlSoundPoolTest, UnreadableFilesLoadToZeroWithAWarning) {
-  const auto garbage = std::filesystem::temp_directory_path() / "rs_sdl_pool_garbage.wav";
+  const auto garbage = TempPath("rs_sdl_pool_garbage.wav");
   std::ofstream(garbage) << "this is no sound file";
   for (const std::string& path : {std::string("/no/such/dir/boom.wav"), garbage.string()}) {
     WarningLog warnings;
