@@ -99,7 +99,15 @@ struct FieldInfo {
   std::string name;
   std::function<void(void* target, const nlohmann::json& value, FieldReader& reader)> read;
   std::function<void(void* target, const void* source, const CloneMap& map)> copy;
+  /// Appends the paths (this field's name, then indices and record fields) of references in
+  /// the value that are unset or point at nothing.
+  std::function<void(const void* target, const std::string& path, std::vector<std::string>& out)>
+      findUnset;
 };
+
+/// Reports unset references inside a value of type M (a no-op for types holding none).
+template <class M>
+void FindUnsetReferences(const M& value, const std::string& path, std::vector<std::string>& out);
 
 template <class T>
 class FieldList;
@@ -135,6 +143,10 @@ class FieldList {
     };
     info.copy = [ptr](void* target, const void* source, const CloneMap& map) {
       FieldTraits<M>::Copy(Cast(target)->*ptr, Cast(const_cast<void*>(source))->*ptr, map);
+    };
+    info.findUnset = [ptr](const void* target, const std::string& path,
+                           std::vector<std::string>& out) {
+      FindUnsetReferences(Cast(const_cast<void*>(target))->*ptr, path, out);
     };
     fields.push_back(std::move(info));
   }
@@ -364,5 +376,25 @@ struct FieldTraits<AssetFile> {
   static void Read(AssetFile& out, const nlohmann::json& v, FieldReader& r);
   static void Copy(AssetFile& out, const AssetFile& in, const CloneMap&) { out = in; }
 };
+
+template <class M>
+void FindUnsetReferences(const M& value, const std::string& path, std::vector<std::string>& out) {
+  if constexpr (requires {
+                  value.Get();
+                  value.Id();
+                }) {
+    if (!value.Get()) out.push_back(path);
+  } else if constexpr (requires {
+                         value.size();
+                         value[0];
+                         typename M::value_type;
+                       } &&
+                       !std::is_same_v<M, std::string>) {
+    for (size_t i = 0; i < value.size(); ++i)
+      FindUnsetReferences(value[i], path + "/" + std::to_string(i), out);
+  } else if constexpr (Reflected<M> && !std::is_base_of_v<Component, M>) {
+    for (const FieldInfo& f : FieldsOf<M>()) f.findUnset(&value, path + "/" + f.name, out);
+  }
+}
 
 }  // namespace rs

@@ -28,7 +28,7 @@ std::string ReadFile(const fs::path& path) {
 }
 
 /// Runs the runner binary with `args` (no shell quoting needed for the test's own paths).
-Result Run(const std::string& args) {
+Result RunRunner(const std::string& args) {
   const char* runner = std::getenv("RS_RUNNER");
   if (!runner) runner = "build/bin/railstrike";
   const fs::path dir = fs::temp_directory_path() / ("rs-runner-" + std::to_string(::getpid()));
@@ -50,8 +50,8 @@ fs::path Temp(const std::string& name) { return fs::temp_directory_path() / name
 TEST(RunnerTest, SameSceneAndSeedGiveTheSameTraceByteForByte) {
   const std::string common =
       "--headless --scene assets/scenes/paths-demo.json --frames 600 --dt 0.0166666 --seed 7 ";
-  Result a = Run(common + "--trace " + Temp("rs-a.jsonl").string());
-  Result b = Run(common + "--trace " + Temp("rs-b.jsonl").string());
+  Result a = RunRunner(common + "--trace " + Temp("rs-a.jsonl").string());
+  Result b = RunRunner(common + "--trace " + Temp("rs-b.jsonl").string());
   ASSERT_EQ(a.status, 0) << a.err;
   ASSERT_EQ(b.status, 0) << b.err;
   const std::string trace = ReadFile(Temp("rs-a.jsonl"));
@@ -87,7 +87,7 @@ class RunnerBadSceneTest : public ::testing::TestWithParam<BadInput> {};
 TEST_P(RunnerBadSceneTest, EndsWithOneLineNamingTheFileAndExitStatusTwo) {
   const fs::path file = Temp(std::string("rs-bad-") + GetParam().name + ".json");
   std::ofstream(file) << GetParam().scene;
-  Result r = Run("--headless --frames 1 --scene " + file.string());
+  Result r = RunRunner("--headless --frames 1 --scene " + file.string());
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, file.string() + ": " + GetParam().expectedError + "\n");
 }
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RunnerTest, BadOptionExitsTwo) {
-  Result r = Run("--frames notanumber");
+  Result r = RunRunner("--frames notanumber");
   EXPECT_EQ(r.status, 2);
 }
 

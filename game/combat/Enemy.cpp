@@ -1,0 +1,111 @@
+#include "game/combat/Enemy.h"
+
+#include "framework/services/BehaviourExtensions.h"
+#include "framework/services/TimeExtensions.h"
+#include "game/combat/Player.h"
+#include "game/flow/MainScene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Trace.h"
+#include "platform/math/Vector.h"
+
+namespace rs {
+namespace {
+
+/// The one shared kill of every enemy's attack.
+void KillPlayer() {
+  if (World* world = MainScene::GetWorld())
+    if (Player* player = world->GetPlayer()) player->Die();
+}
+
+}  // namespace
+
+void Enemy::Reflect(FieldList<Enemy>& f) {
+  f.Base<Unit>();
+  f.Field("startAttackDelay", &Enemy::startAttackDelay);
+  f.Field("attackInterval", &Enemy::attackInterval);
+}
+
+void Enemy::Awake() {
+  Unit::Awake();
+  wallDetector = GetGameObject().GetComponentInChildren<CollisionDetector>();
+  if (CollisionDetector* detector = wallDetector.Get())
+    detector->OnDetectCollision.Add(*this, [this](GameObject& other) { OnDetectWall(other); });
+}
+
+void Enemy::Start() {
+  if (UnitPath* own = GetGameObject().GetComponentInChildren<UnitPath>()) SetPath(*own);
+}
+
+void Enemy::Init() {
+  Unit::Init();
+  isHit = false;
+  pinned = false;
+  if (CollisionDetector* detector = wallDetector.Get()) detector->GetGameObject().SetActive(false);
+}
+
+void Enemy::OnPathEnd() { StartCoroutine(StartAttackRoutine()); }
+
+bool Enemy::Hit(Vector3 direction) {
+  if (isHit) return false;
+  StopAllCoroutines();
+  GetTransform().LookAt(GetTransform().Position() - direction);
+  isHit = true;
+  if (Trace::Enabled()) Trace::Emit("hit", {{"unit", Name()}});
+  StartCoroutine(DeathRoutine(direction));
+  return true;
+}
+
+Routine Enemy::DeathRoutine(Vector3 direction) {
+  float curTime = 0;
+  const float maxTime = 0.1f;
+  Vector3 initMoveVelocity = Normalized(direction) * 5.0f;
+  initMoveVelocity.y = 0;
+  Vector3 moveVelocity = initMoveVelocity;
+  while (curTime < maxTime) {
+    GetTransform().Translate(moveVelocity * Time().DeltaTime(), Space::World);
+    moveVelocity = Lerp(initMoveVelocity, Vector3(0, 0, 0), curTime / maxTime);
+    co_yield nullptr;
+    curTime += Time().DeltaTime();
+  }
+  PlayAnimation("Death");
+  DieOnce();
+}
+
+void Enemy::DieOnce() {
+  const bool wasAlive = IsAlive();
+  Die();
+  if (wasAlive && Trace::Enabled()) Trace::Emit("die", {{"unit", Name()}});
+}
+
+void Enemy::OnDetectWall(GameObject& other) {
+  // The detector reports every frame while it touches; the first report pins the enemy, later
+  // ones change nothing, so its death (and the impact release it triggers) is raised once.
+  if (!isHit || pinned) return;
+  pinned = true;
+  StopAllCoroutines();
+  Transform* parent = &other.GetTransform();
+  if (other.Name().find("Wall") != std::string::npos) parent = parent->Parent();
+  GetTransform().SetParent(parent, true);
+  DieOnce();
+}
+
+Routine Enemy::StartAttackRoutine() {
+  if (startAttackDelay != 0) co_yield TimeExtensions::WaitSeconds(startAttackDelay);
+  while (true) {
+    PlayAnimation("Attack");
+    BehaviourExtensions::DelayExecute(*this, 0.5f, KillPlayer, false);
+    co_yield TimeExtensions::WaitSeconds(attackInterval);
+  }
+}
+
+void Hostage::Init() {
+  GetGameObject().SetActive(false);
+  GetGameObject().SetActive(true);
+}
+
+void Hostage::Play() {
+  if (Trace::Enabled()) Trace::Emit("activate", {{"unit", Name()}});
+  if (Animator* a = animator.Get()) a->SetTrigger("Completed");
+}
+
+}  // namespace rs

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "game/flow/MainUI.h"
+#include "game/flow/World.h"
+#include "platform/routines/Routine.h"
+
+namespace rs {
+
+/// The scene controller: wires the screens and the player's end-of-run actions, resets the
+/// world one frame after start-up, then drives title -> play -> win or lose -> next -> title.
+class MainScene : public Component {
+ public:
+  /// The live controller, or null.
+  static MainScene* Instance() { return instance_.Get(); }
+  /// The live controller's world, or null.
+  static World* GetWorld() { return instance_ ? instance_->world.Get() : nullptr; }
+
+  /// Claims the controller's place (a duplicate switches itself off) and finds its halves.
+  void Awake() override;
+  /// Subscribes to the title press, the player's finish and death and both next buttons, then
+  /// waits a frame and resets.
+  void Start() override;
+
+ private:
+  Routine StartRoutine();
+  void ResetGame();
+  void ShowTitle();
+  void OnClickStart();
+  void OnPlayerFinish();
+  void OnPlayerDie();
+  void OnClickNext();
+
+  static Handle<MainScene> instance_;
+  Handle<World> world;
+  Handle<MainUI> mainUI;
+};
+
+}  // namespace rs

@@ -1,0 +1,19 @@
+#include "game/flow/MainUI.h"
+#include "platform/core/GameObject.h"
+
+namespace rs {
+
+void MainUI::Reflect(FieldList<MainUI>& f) {
+  f.Field("mainScreen", &MainUI::mainScreen);
+  f.Field("playScreen", &MainUI::playScreen);
+  f.Field("winScreen", &MainUI::winScreen);
+  f.Field("loseScreen", &MainUI::loseScreen);
+}
+
+void MainUI::Init() {
+  mainScreen->Init();
+  SetScreenShown(*winScreen, false);
+  SetScreenShown(*loseScreen, false);
+}
+
+}  // namespace rs

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/MulticastAction.h"
+
+namespace rs {
+
+class Button;
+
+/// Shows or hides a game screen by switching its object; traces the change.
+void SetScreenShown(Component& screen, bool shown);
+
+/// The title: a press anywhere while it is shown starts the run.
+class TitleScreen : public Component {
+ public:
+  MulticastAction<> ClickStartButtonAction;
+  void Init() {}
+  void Show() { SetScreenShown(*this, true); }
+  /// Raises ClickStartButtonAction when the primary press began this frame.
+  void Update() override;
+};
+
+/// The panel shown while playing; its content is authored.
+class PlayScreen : public Component {};
+
+/// The end screens: "Next" raises NextButtonAction.
+class EndScreen : public Component {
+ public:
+  MulticastAction<> NextButtonAction;
+  /// Listens to the next button's clicks.
+  void Awake() override;
+  void Show() { SetScreenShown(*this, true); }
+
+  static void Reflect(FieldList<EndScreen>& f);
+
+ protected:
+  Handle<Button> nextButton;
+
+ private:
+  void OnClickNextButton();
+};
+
+/// Shown when the run is won.
+class WinScreen : public EndScreen {};
+
+/// Shown when the run is lost.
+class LoseScreen : public EndScreen {};
+
+}  // namespace rs

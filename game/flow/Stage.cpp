@@ -1,0 +1,32 @@
+#include "game/flow/Stage.h"
+
+#include "platform/core/GameObject.h"
+
+namespace rs {
+
+void Stage::Reflect(FieldList<Stage>& f) { f.Field("obstacleParents", &Stage::obstacleParents); }
+
+void Stage::Awake() {
+  GameObject* playerPath = GetGameObject().FindChild("PlayerPath");
+  path = playerPath ? playerPath->GetComponent<UnitPath>() : nullptr;
+
+  std::vector<Unit*> found;
+  GetGameObject().GetComponentsInChildren(found);
+  units.assign(found.begin(), found.end());
+
+  obstacleSnapshots.clear();
+  for (auto& parent : obstacleParents) {
+    if (!parent) continue;
+    std::vector<Transform*> transforms;
+    parent->GetGameObject().GetComponentsInChildren(transforms);
+    for (Transform* t : transforms) obstacleSnapshots.emplace_back(*t);
+  }
+}
+
+void Stage::Init() {
+  for (auto& unit : units)
+    if (Unit* u = unit.Get()) u->Init();
+  for (const auto& snapshot : obstacleSnapshots) snapshot.Restore();
+}
+
+}  // namespace rs

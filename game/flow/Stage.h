@@ -1,0 +1,30 @@
+#pragma once
+
+#include <vector>
+
+#include "game/flow/TransformSnapshot.h"
+#include "game/units/Unit.h"
+#include "game/units/UnitPath.h"
+
+namespace rs {
+
+/// The authored level: the player's path, the units and the obstacles a reset puts back.
+class Stage : public Component {
+ public:
+  /// Finds the "PlayerPath" child's path and the units, and records the obstacles' poses.
+  void Awake() override;
+  /// The player's path; null when the stage has no direct child "PlayerPath" with a path.
+  UnitPath* Path() const { return path.Get(); }
+  /// Re-initialises every recorded unit, then restores every recorded obstacle pose.
+  void Init();
+
+  static void Reflect(FieldList<Stage>& f);
+
+ private:
+  std::vector<Handle<Transform>> obstacleParents;
+  std::vector<TransformSnapshot> obstacleSnapshots;
+  Handle<UnitPath> path;
+  std::vector<Handle<Unit>> units;
+};
+
+}  // namespace rs

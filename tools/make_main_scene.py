@@ -1,0 +1,396 @@
+#!/usr/bin/env python3
+"""Writes the default stage, assets/scenes/main.json, and its templates.
+
+The stage is a small walled base: the player rides six points along its street; three waves of
+enemies come to life as the player advances (some run at the player from cover, some attack
+from where they stand), two hostages stand among them, enemies knocked against the brick walls
+stay pinned there, and crates that a reset puts back sit in the way.
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "assets", "scenes")
+
+WALL_LAYER = 8
+ENEMY_LAYER = 9
+
+
+def ref(path):
+    return {"ref": path}
+
+
+def obj(name, position=(0, 0, 0), rotation=None, scale=None, components=(), children=(), **extra):
+    o = {"name": name, "transform": {"position": list(position)}}
+    if rotation:
+        o["transform"]["rotation"] = list(rotation)
+    if scale:
+        o["transform"]["scale"] = list(scale)
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    o.update(extra)
+    return o
+
+
+def mesh(kind, color):
+    return {"type": "MeshRenderer", "mesh": kind, "color": color}
+
+
+def point(name, position, children=(), rotation=None, **fields):
+    c = {"type": "UnitPathPoint"}
+    c.update(fields)
+    return obj(name, position, rotation=rotation, components=[c], children=children)
+
+
+def sets(*pairs):
+    return [{"Progress": p, "Unit": ref(u)} for p, u in pairs]
+
+
+def anims(*pairs):
+    return [{"Progress": p, "AnimationType": t} for p, t in pairs]
+
+
+def trigger_state(name, tracks=(), length=0.5, loop=False):
+    return {"name": name, "loop": loop, "clip": {"length": length, "tracks": list(tracks)}}
+
+
+def enemy_template():
+    """An enemy: capsule collider on the root, a four-deep rig as its first child (an impact
+    effect pins to its chest), and a wall detector the death clip switches on. Each instance on
+    the stage adds its own path."""
+    death_tracks = [
+        {"path": "WallDetector", "property": "active", "keys": [[0, 1]]},
+        {"path": "Rig", "property": "localEulerAngles", "keys": [[0, [0, 0, 0]], [0.4, [-80, 0, 0]]]},
+        {"path": "Rig", "property": "localPosition", "keys": [[0, [0, 0, 0]], [0.4, [0, -0.6, 0]]]},
+    ]
+    attack_tracks = [
+        {"path": "Rig/Hips/Spine/Chest/Gun", "property": "localEulerAngles",
+         "keys": [[0, [0, 0, 0]], [0.15, [-25, 0, 0]], [0.5, [0, 0, 0]]]},
+    ]
+    run_tracks = [
+        {"path": "Rig", "property": "localPosition",
+         "keys": [[0, [0, 0, 0]], [0.15, [0, 0.08, 0]], [0.3, [0, 0, 0]]]},
+    ]
+    roll_tracks = [
+        {"path": "Rig", "property": "localEulerAngles",
+         "keys": [[0, [0, 0, 0]], [0.5, [360, 0, 0]]]},
+    ]
+    animator = {
+        "type": "Animator",
+        "defaultState": "Idle",
+        "states": [
+            trigger_state("Idle", loop=True, length=1.0),
+            trigger_state("Run", run_tracks, length=0.3, loop=True),
+            trigger_state("Rolling", roll_tracks, length=0.5),
+            trigger_state("Attack", attack_tracks, length=0.5),
+            trigger_state("Death", death_tracks, length=0.4),
+        ],
+        "transitions": [
+            {"from": "Any", "to": "Idle", "trigger": "Idle"},
+            {"from": "Any", "to": "Run", "trigger": "Run"},
+            {"from": "Any", "to": "Rolling", "trigger": "Rolling"},
+            {"from": "Any", "to": "Attack", "trigger": "Attack"},
+            {"from": "Any", "to": "Death", "trigger": "Death"},
+            {"from": "Rolling", "to": "Run", "exitTime": 1.0},
+            {"from": "Attack", "to": "Idle", "exitTime": 1.0},
+        ],
+    }
+    rig = obj("Rig", children=[
+        obj("Hips", (0, 0.9, 0), children=[
+            obj("Spine", (0, 0.3, 0), children=[
+                obj("Chest", (0, 0.3, 0), components=[mesh("Capsule", "#B03A2E")], scale=(0.7, 0.5, 0.5),
+                    children=[obj("Gun", (0.35, 0, 0.4), scale=(0.15, 0.15, 0.8),
+                                  components=[mesh("Cube", "#1C1C1C")])]),
+            ]),
+            obj("Legs", (0, -0.45, 0), scale=(0.5, 0.9, 0.4), components=[mesh("Cube", "#4A2F27")]),
+        ]),
+        obj("Head", (0, 1.75, 0), scale=(0.35, 0.35, 0.35), components=[mesh("Sphere", "#E0B48A")]),
+    ])
+    detector = obj("WallDetector", active=False, components=[{
+        "type": "CollisionDetector", "shape": "Box", "centerOffset": [0, 1, -0.6],
+        "size": [1.2, 1.8, 1.6], "layerMask": [WALL_LAYER], "resultLength": 4}])
+    return obj("Enemy", layer=ENEMY_LAYER, components=[
+        {"type": "Enemy", "moveSpeed": 3.5, "startAttackDelay": 1.2, "attackInterval": 2.0},
+        {"type": "CapsuleCollider", "center": [0, 1, 0], "radius": 0.45, "height": 2},
+        animator,
+    ], children=[rig, detector])
+
+
+def hostage_template():
+    animator = {
+        "type": "Animator", "defaultState": "Idle",
+        "states": [
+            trigger_state("Idle", loop=True, length=1.0),
+            trigger_state("Completed", [{"path": "Body", "property": "localPosition",
+                                         "keys": [[0, [0, 0.9, 0]], [0.25, [0, 1.3, 0]], [0.5, [0, 0.9, 0]]]}],
+                          length=0.5, loop=True),
+        ],
+        "transitions": [{"from": "Any", "to": "Completed", "trigger": "Completed"}],
+    }
+    return obj("Hostage", components=[
+        {"type": "Hostage"},
+        {"type": "CapsuleCollider", "center": [0, 1, 0], "radius": 0.4, "height": 2},
+        animator,
+    ], children=[
+        obj("Body", (0, 0.9, 0), scale=(0.6, 0.9, 0.4), components=[mesh("Capsule", "#2E86C1")]),
+        obj("Head", (0, 1.75, 0), scale=(0.33, 0.33, 0.33), components=[mesh("Sphere", "#F0C8A0")]),
+    ])
+
+
+def bullet_template():
+    return obj("Bullet", components=[
+        {"type": "Bullet", "speed": 70, "lifeDuration": 1.5, "impactParticle": {"template": "Impact"}},
+        mesh("Sphere", "#F9E79F"),
+    ], scale=(0.12, 0.12, 0.12))
+
+
+def impact_template():
+    return obj("Impact", components=[{
+        "type": "ParticleSystem", "startLifetime": 0.4, "startSpeed": 4, "startSize": 0.15,
+        "startSizeZ": 0.5, "startColor": "#FFC04DFF", "burstCount": 14}])
+
+
+def enemy(name, position, facing, path_points, delay=1.2):
+    """An enemy instance placed at `position`, turned by `facing` degrees, riding its own
+    points (positions relative to where it stands)."""
+    return {
+        "instance": "Enemy", "name": name,
+        "transform": {"position": list(position), "rotation": [0, facing, 0]},
+        "overrides": {"Enemy": {"startAttackDelay": delay}},
+        "children": [obj("OwnPath", components=[{"type": "UnitPath"}], children=path_points)],
+    }
+
+
+def stage():
+    # The player's street runs along +Z; waves wait at the second, third and fifth points.
+    player_path = obj("PlayerPath", components=[{"type": "UnitPath"}], children=[
+        point("P0", (0, 0, 0)),
+        point("P1", (0, 0, 8), moveTime=2.5,
+              animationSets=anims((0, "Run"), (1, "Idle")),
+              activateSets=sets((0.3, "MainScene/World/Stage/Wave1/Rusher"),
+                                (0.5, "MainScene/World/Stage/Wave1/Gunner"),
+                                (0.7, "MainScene/World/Stage/Wave1/Pinned"))),
+        point("P2", (3, 0, 18), rotation=(0, 15, 0), moveTime=3.0,
+              animationSets=anims((0, "Run"), (1, "Idle")),
+              activateSets=sets((0.4, "MainScene/World/Stage/Wave2/Roller"),
+                                (0.5, "MainScene/World/Stage/Wave2/HostageA"),
+                                (0.6, "MainScene/World/Stage/Wave2/Sniper"),
+                                (0.8, "MainScene/World/Stage/Wave2/Flanker"))),
+        point("P3", (3, 0, 28), moveTime=2.5, animationSets=anims((0, "Run"))),
+        point("P4", (-1, 0, 38), rotation=(0, -10, 0), moveTime=3.0,
+              animationSets=anims((1, "Idle")),
+              activateSets=sets((0.2, "MainScene/World/Stage/Wave3/Charger"),
+                                (0.5, "MainScene/World/Stage/Wave3/HostageB"),
+                                (0.6, "MainScene/World/Stage/Wave3/Guard"),
+                                (0.9, "MainScene/World/Stage/Wave3/Brute"))),
+        point("P5", (0, 0, 48), moveTime=3.0, animationSets=anims((0, "Run"), (1, "Idle"))),
+    ])
+    wave1 = obj("Wave1", children=[
+        # Runs out from behind the crate stack toward the street.
+        enemy("Rusher", (5, 0, 16), -120, [point("From", (0, 0, 0)),
+                                           point("Out", (-3, 0, -2), moveTime=1.2,
+                                                 animationSets=anims((0, "Run"), (1, "Idle")))]),
+        # Opens fire from where it stands.
+        enemy("Gunner", (-2.5, 0, 17), 160, [point("Stand", (0, 0, 0))], delay=2.0),
+        # Stands with its back to the brick wall: a hit pins it there.
+        enemy("Pinned", (1.5, 0, 19.2), 180, [point("Stand", (0, 0, 0))], delay=2.4),
+    ])
+    wave2 = obj("Wave2", children=[
+        enemy("Roller", (7, 0, 25), -100, [point("From", (0, 0, 0)),
+                                           point("Roll", (-2.5, 0, 0), moveTime=0.8,
+                                                 animationSets=anims((0, "Rolling")))]),
+        {"instance": "Hostage", "name": "HostageA", "transform": {"position": [4.5, 0, 26], "rotation": [0, 180, 0]}},
+        enemy("Sniper", (0.5, 0, 27.5), 170, [point("Stand", (0, 0, 0))], delay=2.2),
+        enemy("Flanker", (-3, 0, 24), 120, [point("From", (0, 0, 0)),
+                                            point("Cover", (1.5, 0, -1), moveTime=1.0,
+                                                  animationSets=anims((0, "Run"), (1, "Idle")))]),
+    ])
+    wave3 = obj("Wave3", children=[
+        enemy("Charger", (2, 0, 48), 180, [point("From", (0, 0, 0)),
+                                           point("Close", (-2, 0, -5), moveTime=2.0,
+                                                 animationSets=anims((0, "Run"), (1, "Idle")))], delay=0.8),
+        {"instance": "Hostage", "name": "HostageB", "transform": {"position": [-3, 0, 45], "rotation": [0, 160, 0]}},
+        enemy("Guard", (-4.5, 0, 46.5), 150, [point("Stand", (0, 0, 0))], delay=2.5),
+        enemy("Brute", (1, 0, 47.2), 180, [point("Stand", (0, 0, 0))], delay=2.5),
+    ])
+
+    def crate(name, position, size=1.0):
+        return obj(name, position, scale=(size, size, size), components=[
+            mesh("Cube", "#8E6E4E"),
+            {"type": "BoxCollider"},
+            {"type": "Rigidbody", "mass": 2, "isKinematic": True},
+        ])
+
+    def brick_wall(name, position, length, facing=0):
+        # The wall collider's object is named "...Wall": pinned enemies hang on its parent.
+        return obj(name, position, rotation=(0, facing, 0), children=[
+            obj("BrickWall", (0, 1.5, 0), scale=(length, 3, 0.4), layer=WALL_LAYER,
+                components=[mesh("Cube", "#9C4F3C"), {"type": "BoxCollider"}]),
+        ])
+
+    obstacles = obj("Obstacles", children=[
+        crate("CrateA", (5.5, 0.5, 15)), crate("CrateB", (5.5, 1.5, 15)), crate("CrateC", (-3, 0.5, 23.5)),
+        crate("CrateD", (6, 0.6, 26), 1.2), crate("CrateE", (2.5, 0.5, 45)),
+        obj("Barrel", (-1.5, 0.6, 30), scale=(0.8, 1.2, 0.8), components=[
+            mesh("Capsule", "#566573"), {"type": "CapsuleCollider"}, {"type": "ResetPosition", "distanceToReset": 3}]),
+    ])
+    scenery = obj("Scenery", children=[
+        obj("Ground", (0, 0, 25), scale=(30, 1, 70), components=[mesh("Plane", "#7D7D6E")],
+            children=[obj("GroundCollider", (0, -0.5, 0), scale=(1, 1, 1), components=[{"type": "BoxCollider"}])]),
+        brick_wall("WallNorth1", (1.5, 0, 20), 6),
+        brick_wall("WallNorth2", (0.5, 0, 28.6), 7),
+        brick_wall("WallEnd", (0, 0, 49), 14),
+        brick_wall("WallWest", (-6, 0, 30), 40, facing=90),
+        brick_wall("WallEast", (9, 0, 30), 40, facing=90),
+        obj("Tower", (-5, 0, 36), scale=(2, 8, 2), components=[mesh("Cube", "#707B7C"), {"type": "BoxCollider"}]),
+    ])
+    return obj("Stage", components=[{"type": "Stage", "obstacleParents": [ref("MainScene/World/Stage/Obstacles")]}],
+               children=[player_path, wave1, wave2, wave3, obstacles, scenery])
+
+
+def player():
+    animator = {
+        "type": "Animator", "defaultState": "Idle",
+        "states": [
+            trigger_state("Idle", loop=True, length=1.0),
+            trigger_state("Run", [{"path": "Head/Hands", "property": "localPosition",
+                                   "keys": [[0, [0, -0.35, 0.5]], [0.2, [0, -0.3, 0.5]], [0.4, [0, -0.35, 0.5]]]}],
+                          length=0.4, loop=True),
+            trigger_state("ShootLeft", [{"path": "Head/Hands/LeftGun", "property": "localPosition",
+                                         "keys": [[0, [-0.25, 0, 0]], [0.05, [-0.25, 0, -0.12]], [0.2, [-0.25, 0, 0]]]}],
+                          length=0.2),
+            trigger_state("ShootRight", [{"path": "Head/Hands/RightGun", "property": "localPosition",
+                                          "keys": [[0, [0.25, 0, 0]], [0.05, [0.25, 0, -0.12]], [0.2, [0.25, 0, 0]]]}],
+                          length=0.2),
+        ],
+        "transitions": [
+            {"from": "Any", "to": "ShootLeft", "trigger": "LeftHand"},
+            {"from": "Any", "to": "ShootRight", "trigger": "RightHand"},
+            {"from": "Idle", "to": "Run", "bool": "Run", "value": True},
+            {"from": "Run", "to": "Idle", "bool": "Run", "value": False},
+            {"from": "ShootLeft", "to": "Idle", "exitTime": 1.0},
+            {"from": "ShootRight", "to": "Idle", "exitTime": 1.0},
+        ],
+    }
+    hands = obj("Hands", (0, -0.35, 0.5), children=[
+        obj("LeftGun", (-0.25, 0, 0), scale=(0.1, 0.12, 0.5), components=[mesh("Cube", "#2C3E50")],
+            children=[]),
+        obj("RightGun", (0.25, 0, 0), scale=(0.1, 0.12, 0.5), components=[mesh("Cube", "#2C3E50")]),
+        obj("ShootPointLeft", (-0.25, 0.05, 0.3)),
+        obj("ShootPointRight", (0.25, 0.05, 0.3)),
+    ])
+    head = obj("Head", (0, 1.6, 0), tag="MainCamera", components=[
+        {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.1, "farClipPlane": 200,
+         "backgroundColor": "#87B5D9"},
+        {"type": "PlayerCamera"},
+    ], children=[hands])
+    hands_path = "MainScene/World/Player/Head/Hands"
+    return obj("Player", components=[
+        {"type": "Player", "moveSpeed": 4, "bullet": {"template": "Bullet"},
+         "hands": ref(hands_path), "shootPointLeft": ref(hands_path + "/ShootPointLeft"),
+         "shootPointRight": ref(hands_path + "/ShootPointRight")},
+        animator,
+    ], children=[head])
+
+
+def rect(anchor_min, anchor_max, position=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
+    return {"anchorMin": list(anchor_min), "anchorMax": list(anchor_max), "pivot": list(pivot),
+            "anchoredPosition": list(position), "sizeDelta": list(size)}
+
+
+def ui_obj(name, r, components=(), children=(), **extra):
+    o = {"name": name, "rect": r}
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    o.update(extra)
+    return o
+
+
+FONT = {"asset": "Fonts/DejaVuSans-Bold.ttf"}
+
+
+def label(name, text, r, size, color="#FFFFFF", shadow=True):
+    comps = [{"type": "Text", "text": text, "font": FONT, "fontSize": size, "color": color,
+              "alignment": "MiddleCenter", "raycastTarget": False}]
+    if shadow:
+        comps.append({"type": "Shadow", "effectColor": "#00000099", "effectDistance": [4, -4]})
+    return ui_obj(name, r, comps)
+
+
+def full():
+    return rect((0, 0), (1, 1))
+
+
+def next_button(screen):
+    return ui_obj("NextButton", rect((0.5, 0.3), (0.5, 0.3), size=(520, 170)), components=[
+        {"type": "Image", "color": "#F39C12"},
+        {"type": "Button", "targetGraphic": ref(f"MainScene/MainUI/Canvas/{screen}/NextButton"),
+         "normalColor": "#FFFFFF", "pressedColor": "#C8C8C8"},
+    ], children=[label("Label", "Next", full(), 90, shadow=False)])
+
+
+def ui():
+    title = ui_obj("TitleScreen", full(), components=[{"type": "TitleScreen"}, {"type": "Image", "color": "#00000066", "raycastTarget": False}],
+                   children=[label("Title", "RAIL STRIKE", rect((0.5, 0.62), (0.5, 0.62), size=(1000, 260)), 140),
+                             label("Hint", "Tap to start", rect((0.5, 0.4), (0.5, 0.4), size=(900, 120)), 70)])
+    play = ui_obj("PlayScreen", full(), components=[{"type": "PlayScreen"}],
+                  children=[label("Hint", "Tap enemies to shoot", rect((0.5, 0.92), (0.5, 0.92), size=(1000, 100)), 56)])
+    win = ui_obj("WinScreen", full(), active=False,
+                 components=[{"type": "WinScreen", "nextButton": ref("MainScene/MainUI/Canvas/WinScreen/NextButton")},
+                             {"type": "Image", "color": "#1E8449AA", "raycastTarget": False}],
+                 children=[label("Title", "Stage clear!", rect((0.5, 0.6), (0.5, 0.6), size=(1000, 220)), 120),
+                           next_button("WinScreen")])
+    lose = ui_obj("LoseScreen", full(), active=False,
+                  components=[{"type": "LoseScreen", "nextButton": ref("MainScene/MainUI/Canvas/LoseScreen/NextButton")},
+                              {"type": "Image", "color": "#922B21AA", "raycastTarget": False}],
+                  children=[label("Title", "You were hit", rect((0.5, 0.6), (0.5, 0.6), size=(1000, 220)), 120),
+                            next_button("LoseScreen")])
+    canvas = ui_obj("Canvas", full(), components=[
+        {"type": "Canvas"},
+        {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1080, 1920],
+         "matchWidthOrHeight": 0.5},
+    ], children=[play, title, win, lose])
+    return obj("MainUI", components=[{"type": "MainUI",
+                                      "mainScreen": ref("MainScene/MainUI/Canvas/TitleScreen"),
+                                      "playScreen": ref("MainScene/MainUI/Canvas/PlayScreen"),
+                                      "winScreen": ref("MainScene/MainUI/Canvas/WinScreen"),
+                                      "loseScreen": ref("MainScene/MainUI/Canvas/LoseScreen")}],
+               children=[canvas])
+
+
+def main():
+    templates = {
+        "Enemy": {"file": "templates/enemy.json"},
+        "Hostage": {"file": "templates/hostage.json"},
+        "Bullet": bullet_template(),
+        "Impact": impact_template(),
+    }
+    scene = {
+        "format": 1,
+        "settings": {"fixedDeltaTime": 0.02, "gravity": [0, -9.81, 0], "queriesHitTriggers": True,
+                     "productName": "Rail Strike"},
+        "templates": templates,
+        "objects": [
+            obj("Pool", components=[{"type": "ObjectManager"}]),
+            obj("MainScene", components=[{"type": "MainScene"}], children=[
+                obj("World", components=[{"type": "World"}], children=[player(), stage()]),
+                ui(),
+            ]),
+        ],
+    }
+    write("main.json", scene)
+    write("templates/enemy.json", enemy_template())
+    write("templates/hostage.json", hostage_template())
+
+
+def write(name, data):
+    with open(os.path.join(ROOT, name), "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
