@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "platform/render/Animator.h"
 #include "tests/platform/scene/SceneTestSupport.h"
@@ -462,6 +463,9 @@ struct BadCase {
   std::string expected;  // the line, with FILE paths relative to the test folder
   std::vector<std::pair<std::string, std::string>> extraFiles = {};
 };
+
+/// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const BadCase& c, std::ostream* out) { *out << c.name; }
 
 std::string Objects(const std::string& objects, const std::string& extra = "") {
   return "{\"format\": 1, " + extra + "\"objects\": [" + objects + "]}";
