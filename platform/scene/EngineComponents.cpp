@@ -2,7 +2,10 @@
 
 #include "platform/audio/AudioComponents.h"
 #include "platform/core/Transform.h"
+#include "platform/input/InputComponents.h"
+#include "platform/physics/PhysicsComponents.h"
 #include "platform/render/Animator.h"
+#include "platform/render/RenderComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/UiComponents.h"
 
@@ -13,6 +16,9 @@ void RegisterEngineComponents() {
   ComponentRegistry::Register<Transform>("Transform");
   ComponentRegistry::Register<Animator>("Animator");
   RegisterAudioComponents();
+  RegisterPhysicsComponents();
+  RegisterInputComponents();
+  RegisterRenderComponents();
   RegisterUiComponents();
 }
 

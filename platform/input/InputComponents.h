@@ -1,0 +1,8 @@
+#pragma once
+
+namespace rs {
+
+/// Makes Camera known to scene files.
+void RegisterInputComponents();
+
+}  // namespace rs

@@ -1,0 +1,16 @@
+#include "platform/render/RenderComponents.h"
+
+#include "platform/render/Animator.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/scene/ComponentRegistry.h"
+
+namespace rs {
+
+void RegisterRenderComponents() {
+  ComponentRegistry::Register<Animator>("Animator");
+  ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
+  ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
+}
+
+}  // namespace rs
