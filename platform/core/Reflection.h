@@ -40,9 +40,9 @@ class FieldReader {
   /// when the object lacks the wanted component.
   virtual void ReadReference(const nlohmann::json& value,
                              std::function<bool(GameObject*, const std::string&)> assign) = 0;
-  /// Like ReadReference, for a field that holds a `wanted` component (null: a game object), so
-  /// that a failure can name what was wanted; by default it is ReadReference.
-  virtual void ReadReferenceOf(const nlohmann::json& value, const ComponentType* wanted,
+  /// Like ReadReference, for a field that holds a component of class `wanted` (null: a game
+  /// object), so that a failure can name what was wanted; by default it is ReadReference.
+  virtual void ReadReferenceOf(const nlohmann::json& value, const std::type_info* wanted,
                                std::function<bool(GameObject*, const std::string&)> assign) {
     (void)wanted;
     ReadReference(value, std::move(assign));
@@ -348,8 +348,9 @@ struct FieldTraits<Handle<T>> {
       out.Reset();
       return;
     }
-    const ComponentType* wanted = nullptr;
-    if constexpr (!std::is_same_v<T, GameObject>) wanted = &TypeOf<T>();
+    // The class only, not TypeOf<T>(): reading a reference needs nothing else of T.
+    const std::type_info* wanted = nullptr;
+    if constexpr (!std::is_same_v<T, GameObject>) wanted = &typeid(T);
     Handle<T>* target = &out;
     r.ReadReferenceOf(v, wanted, [target](GameObject* object, const std::string& componentType) {
       return AssignReference(*target, object, componentType);

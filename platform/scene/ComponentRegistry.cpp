@@ -2,6 +2,7 @@
 
 #include <map>
 #include <stdexcept>
+#include <typeindex>
 
 namespace rs {
 namespace {
@@ -11,7 +12,18 @@ std::map<std::string, ComponentType*, std::less<>>& Types() {
   return types;
 }
 
+std::map<std::type_index, ComponentType*>& ByClass() {
+  static std::map<std::type_index, ComponentType*> types;
+  return types;
+}
+
 }  // namespace
+
+const ComponentType* ComponentRegistry::Find(const std::type_info& type) {
+  auto& types = ByClass();
+  auto it = types.find(type);
+  return it == types.end() ? nullptr : it->second;
+}
 
 const ComponentType* ComponentRegistry::Find(std::string_view name) {
   auto& types = Types();
@@ -19,7 +31,7 @@ const ComponentType* ComponentRegistry::Find(std::string_view name) {
   return it == types.end() ? nullptr : it->second;
 }
 
-void ComponentRegistry::Add(ComponentType& type, std::string name) {
+void ComponentRegistry::Add(ComponentType& type, const std::type_info& cls, std::string name) {
   auto& types = Types();
   if (auto it = types.find(name); it != types.end()) {
     if (it->second == &type) return;
@@ -31,6 +43,7 @@ void ComponentRegistry::Add(ComponentType& type, std::string name) {
                              name + "\"");
   type.name = name;
   types.emplace(std::move(name), &type);
+  ByClass()[cls] = &type;
 }
 
 }  // namespace rs

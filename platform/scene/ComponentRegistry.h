@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
@@ -17,13 +18,15 @@ class ComponentRegistry {
   /// type, throws std::logic_error and changes nothing.
   template <class T>
   static void Register(std::string name) {
-    Add(TypeOf<T>(), std::move(name));
+    Add(TypeOf<T>(), typeid(T), std::move(name));
   }
   /// The type registered under `name`, or null.
   static const ComponentType* Find(std::string_view name);
+  /// The registered type of class `type`, or null when that class has no name yet.
+  static const ComponentType* Find(const std::type_info& type);
 
  private:
-  static void Add(ComponentType& type, std::string name);
+  static void Add(ComponentType& type, const std::type_info& cls, std::string name);
 };
 
 }  // namespace rs

@@ -60,9 +60,16 @@ struct PendingReference {
   std::string path;     // the "ref" value; empty for a template reference
   TemplateEntry* target = nullptr;
   const ComponentType* component = nullptr;  // the "component" type, if given
-  const ComponentType* wanted = nullptr;     // the field's type; null for a game object
+  const std::type_info* wanted = nullptr;    // the field's class; null for a game object
   std::function<bool(GameObject*, const std::string&)> assign;
 };
+
+/// The scene-file name of a field's class, or its C++ name while it has none.
+std::string WantedName(const std::type_info* wanted) {
+  if (!wanted) return "GameObject";
+  const ComponentType* type = ComponentRegistry::Find(*wanted);
+  return type ? type->name : DemangledName(*wanted);
+}
 
 class Loader;
 
@@ -84,7 +91,7 @@ class TreeReader final : public FieldReader {
                      std::function<bool(GameObject*, const std::string&)> assign) override {
     ReadReferenceOf(value, nullptr, std::move(assign));
   }
-  void ReadReferenceOf(const json& value, const ComponentType* wanted,
+  void ReadReferenceOf(const json& value, const std::type_info* wanted,
                        std::function<bool(GameObject*, const std::string&)> assign) override;
   std::string ReadAsset(const json& value) override;
   fs::path AssetsRoot() const override;
@@ -494,7 +501,7 @@ void TreeReader::ReadOverrides(const json& value, GameObject& go, const std::str
   }
 }
 
-void TreeReader::ReadReferenceOf(const json& value, const ComponentType* wanted,
+void TreeReader::ReadReferenceOf(const json& value, const std::type_info* wanted,
                                  std::function<bool(GameObject*, const std::string&)> assign) {
   if (!value.is_object())
     FailType(*this, "a reference {\"ref\": path} or {\"template\": name}", value);
@@ -600,7 +607,7 @@ void TreeReader::Resolve(const std::vector<GameObject*>& roots) {
       target = FindPath(ref, roots);
       label = "\"" + ref.path + "\"";
     }
-    const std::string wanted = ref.wanted ? ref.wanted->name : "GameObject";
+    const std::string wanted = WantedName(ref.wanted);
     if (ref.component) {
       const Component* found = nullptr;
       for (auto& c : target->Components())

@@ -21,6 +21,8 @@ TEST(ComponentRegistryTest, FindsATypeByTheNameItWasRegisteredUnder) {
   ASSERT_EQ(type, &TypeOf<Registered>());
   EXPECT_EQ(type->name, "RegistryTest.Registered");
   EXPECT_EQ(ComponentRegistry::Find("RegistryTest.Nothing"), nullptr);
+  EXPECT_EQ(ComponentRegistry::Find(typeid(Registered)), type);
+  EXPECT_EQ(ComponentRegistry::Find(typeid(Unnamed)), nullptr);
 
   Engine engine;
   auto go = engine.CreateDetached("A");
