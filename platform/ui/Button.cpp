@@ -34,6 +34,8 @@ void Button::SetInteractable(bool value) {
 
 bool Button::IsInteractable() const { return interactable_ && IsActiveAndEnabled(); }
 
+Graphic* Button::TargetGraphic() const { return targetGraphic_.Get(); }
+
 void Button::SetTargetGraphic(Graphic* graphic) {
   targetGraphic_ = graphic;
   ApplyTint();

@@ -28,7 +28,7 @@ class Button : public Component,
   bool IsInteractable() const;
   /// The graphic tinted by the button's state; when unset at creation, the graphic on the
   /// button's own object.
-  Graphic* TargetGraphic() const { return targetGraphic_.Get(); }
+  Graphic* TargetGraphic() const;
   void SetTargetGraphic(Graphic* graphic);
   Color NormalColor() const { return normalColor_; }
   void SetNormalColor(Color color);

@@ -17,6 +17,7 @@ void Canvas::Awake() {
   RectTransform& rect = RectTransform::Require(GetGameObject());
   rect.canvas_ = this;
   if (!scaler_) scaler_ = GetGameObject().GetComponent<CanvasScaler>();
+  rect.UpdateLayout();
 }
 
 void Canvas::OnEnable() { GetEngine().Extension<CanvasRegistry>().Add(*this); }

@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/math/Mathf.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 
 namespace rs {
 
@@ -18,7 +19,10 @@ void CanvasScaler::Reflect(FieldList<CanvasScaler>& f) {
 }
 
 void CanvasScaler::Awake() {
-  if (Canvas* canvas = GetGameObject().GetComponent<Canvas>()) canvas->scaler_ = this;
+  if (Canvas* canvas = GetGameObject().GetComponent<Canvas>()) {
+    canvas->scaler_ = this;
+    canvas->GetRectTransform().UpdateLayout();
+  }
 }
 
 float CanvasScaler::ScaleFactorFor(Vector2 screenSize, float dpi) const {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/math/Vector.h"
 
 namespace rs {
 
-class GameObject;
 class Graphic;
 
 /// One graphic found under a screen point by the event system's raycast.

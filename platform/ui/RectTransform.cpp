@@ -12,7 +12,9 @@ RectTransform::RectTransform() = default;
 
 RectTransform& RectTransform::Require(GameObject& object) {
   if (RectTransform* rect = Of(object.GetTransform())) return *rect;
-  return object.UseTransform<RectTransform>();
+  RectTransform& rect = object.UseTransform<RectTransform>();
+  rect.UpdateLayout();
+  return rect;
 }
 
 RectTransform* RectTransform::Of(Transform& transform) {

@@ -38,8 +38,8 @@ class RectTransform : public Transform {
 
   RectTransform();
 
-  /// The object's rectangular element; replaces a plain transform (keeping its local pose) when
-  /// the object has none yet.
+  /// The object's rectangular element; replaces a plain transform when the object has none yet
+  /// and lays the new element out by its default rect values at once.
   static RectTransform& Require(GameObject& object);
   /// The transform as a rectangular element, or null for a plain transform.
   static RectTransform* Of(Transform& transform);

@@ -133,10 +133,11 @@ void TextGenerator::Populate(std::string_view text, const TextGenerationSettings
 
   for (size_t k = 0; k < shownLines_; ++k) {
     const Line& line = lines_[k];
-    // Whole units keep glyph edges on pixel boundaries at a scale of one.
-    const float baseline = std::round(top - ascent - k * lineHeight);
-    float pen =
-        std::round(box.XMin() + (box.width - line.width) * HorizontalFraction(settings.alignment));
+    // Whole units keep glyph edges on pixel boundaries at a scale of one; halves round up, the
+    // same on both sides of zero, so lines stay exactly one line height apart.
+    const float baseline = std::floor(top - ascent - k * lineHeight + 0.5f);
+    float pen = std::floor(
+        box.XMin() + (box.width - line.width) * HorizontalFraction(settings.alignment) + 0.5f);
     for (size_t i = line.begin; i < line.end; ++i) {
       const uint32_t codePoint = codePoints_[i];
       CharacterInfo info;
