@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -153,7 +154,9 @@ class Engine {
     ObjectId object;
   };
   std::vector<DelayedDestroy> delayedDestroys_;
-  std::vector<std::vector<ObjectId>> scratch_;
+  // A deque: a nested activation (a copy made inside Awake) adds a level without moving the
+  // lists that outer activations are walking.
+  std::deque<std::vector<ObjectId>> scratch_;
   size_t scratchDepth_ = 0;
   std::vector<std::pair<const void*, std::unique_ptr<EngineExtension>>> extensions_;
 };
