@@ -1,6 +1,7 @@
 #include "platform/input/InputState.h"
 
 #include "platform/input/detail/InputData.h"
+#include "platform/ui/EventSystem.h"
 
 namespace rs {
 
@@ -16,12 +17,12 @@ bool IsKey(KeyCode key) {
   return value > 0 && value < kKeyCodeCount;
 }
 
-}  // namespace
-
-MulticastAction<Vector2, PointerPhase>& InputState::PointerEvents() {
-  static MulticastAction<Vector2, PointerPhase> events;
-  return events;
+// Presses and releases reach the user interface as well; the game's own input sees them too.
+void TellEventSystem(Vector2 position, PointerPhase phase) {
+  if (EventSystem* events = EventSystem::Current()) events->OnPointer(position, phase);
 }
+
+}  // namespace
 
 void InputState::BeginFrame() {
   detail::InputData& d = detail::Input();
@@ -38,16 +39,11 @@ void InputState::PointerDown(Vector2 position) {
   if (!d.pointerHeld) {
     d.pointerHeld = true;
     d.pointerWentDown = true;
-    PointerEvents().Invoke(position, PointerPhase::Down);
-  } else {
-    PointerEvents().Invoke(position, PointerPhase::Move);
+    TellEventSystem(position, PointerPhase::Down);
   }
 }
 
-void InputState::PointerMove(Vector2 position) {
-  detail::Input().pointer = position;
-  PointerEvents().Invoke(position, PointerPhase::Move);
-}
+void InputState::PointerMove(Vector2 position) { detail::Input().pointer = position; }
 
 void InputState::PointerUp(Vector2 position) {
   detail::InputData& d = detail::Input();
@@ -55,7 +51,7 @@ void InputState::PointerUp(Vector2 position) {
   if (!d.pointerHeld) return;
   d.pointerHeld = false;
   d.pointerWentUp = true;
-  PointerEvents().Invoke(position, PointerPhase::Up);
+  TellEventSystem(position, PointerPhase::Up);
 }
 
 void InputState::KeyDown(KeyCode key) {

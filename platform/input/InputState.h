@@ -1,17 +1,15 @@
 #pragma once
 
-#include "platform/core/MulticastAction.h"
 #include "platform/input/KeyCode.h"
 #include "platform/math/Vector.h"
 
 namespace rs {
 
-/// What a pointer event reports to listeners such as the user-interface event system.
-enum class PointerPhase { Down, Move, Up };
-
 /// Where the backends (the SDL window, the headless input script) report input; Input reads
-/// it. Per frame a backend calls BeginFrame once, then reports what happened since the last
-/// frame, then the engine steps. Positions are pixels with the origin at the bottom left.
+/// it, and presses and releases go on to the user-interface event system of the running engine
+/// as they arrive. Per frame a backend calls BeginFrame once, then reports what happened since
+/// the last frame, then the engine steps. Positions are pixels with the origin at the bottom
+/// left.
 class InputState {
  public:
   InputState() = delete;
@@ -31,9 +29,6 @@ class InputState {
   static void KeyUp(KeyCode key);
   /// Releases everything and forgets this frame's events without reporting releases.
   static void Reset();
-
-  /// Told of every pointer report as it arrives (the user-interface event system listens).
-  static MulticastAction<Vector2, PointerPhase>& PointerEvents();
 };
 
 }  // namespace rs

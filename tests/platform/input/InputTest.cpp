@@ -5,7 +5,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/input/InputState.h"
+#include "platform/ui/EventSystem.h"
 
 namespace rs {
 namespace {
@@ -76,16 +78,18 @@ TEST_F(InputTest, KeysReportPressHoldAndReleaseAndIgnoreRepeats) {
   EXPECT_FALSE(Input::GetKey(static_cast<KeyCode>(100000)));
 }
 
-TEST_F(InputTest, PointerListenersHearEveryReportInOrder) {
-  std::vector<PointerPhase> phases;
-  InputState::PointerEvents().Add([&](Vector2, PointerPhase phase) { phases.push_back(phase); });
-  InputState::PointerDown(Vector2(1, 2));
-  InputState::PointerMove(Vector2(3, 4));
-  InputState::PointerUp(Vector2(3, 4));
-  InputState::PointerUp(Vector2(3, 4));  // not held: no report
-  InputState::PointerEvents().Clear();
-  EXPECT_EQ(phases,
-            (std::vector<PointerPhase>{PointerPhase::Down, PointerPhase::Move, PointerPhase::Up}));
+TEST_F(InputTest, PressesAndReleasesReachTheEventSystemOfTheRunningEngine) {
+  InputState::PointerDown(Vector2(1, 2));  // no engine: nothing to tell
+  InputState::PointerUp(Vector2(1, 2));
+  Engine engine;
+  const PointerEventData& pointer = EventSystem::Current()->Pointer();
+  InputState::PointerDown(Vector2(30, 40));
+  EXPECT_TRUE(pointer.pressed);
+  EXPECT_EQ(pointer.pressPosition, Vector2(30, 40));
+  InputState::PointerDown(Vector2(50, 60));  // a repeat while held is no new press
+  EXPECT_EQ(pointer.pressPosition, Vector2(30, 40));
+  InputState::PointerUp(Vector2(50, 60));
+  EXPECT_FALSE(pointer.pressed);
 }
 
 TEST(KeyCodeTest, NamesRoundTrip) {
