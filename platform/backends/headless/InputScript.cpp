@@ -1,6 +1,7 @@
 #include "platform/backends/headless/InputScript.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -13,13 +14,48 @@ namespace rs {
 
 namespace {
 
-// Reports faults as "FILE: /pointer: what".
+// Control characters from the file are escaped so the message stays one line.
+std::string OneLine(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// A key as a JSON pointer token (RFC 6901).
+std::string PointerToken(std::string_view key) {
+  std::string out;
+  for (char c : key) {
+    if (c == '~')
+      out += "~0";
+    else if (c == '/')
+      out += "~1";
+    else
+      out += c;
+  }
+  return out;
+}
+
+InputScriptError MakeError(const std::string& file, const std::string& place,
+                           const std::string& what) {
+  return InputScriptError(OneLine(file + ": " + (place.empty() ? "" : place + ": ") + what));
+}
+
+// Reports faults as "FILE: /pointer: what"; a fault of the file as a whole has no pointer.
 class ScriptReader {
  public:
   explicit ScriptReader(const std::string& name) : name_(name) {}
 
   [[noreturn]] void Fail(const std::string& pointer, const std::string& what) const {
-    throw InputScriptError(name_ + ": " + (pointer.empty() ? "/" : pointer) + ": " + what);
+    throw MakeError(name_, pointer, what);
   }
 
   [[noreturn]] void FailSyntax(std::string_view text, size_t byte, const std::string& what) const {
@@ -33,8 +69,8 @@ class ScriptReader {
         ++column;
       }
     }
-    throw InputScriptError(name_ + ": line " + std::to_string(line) + ", column " +
-                           std::to_string(column) + ": " + what);
+    throw MakeError(name_, "line " + std::to_string(line) + ", column " + std::to_string(column),
+                    what);
   }
 
   Vector2 ReadPoint(const nlohmann::json& value, const std::string& pointer) const {
@@ -62,10 +98,10 @@ std::string SyntaxMessage(const nlohmann::json::parse_error& error) {
 
 InputScript InputScript::Load(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
-  if (!file) throw InputScriptError(path + ": /: cannot read the file");
+  if (!file) throw MakeError(path, "", "cannot read the file");
   std::ostringstream text;
   text << file.rdbuf();
-  if (file.bad()) throw InputScriptError(path + ": /: cannot read the file");
+  if (file.bad()) throw MakeError(path, "", "cannot read the file");
   return Parse(text.str(), path);
 }
 
@@ -79,7 +115,7 @@ InputScript InputScript::Parse(std::string_view text, const std::string& name) {
   }
   if (!root.is_object()) reader.Fail("", "expected an object with \"events\"");
   for (auto it = root.begin(); it != root.end(); ++it)
-    if (it.key() != "events") reader.Fail("/" + it.key(), "unknown key");
+    if (it.key() != "events") reader.Fail("/" + PointerToken(it.key()), "unknown key");
   if (!root.contains("events")) reader.Fail("", "missing \"events\"");
   const nlohmann::json& list = root["events"];
   if (!list.is_array()) reader.Fail("/events", "expected an array of events");
@@ -96,7 +132,7 @@ InputScript InputScript::Parse(std::string_view text, const std::string& name) {
     for (auto it = item.begin(); it != item.end(); ++it) {
       const std::string& key = it.key();
       const nlohmann::json& value = it.value();
-      const std::string place = at + "/" + key;
+      const std::string place = at + "/" + PointerToken(key);
       if (key == "frame") {
         ++whenCount;
         if (!value.is_number_integer() || value.get<int64_t>() < 1)

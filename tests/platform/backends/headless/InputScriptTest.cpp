@@ -90,8 +90,8 @@ TEST(InputScriptTest, BadScriptsFailWithTheFileAndThePlaceInIt) {
   };
   const Case cases[] = {
       {R"({"events": [{"frame": 1, "tap": [1, 2]}, )", "s.json: line 1, column 42: syntax error"},
-      {R"([1])", "s.json: /: expected an object with \"events\""},
-      {R"({})", "s.json: /: missing \"events\""},
+      {R"([1])", "s.json: expected an object with \"events\""},
+      {R"({})", "s.json: missing \"events\""},
       {R"({"events": {}})", "s.json: /events: expected an array of events"},
       {R"({"events": [], "extra": 1})", "s.json: /extra: unknown key"},
       {R"({"events": [{"frame": 0, "tap": [1, 2]}]})",
@@ -110,6 +110,8 @@ TEST(InputScriptTest, BadScriptsFailWithTheFileAndThePlaceInIt) {
        "s.json: /events/0: expected exactly one of \"tap\", \"down\", \"up\", \"move\" or \"key\""},
       {R"({"events": [{"frame": 1, "tap": [1, 2], "wait": 3}]})",
        "s.json: /events/0/wait: unknown key"},
+      {R"({"events": [{"frame": 1, "tap": [1, 2], "a/b~\nc": 3}]})",
+       "s.json: /events/0/a~1b~0\\u000ac: unknown key"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -132,7 +134,7 @@ TEST(InputScriptTest, LoadsFilesAndNamesAMissingOne) {
     InputScript::Load(path);
     ADD_FAILURE() << "no error";
   } catch (const InputScriptError& e) {
-    EXPECT_EQ(std::string(e.what()), path + ": /: cannot read the file");
+    EXPECT_EQ(std::string(e.what()), path + ": cannot read the file");
   }
 }
 
