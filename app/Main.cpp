@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/Runner.h"
+#include "platform/backends/headless/InputScript.h"
 #include "platform/scene/SceneLoader.h"
 
 namespace {
@@ -47,6 +48,12 @@ int main(int argc, char** argv) {
     return rs::Runner(o).Run();
   } catch (const rs::SceneError& e) {
     std::cerr << e.what() << '\n';
+    return kBadInput;
+  } catch (const rs::InputScriptError& e) {
+    std::cerr << e.what() << '\n';
+    return kBadInput;
+  } catch (const std::invalid_argument& e) {
+    std::cerr << "railstrike: " << e.what() << '\n';
     return kBadInput;
   } catch (const std::exception& e) {
     std::cerr << "railstrike: " << e.what() << '\n';

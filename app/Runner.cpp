@@ -1,31 +1,32 @@
 #include "app/Runner.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "game/GameComponents.h"
+#include "game/combat/Player.h"
+#include "game/flow/AutoPlayer.h"
+#include "game/flow/MainScene.h"
+#include "game/flow/SceneCheck.h"
+#include "platform/backends/headless/InputScript.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
+#include "platform/device/Screen.h"
+#include "platform/input/InputState.h"
 #include "platform/math/Random.h"
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/EngineComponents.h"
 #include "platform/scene/SceneLoader.h"
 
 namespace rs {
 namespace {
 
-/// The packaged assets: beside the binary's source tree.
+/// The packaged assets, in the source tree.
 std::filesystem::path AssetsRoot() { return std::filesystem::path(RS_SOURCE_DIR) / "assets"; }
-
-std::string EventName(const std::string& line) {
-  // Lines start {"frame":N,"t":T,"ev":"NAME" ...; parse rather than guess.
-  return nlohmann::json::parse(line).value("ev", "");
-}
 
 }  // namespace
 
@@ -35,11 +36,30 @@ void Runner::OpenTrace() {
   if (!trace_) throw std::runtime_error(options_.trace + ": cannot open the trace file");
 }
 
+void Runner::ApplyScreenOptions() const {
+  if (!options_.size.empty()) {
+    int width = 0, height = 0;
+    char x = 0;
+    std::istringstream in(options_.size);
+    if (!(in >> width >> x >> height) || x != 'x' || width <= 0 || height <= 0 || !in.eof())
+      throw std::invalid_argument("--size: expected WxH, got \"" + options_.size + "\"");
+    Screen::SetWidth(width);
+    Screen::SetHeight(height);
+  }
+  if (options_.dpi > 0) Screen::SetDpi(static_cast<float>(options_.dpi));
+}
+
 void Runner::WriteEvent(const std::string& line) {
-  const std::string ev = EventName(line);
+  const auto event = nlohmann::json::parse(line);
+  const std::string ev = event.value("ev", "");
   ++counts_[ev];
-  if (ev == "finish" && lastOutcome_ == "pending") lastOutcome_ = "won";
-  if (ev == "player_die" && lastOutcome_ == "pending") lastOutcome_ = "lost";
+  // A run begins when the player starts its ride and ends at its first finish or death.
+  if (ev == "activate" && event.value("unit", "") == playerName_) runOpen_ = true;
+  if ((ev == "finish" || ev == "player_die") && runOpen_) {
+    runOpen_ = false;
+    ++finishedRuns_;
+    outcome_ = ev == "finish" ? "won" : "lost";
+  }
   if (trace_) trace_ << line << '\n';
 }
 
@@ -49,19 +69,44 @@ void Runner::PrintSummary(long frames) const {
     return it == counts_.end() ? 0L : it->second;
   };
   nlohmann::ordered_json summary;
-  summary["outcome"] = lastOutcome_ == "pending" ? "none" : lastOutcome_;
+  summary["outcome"] = outcome_;
   summary["frames"] = frames;
   summary["shots"] = count("shot");
   summary["hits"] = count("hit");
   summary["kills"] = count("die");
-  summary["runs"] = count("run_end");
+  summary["runs"] = finishedRuns_;
   std::cout << summary.dump() << std::endl;
+}
+
+int Runner::Check(const Engine& engine) const {
+  const auto findings = CheckScene(engine);
+  for (const auto& line : findings) std::cout << line << '\n';
+  return findings.empty() ? 0 : 1;
+}
+
+long Runner::Play(Engine& engine) {
+  std::optional<InputScript> script;
+  if (!options_.input.empty()) script = InputScript::Load(options_.input);
+  AutoPlayer autoPlayer;
+  long frames = 0;
+  while (frames < options_.frames) {
+    InputState::BeginFrame();
+    if (script) script->Feed(engine.Time(), options_.dt);
+    if (options_.autoplay)
+      autoPlayer.BeforeFrame(engine, autoPlayer.FinishedRuns() < options_.runs);
+    engine.Step(options_.dt);
+    ++frames;
+    if (options_.autoplay && autoPlayer.FinishedRuns() >= options_.runs) break;
+  }
+  return frames;
 }
 
 int Runner::Run() {
   RegisterEngineComponents();
   RegisterGameComponents();
   Random::InitState(options_.seed);
+  ApplyScreenOptions();
+  InputState::Reset();
   OpenTrace();
 
   Engine engine;
@@ -71,14 +116,20 @@ int Runner::Run() {
     if (level != LogLevel::Info)
       std::cerr << Log::LevelName(level) << ": " << std::string(text) << '\n';
   });
+  struct Unhook {
+    int sink;
+    ~Unhook() {
+      Log::RemoveSink(sink);
+      Trace::SetSink(nullptr);
+    }
+  } unhook{logSink};
 
   SceneLoader::Load(engine, options_.scene, AssetsRoot());
-  lastOutcome_ = "pending";
-  long frames = 0;
-  for (; frames < options_.frames; ++frames) engine.Step(options_.dt);
+  if (options_.check) return Check(engine);
+  if (World* world = MainScene::GetWorld())
+    if (Player* player = world->GetPlayer()) playerName_ = player->Name();
 
-  Log::RemoveSink(logSink);
-  Trace::SetSink(nullptr);
+  const long frames = Play(engine);
   trace_.flush();
   PrintSummary(frames);
   return 0;

@@ -1,5 +1,8 @@
 #include "game/GameComponents.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "framework/services/ObjectManager.h"
 #include "game/combat/Bullet.h"
 #include "game/combat/CollisionDetector.h"
@@ -16,27 +19,49 @@
 
 namespace rs {
 
+namespace {
+
+std::vector<const ComponentType*>& GameTypes() {
+  static std::vector<const ComponentType*> types;
+  return types;
+}
+
+template <class T>
+void Register(const char* name) {
+  ComponentRegistry::Register<T>(name);
+  auto& types = GameTypes();
+  if (std::find(types.begin(), types.end(), &TypeOf<T>()) == types.end())
+    types.push_back(&TypeOf<T>());
+}
+
+}  // namespace
+
+bool IsGameComponentType(const ComponentType* type) {
+  auto& types = GameTypes();
+  return std::find(types.begin(), types.end(), type) != types.end();
+}
+
 void RegisterGameComponents() {
-  ComponentRegistry::Register<UnitPath>("UnitPath");
-  ComponentRegistry::Register<UnitPathPoint>("UnitPathPoint");
-  ComponentRegistry::Register<Unit>("Unit");
-  ComponentRegistry::Register<PathDemo>("PathDemo");
-  ComponentRegistry::Register<Player>("Player");
-  ComponentRegistry::Register<PlayerCamera>("PlayerCamera");
-  ComponentRegistry::Register<Bullet>("Bullet");
-  ComponentRegistry::Register<Enemy>("Enemy");
-  ComponentRegistry::Register<Hostage>("Hostage");
-  ComponentRegistry::Register<CollisionDetector>("CollisionDetector");
-  ComponentRegistry::Register<Stage>("Stage");
-  ComponentRegistry::Register<ResetPosition>("ResetPosition");
-  ComponentRegistry::Register<World>("World");
-  ComponentRegistry::Register<MainScene>("MainScene");
-  ComponentRegistry::Register<MainUI>("MainUI");
-  ComponentRegistry::Register<TitleScreen>("TitleScreen");
-  ComponentRegistry::Register<PlayScreen>("PlayScreen");
-  ComponentRegistry::Register<WinScreen>("WinScreen");
-  ComponentRegistry::Register<LoseScreen>("LoseScreen");
-  ComponentRegistry::Register<ObjectManager>("ObjectManager");
+  Register<UnitPath>("UnitPath");
+  Register<UnitPathPoint>("UnitPathPoint");
+  Register<Unit>("Unit");
+  Register<PathDemo>("PathDemo");
+  Register<Player>("Player");
+  Register<PlayerCamera>("PlayerCamera");
+  Register<Bullet>("Bullet");
+  Register<Enemy>("Enemy");
+  Register<Hostage>("Hostage");
+  Register<CollisionDetector>("CollisionDetector");
+  Register<Stage>("Stage");
+  Register<ResetPosition>("ResetPosition");
+  Register<World>("World");
+  Register<MainScene>("MainScene");
+  Register<MainUI>("MainUI");
+  Register<TitleScreen>("TitleScreen");
+  Register<PlayScreen>("PlayScreen");
+  Register<WinScreen>("WinScreen");
+  Register<LoseScreen>("LoseScreen");
+  Register<ObjectManager>("ObjectManager");
 }
 
 }  // namespace rs

@@ -151,68 +151,65 @@ def impact_template():
         "startSizeZ": 0.5, "startColor": "#FFC04DFF", "burstCount": 14}])
 
 
-def enemy(name, position, facing, path_points, delay=1.2):
-    """An enemy instance placed at `position`, turned by `facing` degrees, riding its own
-    points (positions relative to where it stands)."""
+def enemy(name, position, moves=(), delay=1.2, speed=3.5):
+    """An enemy standing at `position` and facing the street (-Z). `moves` are the points it
+    runs to when activated, as world offsets from where it stands, each (dx, dz, seconds,
+    animation); with none it attacks from where it stands."""
+    points = [point("From", (0, 0, 0))]
+    for i, (dx, dz, seconds, animation) in enumerate(moves):
+        # The enemy is turned half a circle, so its local axes point against the world's.
+        points.append(point(f"To{i + 1}", (-dx, 0, -dz), moveTime=seconds,
+                            animationSets=anims((0, animation), (1, "Idle"))))
     return {
         "instance": "Enemy", "name": name,
-        "transform": {"position": list(position), "rotation": [0, facing, 0]},
-        "overrides": {"Enemy": {"startAttackDelay": delay}},
-        "children": [obj("OwnPath", components=[{"type": "UnitPath"}], children=path_points)],
+        "transform": {"position": list(position), "rotation": [0, 180, 0]},
+        "overrides": {"Enemy": {"startAttackDelay": delay, "moveSpeed": speed}},
+        "children": [obj("OwnPath", components=[{"type": "UnitPath"}], children=points)],
     }
 
 
+def hostage(name, position):
+    return {"instance": "Hostage", "name": name,
+            "transform": {"position": list(position), "rotation": [0, 180, 0]}}
+
+
+STAGE = "MainScene/World/Stage"
+
+
 def stage():
-    # The player's street runs along +Z; waves wait at the second, third and fifth points.
+    # The street runs along +Z. The camera looks down it from the player's points, so each wave
+    # stands within a few units of the line of sight; walls stand behind enemies so that a hit
+    # knocks them back into the bricks.
     player_path = obj("PlayerPath", components=[{"type": "UnitPath"}], children=[
         point("P0", (0, 0, 0)),
-        point("P1", (0, 0, 8), moveTime=2.5,
-              animationSets=anims((0, "Run"), (1, "Idle")),
-              activateSets=sets((0.3, "MainScene/World/Stage/Wave1/Rusher"),
-                                (0.5, "MainScene/World/Stage/Wave1/Gunner"),
-                                (0.7, "MainScene/World/Stage/Wave1/Pinned"))),
-        point("P2", (3, 0, 18), rotation=(0, 15, 0), moveTime=3.0,
-              animationSets=anims((0, "Run"), (1, "Idle")),
-              activateSets=sets((0.4, "MainScene/World/Stage/Wave2/Roller"),
-                                (0.5, "MainScene/World/Stage/Wave2/HostageA"),
-                                (0.6, "MainScene/World/Stage/Wave2/Sniper"),
-                                (0.8, "MainScene/World/Stage/Wave2/Flanker"))),
-        point("P3", (3, 0, 28), moveTime=2.5, animationSets=anims((0, "Run"))),
-        point("P4", (-1, 0, 38), rotation=(0, -10, 0), moveTime=3.0,
-              animationSets=anims((1, "Idle")),
-              activateSets=sets((0.2, "MainScene/World/Stage/Wave3/Charger"),
-                                (0.5, "MainScene/World/Stage/Wave3/HostageB"),
-                                (0.6, "MainScene/World/Stage/Wave3/Guard"),
-                                (0.9, "MainScene/World/Stage/Wave3/Brute"))),
-        point("P5", (0, 0, 48), moveTime=3.0, animationSets=anims((0, "Run"), (1, "Idle"))),
+        point("P1", (0, 0, 6), moveTime=2.5, animationSets=anims((0, "Run"), (1, "Idle")),
+              activateSets=sets((0.3, f"{STAGE}/Wave1/Rusher"), (0.45, f"{STAGE}/Wave1/Gunner"),
+                                (0.6, f"{STAGE}/Wave1/Pinned"))),
+        point("P2", (1, 0, 17), moveTime=3.0, animationSets=anims((0, "Run"), (1, "Idle")),
+              activateSets=sets((0.35, f"{STAGE}/Wave2/Roller"), (0.45, f"{STAGE}/Wave2/HostageA"),
+                                (0.55, f"{STAGE}/Wave2/Sniper"), (0.7, f"{STAGE}/Wave2/Flanker"))),
+        point("P3", (2.2, 0, 22), moveTime=1.5, animationSets=anims((0, "Run"))),
+        point("P4", (1.5, 0, 30), moveTime=2.5, animationSets=anims((1, "Idle")),
+              activateSets=sets((0.25, f"{STAGE}/Wave3/Charger"), (0.4, f"{STAGE}/Wave3/HostageB"),
+                                (0.55, f"{STAGE}/Wave3/Guard"), (0.7, f"{STAGE}/Wave3/Brute"))),
+        point("P5", (-4, 0, 41), moveTime=3.5, animationSets=anims((0, "Run"), (1, "Idle"))),
     ])
     wave1 = obj("Wave1", children=[
-        # Runs out from behind the crate stack toward the street.
-        enemy("Rusher", (5, 0, 16), -120, [point("From", (0, 0, 0)),
-                                           point("Out", (-3, 0, -2), moveTime=1.2,
-                                                 animationSets=anims((0, "Run"), (1, "Idle")))]),
-        # Opens fire from where it stands.
-        enemy("Gunner", (-2.5, 0, 17), 160, [point("Stand", (0, 0, 0))], delay=2.0),
-        # Stands with its back to the brick wall: a hit pins it there.
-        enemy("Pinned", (1.5, 0, 19.2), 180, [point("Stand", (0, 0, 0))], delay=2.4),
+        enemy("Rusher", (3.4, 0, 11), [(-2.4, 0.5, 1.0, "Run")]),         # out from behind the crates
+        enemy("Gunner", (1.6, 0, 13), delay=2.2),                          # fires from where it stands
+        enemy("Pinned", (-1.8, 0, 14.6), delay=2.6),                       # backed against WallA
     ])
     wave2 = obj("Wave2", children=[
-        enemy("Roller", (7, 0, 25), -100, [point("From", (0, 0, 0)),
-                                           point("Roll", (-2.5, 0, 0), moveTime=0.8,
-                                                 animationSets=anims((0, "Rolling")))]),
-        {"instance": "Hostage", "name": "HostageA", "transform": {"position": [4.5, 0, 26], "rotation": [0, 180, 0]}},
-        enemy("Sniper", (0.5, 0, 27.5), 170, [point("Stand", (0, 0, 0))], delay=2.2),
-        enemy("Flanker", (-3, 0, 24), 120, [point("From", (0, 0, 0)),
-                                            point("Cover", (1.5, 0, -1), moveTime=1.0,
-                                                  animationSets=anims((0, "Run"), (1, "Idle")))]),
+        enemy("Roller", (4.5, 0, 24), [(-1.7, 0, 0.6, "Rolling")], delay=1.6),
+        hostage("HostageA", (0, 0, 25.5)),
+        enemy("Sniper", (-1, 0, 26.7), delay=2.4),                          # backed against WallB
+        enemy("Flanker", (-3.5, 0, 22), [(3.2, 0.5, 1.2, "Run")], delay=1.4),
     ])
     wave3 = obj("Wave3", children=[
-        enemy("Charger", (2, 0, 48), 180, [point("From", (0, 0, 0)),
-                                           point("Close", (-2, 0, -5), moveTime=2.0,
-                                                 animationSets=anims((0, "Run"), (1, "Idle")))], delay=0.8),
-        {"instance": "Hostage", "name": "HostageB", "transform": {"position": [-3, 0, 45], "rotation": [0, 160, 0]}},
-        enemy("Guard", (-4.5, 0, 46.5), 150, [point("Stand", (0, 0, 0))], delay=2.5),
-        enemy("Brute", (1, 0, 47.2), 180, [point("Stand", (0, 0, 0))], delay=2.5),
+        enemy("Charger", (1, 0, 44), [(-0.5, -8.5, 2.4, "Run")], delay=0.6),
+        hostage("HostageB", (-0.8, 0, 37)),
+        enemy("Guard", (2.8, 0, 38.5), delay=2.0),
+        enemy("Brute", (0.9, 0, 39.5), delay=2.6),                          # backed against WallC
     ])
 
     def crate(name, position, size=1.0):
@@ -222,30 +219,32 @@ def stage():
             {"type": "Rigidbody", "mass": 2, "isKinematic": True},
         ])
 
-    def brick_wall(name, position, length, facing=0):
-        # The wall collider's object is named "...Wall": pinned enemies hang on its parent.
+    def brick_wall(name, position, length, facing=0, height=3):
+        # The collider's object is named "...Wall": a pinned enemy hangs on its parent.
         return obj(name, position, rotation=(0, facing, 0), children=[
-            obj("BrickWall", (0, 1.5, 0), scale=(length, 3, 0.4), layer=WALL_LAYER,
+            obj("BrickWall", (0, height / 2, 0), scale=(length, height, 0.4), layer=WALL_LAYER,
                 components=[mesh("Cube", "#9C4F3C"), {"type": "BoxCollider"}]),
         ])
 
     obstacles = obj("Obstacles", children=[
-        crate("CrateA", (5.5, 0.5, 15)), crate("CrateB", (5.5, 1.5, 15)), crate("CrateC", (-3, 0.5, 23.5)),
-        crate("CrateD", (6, 0.6, 26), 1.2), crate("CrateE", (2.5, 0.5, 45)),
-        obj("Barrel", (-1.5, 0.6, 30), scale=(0.8, 1.2, 0.8), components=[
-            mesh("Capsule", "#566573"), {"type": "CapsuleCollider"}, {"type": "ResetPosition", "distanceToReset": 3}]),
+        crate("CrateA", (2.9, 0.5, 10.2)), crate("CrateB", (2.9, 1.5, 10.2)),
+        crate("CrateC", (-3.2, 0.5, 21.5)), crate("CrateD", (4.2, 0.6, 23), 1.2),
+        crate("CrateE", (2.2, 0.5, 42.5)),
+        obj("Barrel", (-2.5, 0.6, 31), scale=(0.8, 1.2, 0.8), components=[
+            mesh("Capsule", "#566573"), {"type": "CapsuleCollider"},
+            {"type": "ResetPosition", "distanceToReset": 3}]),
     ])
     scenery = obj("Scenery", children=[
-        obj("Ground", (0, 0, 25), scale=(30, 1, 70), components=[mesh("Plane", "#7D7D6E")],
-            children=[obj("GroundCollider", (0, -0.5, 0), scale=(1, 1, 1), components=[{"type": "BoxCollider"}])]),
-        brick_wall("WallNorth1", (1.5, 0, 20), 6),
-        brick_wall("WallNorth2", (0.5, 0, 28.6), 7),
-        brick_wall("WallEnd", (0, 0, 49), 14),
-        brick_wall("WallWest", (-6, 0, 30), 40, facing=90),
-        brick_wall("WallEast", (9, 0, 30), 40, facing=90),
-        obj("Tower", (-5, 0, 36), scale=(2, 8, 2), components=[mesh("Cube", "#707B7C"), {"type": "BoxCollider"}]),
+        obj("Ground", (0, 0, 22), scale=(24, 1, 60), components=[mesh("Plane", "#7D7D6E")],
+            children=[obj("GroundCollider", (0, -0.5, 0), components=[{"type": "BoxCollider"}])]),
+        brick_wall("WallA", (-2, 0, 15.2), 3),
+        brick_wall("WallB", (-1, 0, 27.3), 3),
+        brick_wall("WallC", (0.5, 0, 40.1), 6),
+        brick_wall("WallWest", (-7, 0, 22), 56, facing=90, height=4),
+        brick_wall("WallEast", (7, 0, 22), 56, facing=90, height=4),
+        obj("Tower", (-4.5, 0, 34), scale=(2, 8, 2), components=[mesh("Cube", "#707B7C"), {"type": "BoxCollider"}]),
     ])
-    return obj("Stage", components=[{"type": "Stage", "obstacleParents": [ref("MainScene/World/Stage/Obstacles")]}],
+    return obj("Stage", components=[{"type": "Stage", "obstacleParents": [ref(f"{STAGE}/Obstacles")]}],
                children=[player_path, wave1, wave2, wave3, obstacles, scenery])
 
 
@@ -309,7 +308,7 @@ def ui_obj(name, r, components=(), children=(), **extra):
     return o
 
 
-FONT = {"asset": "Fonts/DejaVuSans-Bold.ttf"}
+FONT = "DejaVuSans-Bold"
 
 
 def label(name, text, r, size, color="#FFFFFF", shadow=True):

@@ -83,6 +83,13 @@ void Player::Shoot(Vector3 target) {
   BehaviourExtensions::RestartCoroutine(*this, resetHandsRoutine, ResetHandsRoutine());
 }
 
+bool Player::AtSegmentEnd() const {
+  const UnitPath* p = path.Get();
+  if (!p || pathIndex + 1 >= static_cast<int>(p->Points().size())) return false;
+  const UnitPathPoint* end = p->Points()[pathIndex + 1].Get();
+  return end && GetTransform().Position() == end->Position();
+}
+
 bool Player::HitUnit(GameObject& hitObject, Vector3 direction) {
   if (!activateSets) return false;
   Enemy* enemy = hitObject.GetComponentInParent<Enemy>();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "game/combat/Bullet.h"
 #include "game/combat/PlayerCamera.h"
 #include "game/units/Unit.h"
@@ -28,6 +30,23 @@ class Player : public Unit {
   void Shoot(Vector3 target);
   /// The bullets' hit test: true once for an enemy listed on the current point.
   bool HitUnit(GameObject& hitObject, Vector3 direction);
+
+  /// The activate sets of the point the player is riding toward or waiting at (empty before
+  /// the first segment): the units it may hit now.
+  std::span<const ActivateSet> CurrentActivateSets() const {
+    return activateSets ? std::span<const ActivateSet>(*activateSets)
+                        : std::span<const ActivateSet>();
+  }
+  /// True while the player stands on the point its current segment ends at.
+  bool AtSegmentEnd() const;
+  /// How many of CurrentActivateSets() have fired so far.
+  int FiredActivateSets() const {
+    if (!activateSets) return 0;
+    return activateIndex < 0 ? 0 : activateIndex;
+  }
+
+  /// The template each shot copies (may be unset in a badly authored scene).
+  GameObject* BulletTemplate() const { return bullet.Get(); }
 
   static void Reflect(FieldList<Player>& f);
 

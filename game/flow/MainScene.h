@@ -14,6 +14,8 @@ class MainScene : public Component {
   static MainScene* Instance() { return instance_.Get(); }
   /// The live controller's world, or null.
   static World* GetWorld() { return instance_ ? instance_->world.Get() : nullptr; }
+  /// The live controller's screens, or null.
+  static MainUI* GetMainUI() { return instance_ ? instance_->mainUI.Get() : nullptr; }
 
   /// Claims the controller's place (a duplicate switches itself off) and finds its halves.
   void Awake() override;

@@ -9,8 +9,7 @@ namespace rs {
 
 void SetScreenShown(Component& screen, bool shown) {
   GameObject& object = screen.GetGameObject();
-  if (Trace::Enabled() && object.ActiveSelf() != shown)
-    Trace::Emit("screen", {{"name", object.Name()}, {"shown", shown}});
+  if (Trace::Enabled()) Trace::Emit("screen", {{"name", object.Name()}, {"shown", shown}});
   object.SetActive(shown);
 }
 
@@ -19,6 +18,8 @@ void TitleScreen::Update() {
 }
 
 void EndScreen::Reflect(FieldList<EndScreen>& f) { f.Field("nextButton", &EndScreen::nextButton); }
+
+Button* EndScreen::NextButton() const { return nextButton.Get(); }
 
 void EndScreen::Awake() {
   if (Button* button = nextButton.Get())

@@ -7,7 +7,7 @@ namespace rs {
 
 class Button;
 
-/// Shows or hides a game screen by switching its object; traces the change.
+/// Shows or hides a game screen by switching its object; traces every call.
 void SetScreenShown(Component& screen, bool shown);
 
 /// The title: a press anywhere while it is shown starts the run.
@@ -26,6 +26,8 @@ class PlayScreen : public Component {};
 /// The end screens: "Next" raises NextButtonAction.
 class EndScreen : public Component {
  public:
+  /// The button that raises NextButtonAction.
+  Button* NextButton() const;
   MulticastAction<> NextButtonAction;
   /// Listens to the next button's clicks.
   void Awake() override;

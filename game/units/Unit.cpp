@@ -2,6 +2,7 @@
 
 #include "framework/services/TimeExtensions.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
@@ -70,6 +71,11 @@ void Unit::Die() {
 }
 
 Routine Unit::FollowPathRoutine() {
+  // Played before it was given a path (a press before the first reset): nothing to ride.
+  if (!path || path->Points().empty()) {
+    Log::Warning("Unit " + GetGameObject().Path() + " has no path to follow");
+    co_return;
+  }
   const auto& pathPoints = path->Points();
   const Clock& clock = Time();
   const int lastPathIndex = static_cast<int>(pathPoints.size()) - 1;

@@ -83,15 +83,16 @@ TEST_P(ActivateSetsTest, FireInTheFrameAfterTheShownRatioReachesTheirMark) {
     targets.push_back(&MakeUnit(name, MakePath(name + "Path", {{0, json::object()}})));
     sets.push_back({{"Progress", param.progress[i]}, {"Unit", {{"ref", name}}}});
   }
-  ProbeUnit& rider =
-      MakeUnit("Rider", MakePath("Path", {{0, json::object()},
-                                          {10, {{"moveTime", 1.0}, {"activateSets", sets}}}}));
+  ProbeUnit& rider = MakeUnit(
+      "Rider",
+      MakePath("Path", {{0, json::object()}, {10, {{"moveTime", 1.0}, {"activateSets", sets}}}}));
   rider.Play();
   Frames(12);
   ASSERT_EQ(rider.endFrames, std::vector<int>{8});
   for (size_t i = 0; i < targets.size(); ++i) {
-    const std::vector<int> expected =
-        param.expectedFrames[i] < 0 ? std::vector<int>{} : std::vector<int>{param.expectedFrames[i]};
+    const std::vector<int> expected = param.expectedFrames[i] < 0
+                                          ? std::vector<int>{}
+                                          : std::vector<int>{param.expectedFrames[i]};
     EXPECT_EQ(targets[i]->playFrames, expected) << "set " << i;
   }
 }
@@ -106,6 +107,14 @@ INSTANTIATE_TEST_SUITE_P(
                       SetsCase{"AboveOneNeverFires", {1.5f}, {-1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(UnitTest, PlayWithoutAPathRidesNothingAndDoesNotCrash) {
+  auto& unit = engine.CreateObject("Lonely").AddComponent<ProbeUnit>();
+  unit.Play();
+  Frames(2);
+  EXPECT_TRUE(unit.endFrames.empty());
+  EXPECT_EQ(engine.Routines().Count(), 0u);
+}
+
 TEST_F(UnitTest, OnePointPathEndsInsidePlay) {
   ProbeUnit& unit = MakeUnit("U", MakePath("Path", {{3, json::object()}}));
   unit.Play();
@@ -115,9 +124,9 @@ TEST_F(UnitTest, OnePointPathEndsInsidePlay) {
 }
 
 TEST_F(UnitTest, DelayZeroPassesThePointInTheArrivalFrameAndADelayWaits) {
-  ProbeUnit& fast = MakeUnit("Fast", MakePath("A", {{0, json::object()},
-                                                     {1, {{"moveTime", 0.25}}},
-                                                     {2, {{"moveTime", 0.25}}}}));
+  ProbeUnit& fast = MakeUnit(
+      "Fast",
+      MakePath("A", {{0, json::object()}, {1, {{"moveTime", 0.25}}}, {2, {{"moveTime", 0.25}}}}));
   ProbeUnit& slow =
       MakeUnit("Slow", MakePath("B", {{0, json::object()},
                                       {1, {{"moveTime", 0.25}, {"startDelayTime", 0.25}}},
@@ -176,13 +185,13 @@ TEST_F(UnitTest, PlayWhileMovingRestartsFromTheFirstPoint) {
 }
 
 TEST_F(UnitTest, AnimationSetsUseMemberNamesOrDigits) {
-  ProbeUnit& unit = MakeUnit(
-      "U", MakePath("Path", {{0, json::object()},
-                             {1,
-                              {{"moveTime", 0.25},
-                               {"animationSets",
-                                {{{"Progress", 0}, {"AnimationType", "Run"}},
-                                 {{"Progress", 0}, {"AnimationType", 7}}}}}}}));
+  ProbeUnit& unit =
+      MakeUnit("U", MakePath("Path", {{0, json::object()},
+                                      {1,
+                                       {{"moveTime", 0.25},
+                                        {"animationSets",
+                                         {{{"Progress", 0}, {"AnimationType", "Run"}},
+                                          {{"Progress", 0}, {"AnimationType", 7}}}}}}}));
   unit.Play();
   Frames(3);
   EXPECT_EQ(unit.animations, (std::vector<std::string>{"Run", "7"}));
