@@ -31,11 +31,14 @@ class Camera : public Component {
   void SetBackgroundColor(Color color) { backgroundColor = color; }
   /// Width over height of the screen.
   float Aspect() const;
+  /// The screen width in pixels.
   int PixelWidth() const;
+  /// The screen height in pixels.
   int PixelHeight() const;
 
   /// The ray from the near plane through a screen point (its z is ignored).
   Ray ScreenPointToRay(Vector3 screenPoint) const;
+  /// The ray from the near plane through a screen point in pixels.
   Ray ScreenPointToRay(Vector2 screenPoint) const {
     return ScreenPointToRay(Vector3(screenPoint, 0));
   }
@@ -50,7 +53,9 @@ class Camera : public Component {
   Vector3 ScreenToWorldPoint(Vector3 screenPoint) const;
   /// The world point at a viewport point, z units in front of the camera.
   Vector3 ViewportToWorldPoint(Vector3 viewportPoint) const;
+  /// Pixels to viewport fractions; z is kept.
   Vector3 ScreenToViewportPoint(Vector3 screenPoint) const;
+  /// Viewport fractions to pixels; z is kept.
   Vector3 ViewportToScreenPoint(Vector3 viewportPoint) const;
 
   /// World to camera space (position and rotation only; scale is ignored), left-handed, Z forward.
@@ -60,8 +65,10 @@ class Camera : public Component {
 
   /// Makes the camera a candidate for Main().
   void OnEnable() override;
+  /// Takes the camera out of the candidates for Main().
   void OnDisable() override;
 
+  /// Editor fields: fieldOfView, nearClipPlane, farClipPlane, backgroundColor.
   static void Reflect(FieldList<Camera>& f);
 
  private:

@@ -13,7 +13,9 @@ struct Ray {
   /// The point `distance` units along the ray.
   Vector3 GetPoint(float distance) const { return origin + direction * distance; }
 
+  /// Where the ray starts.
   Vector3 origin{0, 0, 0};
+  /// Which way it goes, length 1 (or zero for a ray that hits nothing).
   Vector3 direction{0, 0, 1};
 };
 

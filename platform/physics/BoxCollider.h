@@ -9,8 +9,10 @@ class BoxCollider : public Collider {
  public:
   /// Full edge lengths in local units; the world size is this times the object's scale.
   Vector3 Size() const { return size; }
+  /// Sets the edge lengths; the next query sees the new size.
   void SetSize(Vector3 value);
 
+  /// Editor fields: center, size, isTrigger.
   static void Reflect(FieldList<BoxCollider>& f);
 
  protected:

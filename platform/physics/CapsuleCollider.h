@@ -8,9 +8,11 @@ namespace rs {
 /// (0 x, 1 y, 2 z), `radius` across; a height below twice the radius gives a sphere.
 class CapsuleCollider : public Collider {
  public:
+  /// Radius in local units.
   float Radius() const { return radius; }
   /// Sets the radius in local units; negative values are taken as 0.
   void SetRadius(float value);
+  /// Height end to end in local units, caps included.
   float Height() const { return height; }
   /// Sets the height in local units; negative values are taken as 0.
   void SetHeight(float value);
@@ -19,6 +21,7 @@ class CapsuleCollider : public Collider {
   /// Sets the axis; values outside 0-2 are ignored.
   void SetDirection(int value);
 
+  /// Editor fields: center, radius, height, direction, isTrigger.
   static void Reflect(FieldList<CapsuleCollider>& f);
 
  protected:

@@ -23,14 +23,17 @@ struct ColliderGeometry;
 /// enabled. A trigger collider is seen by queries as the settings say and never blocks bodies.
 class Collider : public Component, private TransformWatcher {
  public:
+  /// A collider outside any world until it is enabled in the scene.
   Collider();
   ~Collider() override;
 
   /// The shape's centre in the object's local space.
   Vector3 Center() const { return center; }
+  /// Moves the shape within its object; the next query sees it there.
   void SetCenter(Vector3 value);
   /// True for a trigger: no contacts, and queries see it only when asked to.
   bool IsTrigger() const { return isTrigger; }
+  /// Switches between trigger and solid at once.
   void SetIsTrigger(bool value);
   /// The rigid body on the same object, or null.
   Rigidbody* AttachedRigidbody() const;

@@ -33,9 +33,11 @@ class Physics {
 
   /// Whether queries asked with QueryTriggerInteraction::UseGlobal see triggers; default true.
   static bool QueriesHitTriggers();
+  /// Sets whether UseGlobal queries see triggers; ignored when no engine runs.
   static void SetQueriesHitTriggers(bool value);
   /// The acceleration of bodies that use gravity; default (0, -9.81, 0).
   static Vector3 Gravity();
+  /// Sets the gravity of every body, sleeping ones included; ignored when no engine runs.
   static void SetGravity(Vector3 gravity);
 
   /// The nearest collider the ray enters within `maxDistance`, on a layer of `layerMask`; a

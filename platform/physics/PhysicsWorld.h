@@ -29,6 +29,7 @@ class ColliderBody;
 /// objects where they are now; they allocate nothing.
 class PhysicsWorld final : public EngineExtension {
  public:
+  /// An empty world with the default gravity.
   PhysicsWorld();
   ~PhysicsWorld() override;
 
@@ -40,6 +41,7 @@ class PhysicsWorld final : public EngineExtension {
   void SetQueriesHitTriggers(bool value) { queriesHitTriggers_ = value; }
   /// The acceleration of bodies that use gravity; default (0, -9.81, 0).
   Vector3 Gravity() const;
+  /// Sets the gravity of every body, sleeping ones included.
   void SetGravity(Vector3 gravity);
 
   /// The nearest collider the ray enters within `maxDistance` (infinity: no limit), on a layer

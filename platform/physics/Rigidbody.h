@@ -32,6 +32,7 @@ enum class ForceMode {
 /// pushes dynamic bodies. Moving the transform of a dynamic body teleports it.
 class Rigidbody : public Component, private TransformWatcher {
  public:
+  /// A body outside any world until it is enabled in the scene.
   Rigidbody();
   ~Rigidbody() override;
 
@@ -41,7 +42,9 @@ class Rigidbody : public Component, private TransformWatcher {
   bool IsKinematic() const { return isKinematic; }
   /// Switches between kinematic and dynamic at once: a force added right after applies.
   void SetIsKinematic(bool value);
+  /// Whether gravity accelerates the body.
   bool UseGravity() const { return useGravity; }
+  /// Switches gravity for this body at once.
   void SetUseGravity(bool value);
   /// Linear drag: the velocity falls by the factor e^-drag each second.
   float Drag() const { return drag; }
@@ -58,6 +61,7 @@ class Rigidbody : public Component, private TransformWatcher {
   void SetVelocity(Vector3 velocity);
   /// Spin in radians per second about the world axes.
   Vector3 AngularVelocity() const;
+  /// Sets the spin of a dynamic body in the world; ignored otherwise.
   void SetAngularVelocity(Vector3 velocity);
 
   /// Adds a force at the centre of mass; ignored for a kinematic body or one not in the world.
@@ -78,6 +82,7 @@ class Rigidbody : public Component, private TransformWatcher {
   /// Leaves the physics world; its colliders block other bodies as static colliders again.
   void OnDisable() override;
 
+  /// Editor fields: mass, isKinematic, useGravity, drag, angularDrag.
   static void Reflect(FieldList<Rigidbody>& f);
 
  private:

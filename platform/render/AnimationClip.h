@@ -38,7 +38,9 @@ struct EnumNames<AnimatedProperty> {
 
 /// One key of a track: authored as [time, [x, y, z]], or [time, true|false|number] for a flag.
 struct AnimationKey {
+  /// Seconds from the start of the clip.
   float time = 0;
+  /// The value; a flag stores 1 or 0 in every component.
   Vector3 value{0, 0, 0};
 };
 
@@ -46,6 +48,7 @@ struct AnimationKey {
 struct AnimationTrack {
   /// Path of names from the animator's object to the target; "." is the object itself.
   std::string path = ".";
+  /// What the track drives.
   AnimatedProperty property = AnimatedProperty::LocalPosition;
   /// Kept sorted by time.
   std::vector<AnimationKey> keys;
@@ -54,23 +57,29 @@ struct AnimationTrack {
   /// keys (the active flag steps: the last key at or before `time`). Zero without keys.
   Vector3 Sample(float time) const;
 
+  /// Record fields: path, property, keys.
   static void Reflect(FieldList<AnimationTrack>& f);
 
   // Working state of the animator playing the track; not part of the authored data.
+  /// The object the path led to when the state was entered.
   Handle<GameObject> target;
   int8_t appliedActive = -1;  // the flag last applied, -1 for none yet
 };
 
 /// A short keyframed clip: tracks over `length` seconds.
 struct AnimationClip {
+  /// Seconds the clip lasts.
   float length = 0;
+  /// What it drives.
   std::vector<AnimationTrack> tracks;
 
+  /// Record fields: length, tracks.
   static void Reflect(FieldList<AnimationClip>& f);
 };
 
 template <>
 struct FieldTraits<AnimationKey> {
+  /// Reads [time, value]; faults are reported at the key.
   static void Read(AnimationKey& out, const nlohmann::json& v, FieldReader& r);
   static void Copy(AnimationKey& out, const AnimationKey& in, const CloneMap&) { out = in; }
 };

@@ -12,11 +12,14 @@ namespace rs {
 
 /// A state of an animator: a name and the clip it plays.
 struct AnimatorState {
+  /// The name transitions and Play use.
   std::string name;
   /// Whether the clip starts over at its end; otherwise it holds its last values.
   bool loop = false;
+  /// What the state plays.
   AnimationClip clip;
 
+  /// Record fields: name, loop, clip.
   static void Reflect(FieldList<AnimatorState>& f);
 };
 
@@ -26,13 +29,18 @@ struct AnimatorState {
 struct AnimatorTransition {
   /// The state it leaves, or "Any" for every state (checked before the current state's own).
   std::string from = "Any";
+  /// The state it enters.
   std::string to;
+  /// The trigger it needs and consumes; empty for none.
   std::string trigger;
+  /// The bool it tests (authored as "bool"); empty for none.
   std::string boolName;
+  /// The value the bool must have.
   bool value = true;
   /// Fraction of the source clip played; negative for no exit time.
   float exitTime = -1;
 
+  /// Record fields: from, to, trigger, bool, value, exitTime.
   static void Reflect(FieldList<AnimatorTransition>& f);
 };
 
@@ -45,7 +53,9 @@ class Animator : public Component {
  public:
   /// Sets a trigger; it stays set until a transition consumes it or it is reset.
   void SetTrigger(std::string_view name);
+  /// Clears a trigger that no transition has consumed yet.
   void ResetTrigger(std::string_view name);
+  /// Sets a bool; transitions test it every frame.
   void SetBool(std::string_view name, bool value);
   /// The bool's value; false for a parameter never set.
   bool GetBool(std::string_view name) const;
@@ -71,6 +81,7 @@ class Animator : public Component {
   /// Advances the clip, takes a transition whose conditions hold and applies the clip.
   void Update() override;
 
+  /// Editor fields: defaultState, states, transitions.
   static void Reflect(FieldList<Animator>& f);
 
  private:

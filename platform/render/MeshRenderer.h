@@ -36,6 +36,7 @@ class MeshRenderer : public Component {
   Color GetColor() const { return color; }
   void SetColor(Color value) { color = value; }
 
+  /// Editor fields: mesh, color.
   static void Reflect(FieldList<MeshRenderer>& f);
 
  private:

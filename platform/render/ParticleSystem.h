@@ -13,13 +13,17 @@ namespace rs {
 
 /// One live particle, in world space, as a renderer draws it.
 struct Particle {
+  /// Where it is.
   Vector3 position{0, 0, 0};
+  /// Units per second.
   Vector3 velocity{0, 0, 0};
   /// Size along x, y and z.
   Vector3 size{1, 1, 1};
+  /// Its colour.
   Color color = Color::White();
   /// Seconds since it was emitted.
   float age = 0;
+  /// Seconds it lives.
   float lifetime = 1;
 };
 
@@ -29,6 +33,7 @@ struct Particle {
 /// and die after `startLifetime`; the per-frame step allocates nothing.
 class ParticleSystem : public Component {
  public:
+  /// A system with no particles and a generator of its own.
   ParticleSystem();
 
   float StartLifetime() const { return startLifetime; }
@@ -66,6 +71,7 @@ class ParticleSystem : public Component {
   /// Ages and moves the particles and removes the dead.
   void Update() override;
 
+  /// Editor fields: startLifetime, startSpeed, startSize, startSizeZ, startColor, burstCount.
   static void Reflect(FieldList<ParticleSystem>& f);
 
  private:
