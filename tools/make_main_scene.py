@@ -107,7 +107,8 @@ def enemy_template():
         ]),
         obj("Head", (0, 1.75, 0), scale=(0.35, 0.35, 0.35), components=[mesh("Sphere", "#E0B48A")]),
     ])
-    detector = obj("WallDetector", active=False, components=[{
+    # Found by the enemy on creation (so authored active); every reset switches it off.
+    detector = obj("WallDetector", components=[{
         "type": "CollisionDetector", "shape": "Box", "centerOffset": [0, 1, -0.6],
         "size": [1.2, 1.8, 1.6], "layerMask": [WALL_LAYER], "resultLength": 4}])
     return obj("Enemy", layer=ENEMY_LAYER, components=[
@@ -335,7 +336,9 @@ def ui():
     title = ui_obj("TitleScreen", full(), components=[{"type": "TitleScreen"}, {"type": "Image", "color": "#00000066", "raycastTarget": False}],
                    children=[label("Title", "RAIL STRIKE", rect((0.5, 0.62), (0.5, 0.62), size=(1000, 260)), 140),
                              label("Hint", "Tap to start", rect((0.5, 0.4), (0.5, 0.4), size=(900, 120)), 70)])
-    play = ui_obj("PlayScreen", full(), components=[{"type": "PlayScreen"}],
+    # Hidden from the start: an end of a run hides it and nothing shows it again, so a reset
+    # gives the start-up state.
+    play = ui_obj("PlayScreen", full(), active=False, components=[{"type": "PlayScreen"}],
                   children=[label("Hint", "Tap enemies to shoot", rect((0.5, 0.92), (0.5, 0.92), size=(1000, 100)), 56)])
     win = ui_obj("WinScreen", full(), active=False,
                  components=[{"type": "WinScreen", "nextButton": ref("MainScene/MainUI/Canvas/WinScreen/NextButton")},

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/GameComponents.h"
+#include "game/combat/Enemy.h"
+#include "game/combat/Player.h"
+#include "game/flow/AutoPlayer.h"
+#include "game/flow/MainScene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Trace.h"
+#include "platform/device/Screen.h"
+#include "platform/input/InputState.h"
+#include "platform/scene/EngineComponents.h"
+#include "platform/scene/SceneLoader.h"
+
+namespace rs {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+/// The default stage loaded in-process, stepped frame by frame, with its trace collected.
+class GameRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterEngineComponents();
+    RegisterGameComponents();
+    Screen::SetWidth(1080);
+    Screen::SetHeight(1920);
+    InputState::Reset();
+    Trace::SetSink(
+        [this](const std::string& line) { events.push_back(nlohmann::json::parse(line)); });
+    SceneLoader::Load(engine, std::string(RS_SOURCE_DIR) + "/assets/scenes/main.json",
+                      std::string(RS_SOURCE_DIR) + "/assets");
+  }
+  void TearDown() override { Trace::SetSink(nullptr); }
+
+  void Frame(bool autoplay = false) {
+    InputState::BeginFrame();
+    if (pendingRelease) {
+      InputState::PointerUp(pressAt);
+      pendingRelease = false;
+    }
+    if (autoplay) autoPlayer.BeforeFrame(engine, true);
+    engine.Step(kDt);
+  }
+  void Frames(int n, bool autoplay = false) {
+    for (int i = 0; i < n; ++i) Frame(autoplay);
+  }
+  /// Presses at the screen's centre in the next frame and releases in the one after.
+  void Tap() {
+    pressAt = Vector2(540, 960);
+    InputState::BeginFrame();
+    InputState::PointerDown(pressAt);
+    engine.Step(kDt);
+    pendingRelease = true;
+  }
+  int Count(const std::string& ev) const {
+    int n = 0;
+    for (auto& e : events) n += e["ev"] == ev;
+    return n;
+  }
+  Player& GetPlayer() { return *MainScene::GetWorld()->GetPlayer(); }
+  std::vector<Unit*> StageUnits() {
+    std::vector<Unit*> units;
+    engine.Find("MainScene/World/Stage")->GetComponentsInChildren(units, true);
+    return units;
+  }
+  /// Poses, flags and screens that a reset must restore, as text for comparison. Units are
+  /// listed by name: a reset keeps a pinned enemy on its wall (at its start pose).
+  std::string StateDigest() {
+    std::string digest;
+    auto add = [&digest](const Transform& t) {
+      const Vector3 p = t.Position();
+      const Vector3 e = t.EulerAngles();
+      char line[256];
+      std::snprintf(line, sizeof line, "%s %.4f %.4f %.4f %.2f %.2f %.2f %d\n",
+                    t.GetGameObject().Name().c_str(), p.x, p.y, p.z, std::fmod(e.x + 0.005f, 360),
+                    std::fmod(e.y + 0.005f, 360), std::fmod(e.z + 0.005f, 360),
+                    t.GetGameObject().ActiveInHierarchy());
+      digest += line;
+    };
+    auto units = StageUnits();
+    std::sort(units.begin(), units.end(), [](Unit* a, Unit* b) { return a->Name() < b->Name(); });
+    for (Unit* u : units) {
+      add(u->GetTransform());
+      digest += u->IsAlive() ? "alive\n" : "dead\n";
+    }
+    add(GetPlayer().GetTransform());
+    std::vector<Transform*> obstacles;
+    engine.Find("MainScene/World/Stage/Obstacles")->GetComponentsInChildren(obstacles, true);
+    for (Transform* t : obstacles) add(*t);
+    std::vector<Transform*> screens;
+    engine.Find("MainScene/MainUI/Canvas")->GetComponentsInChildren(screens, true);
+    for (Transform* t : screens) add(*t);
+    return digest;
+  }
+
+  Engine engine;
+  AutoPlayer autoPlayer;
+  std::vector<nlohmann::json> events;
+  Vector2 pressAt{0, 0};
+  bool pendingRelease = false;
+};
+
+TEST_F(GameRun, AutoplayWinsWithoutEverHittingAHostage) {
+  for (int i = 0; i < 3000 && Count("finish") == 0; ++i) Frame(true);
+  EXPECT_EQ(Count("finish"), 1);
+  EXPECT_EQ(Count("player_die"), 0);
+  EXPECT_GE(Count("die"), 9);
+  for (auto& e : events) {
+    if (e["ev"] == "hit" || e["ev"] == "die") {
+      EXPECT_EQ(std::string(e["unit"]).find("Hostage"), std::string::npos) << e.dump();
+    }
+  }
+  for (Unit* u : StageUnits()) {
+    if (dynamic_cast<Hostage*>(u)) {
+      EXPECT_TRUE(u->GetGameObject().ActiveInHierarchy());
+    }
+  }
+}
+
+TEST_F(GameRun, ARideWithoutShotsIsLost) {
+  Frames(3);
+  Tap();
+  for (int i = 0; i < 1200 && Count("player_die") == 0; ++i) Frame();
+  EXPECT_GE(Count("player_die"), 1);
+  EXPECT_EQ(Count("finish"), 0);
+  EXPECT_TRUE(engine.Find("MainScene/MainUI/Canvas/LoseScreen")->ActiveSelf());
+}
+
+TEST_F(GameRun, NextGivesExactlyTheStartUpState) {
+  Frames(3);  // the first reset happens in the second frame
+  const std::string startUp = StateDigest();
+  for (int i = 0; i < 3000 && Count("click") == 0; ++i) Frame(true);
+  ASSERT_EQ(Count("click"), 1);
+  EXPECT_EQ(StateDigest(), startUp);
+}
+
+TEST_F(GameRun, AHitWithinHalfASecondOfTheAttackSavesThePlayer) {
+  Frames(3);
+  Tap();
+  // Each enemy is hit 0.4 s after its first "Attack"; the kill it scheduled never runs.
+  std::map<std::string, double> attackedAt;
+  for (int i = 0; i < 1500 && Count("finish") == 0; ++i) {
+    Frame();
+    for (auto& e : events)
+      if (e["ev"] == "anim" && e["param"] == "Attack" && !attackedAt.contains(e["object"]))
+        attackedAt[e["object"]] = e["t"];
+    for (Unit* u : StageUnits()) {
+      auto* enemy = dynamic_cast<Enemy*>(u);
+      auto it = enemy ? attackedAt.find(enemy->Name()) : attackedAt.end();
+      if (it != attackedAt.end() && !enemy->IsHit() && engine.Time().Time() >= it->second + 0.4)
+        enemy->Hit(Vector3(0, 0, 1));
+    }
+    // A listed enemy whose mark passed unfired never attacks; it must still die to let the
+    // player move on.
+    const auto sets = GetPlayer().CurrentActivateSets();
+    for (size_t s = static_cast<size_t>(GetPlayer().FiredActivateSets()); s < sets.size(); ++s)
+      if (auto* enemy = dynamic_cast<Enemy*>(sets[s].Unit.Get());
+          enemy && GetPlayer().AtSegmentEnd() && !enemy->IsHit())
+        enemy->Hit(Vector3(0, 0, 1));
+  }
+  EXPECT_FALSE(attackedAt.empty());
+  EXPECT_EQ(Count("player_die"), 0);
+  EXPECT_EQ(Count("finish"), 1);
+}
+
+TEST_F(GameRun, AnEnemyKnockedIntoABrickWallStaysPinnedToIt) {
+  for (int i = 0; i < 3000 && Count("finish") == 0; ++i) Frame(true);
+  GameObject* pinned = nullptr;
+  for (Unit* u : StageUnits())
+    if (u->Name() == "Pinned") pinned = &u->GetGameObject();
+  ASSERT_NE(pinned, nullptr);
+  ASSERT_NE(pinned->Parent(), nullptr);
+  EXPECT_EQ(pinned->Parent()->Name(), "WallA");
+}
+
+}  // namespace
+}  // namespace rs
