@@ -102,6 +102,39 @@ INSTANTIATE_TEST_SUITE_P(
                  "/objects/0/components/0/speed: unknown field \"speed\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(RunnerTest, AutoplayWinsTheDefaultStageRunAfterRun) {
+  Result r =
+      RunRunner("--headless --scene assets/scenes/main.json --autoplay --runs 2 --frames 20000");
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto summary = nlohmann::json::parse(LastLine(r.out));
+  EXPECT_EQ(summary["outcome"], "won");
+  EXPECT_EQ(summary["runs"], 2);
+  EXPECT_GE(summary["kills"], 18);
+  EXPECT_LT(summary["frames"], 20000);
+}
+
+TEST(RunnerTest, CheckReportsAuthoringErrorsWithTheirObjectPaths) {
+  Result clean = RunRunner("--headless --check --scene assets/scenes/main.json");
+  EXPECT_EQ(clean.status, 0) << clean.out << clean.err;
+  EXPECT_EQ(clean.out, "");
+
+  const fs::path file = Temp("rs-check.json");
+  std::ofstream(file) << R"({"templates": {"Shot": {"name": "Shot"}},
+    "objects": [
+      {"name": "Stage", "components": [{"type": "Stage"}], "children": [
+        {"name": "Path", "components": [{"type": "UnitPath"}]},
+        {"name": "Grunt", "components": [{"type": "Enemy"}]}]},
+      {"name": "Hero", "components": [{"type": "Player", "bullet": {"template": "Shot"}}]}]})";
+  Result r = RunRunner("--headless --check --scene " + file.string());
+  EXPECT_EQ(r.status, 1) << r.err;
+  for (const char* line :
+       {"Stage: stage has no direct child \"PlayerPath\" with a UnitPath\n",
+        "Stage/Path: path has no points\n", "Stage/Grunt: enemy has no path below it\n",
+        "Stage/Grunt: enemy has no wall detector below its own object\n",
+        "Hero: bullet template \"Shot\" has no Bullet\n", "Hero: Player.hands is not set\n"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\nin:\n" << r.out;
+}
+
 TEST(RunnerTest, BadOptionExitsTwo) {
   Result r = RunRunner("--frames notanumber");
   EXPECT_EQ(r.status, 2);
