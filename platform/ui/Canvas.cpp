@@ -77,17 +77,22 @@ void Canvas::UpdateCanvas(bool rebuildMeshes) {
 
 void Canvas::Collect(RectTransform& rect, bool rebuildMeshes) {
   // Layout groups place their children before the children are visited.
+  // `rect` is laid out; nothing here walks back up to its ancestors.
   if (GridLayoutGroup* grid = rect.layoutGroup_.Get(); grid && grid->Enabled())
-    grid->UpdateLayoutIfNeeded();
+    grid->UpdateLayoutIfNeeded(rect.rect_.Size());
   if (Graphic* graphic = rect.graphic_.Get(); graphic && graphic->Enabled()) {
     graphic->depth_ = static_cast<int>(graphics_.size());
     graphics_.push_back(graphic);
-    if (rebuildMeshes) graphic->UpdateMesh();
+    if (rebuildMeshes) graphic->UpdateMesh(rect.rect_);
   }
   for (auto& child : rect.GetGameObject().Children()) {
     if (!child->ActiveSelf()) continue;
-    if (RectTransform* childRect = RectTransform::Of(child->GetTransform()))
+    if (RectTransform* childRect = RectTransform::Of(child->GetTransform())) {
+      // Setters and re-parenting lay elements out at once; an element never laid out under
+      // this parent (made in a way that bypassed both) is laid out here.
+      if (childRect->laidParent_ != rect.Id()) childRect->ApplyLayout(rect.Id(), rect.rect_);
       Collect(*childRect, rebuildMeshes);
+    }
   }
 }
 

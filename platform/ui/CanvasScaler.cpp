@@ -26,6 +26,16 @@ void CanvasScaler::Awake() {
 }
 
 float CanvasScaler::ScaleFactorFor(Vector2 screenSize, float dpi) const {
+  const Inputs inputs{
+      screenSize,       dpi,         uiScaleMode_, referenceResolution_, matchWidthOrHeight_,
+      screenMatchMode_, scaleFactor_};
+  if (cachedFactor_ > 0 && inputs == cachedInputs_) return cachedFactor_;
+  cachedInputs_ = inputs;
+  cachedFactor_ = Compute(screenSize, dpi);
+  return cachedFactor_;
+}
+
+float CanvasScaler::Compute(Vector2 screenSize, float dpi) const {
   float factor = 1;
   switch (uiScaleMode_) {
     case ScaleMode::ConstantPixelSize:

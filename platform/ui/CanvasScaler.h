@@ -45,11 +45,26 @@ class CanvasScaler : public Component {
   static void Reflect(FieldList<CanvasScaler>& f);
 
  private:
+  struct Inputs {
+    Vector2 screenSize;
+    float dpi;
+    ScaleMode mode;
+    Vector2 reference;
+    float match;
+    ScreenMatchMode matchMode;
+    float constantFactor;
+    friend bool operator==(const Inputs&, const Inputs&) = default;
+  };
+  float Compute(Vector2 screenSize, float dpi) const;
+
   ScaleMode uiScaleMode_ = ScaleMode::ScaleWithScreenSize;
   Vector2 referenceResolution_{1080, 1920};
   float matchWidthOrHeight_ = 0;
   ScreenMatchMode screenMatchMode_ = ScreenMatchMode::MatchWidthOrHeight;
   float scaleFactor_ = 1;
+  // The last answer, as every element's layout asks for it again.
+  mutable Inputs cachedInputs_{};
+  mutable float cachedFactor_ = 0;
 };
 
 template <>

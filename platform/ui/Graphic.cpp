@@ -27,7 +27,8 @@ Canvas* Graphic::GetCanvas() const {
 }
 
 bool Graphic::Raycast(Vector2 screenPoint) const {
-  return GetRectTransform().ContainsScreenPoint(screenPoint);
+  // The event system lays the canvas out before it asks, so the laid-out rectangle is current.
+  return GetRectTransform().ContainsLaidOut(screenPoint);
 }
 
 void Graphic::SetVerticesDirty() {
@@ -49,8 +50,9 @@ void Graphic::RegisterDirtyMaterialCallback(const Object& owner, std::function<v
 
 void Graphic::UnregisterDirtyMaterialCallback(const Object& owner) { dirtyMaterial_.Remove(owner); }
 
-void Graphic::UpdateMesh() {
-  const Rect rect = GetRectTransform().GetRect();
+void Graphic::UpdateMesh() { UpdateMesh(GetRectTransform().GetRect()); }
+
+void Graphic::UpdateMesh(const Rect& rect) {
   if (!verticesDirty_ && rect == meshRect_) return;
   verticesDirty_ = false;
   meshRect_ = rect;

@@ -49,7 +49,8 @@ class Graphic : public Component {
   /// The texture the mesh samples; null draws it untextured (plain colour).
   virtual const Texture* MainTexture() const { return nullptr; }
 
-  /// True when the screen point lies inside this graphic's rectangle as drawn.
+  /// True when the screen point lies inside this graphic's rectangle as its canvas last laid it
+  /// out (the event system updates the canvas before it asks).
   virtual bool Raycast(Vector2 screenPoint) const;
 
   /// Makes the next UpdateMesh rebuild the mesh, and tells the dirty-vertices listeners.
@@ -91,6 +92,8 @@ class Graphic : public Component {
 
  private:
   friend class Canvas;
+  /// UpdateMesh for the rectangle `rect`, known to be laid out.
+  void UpdateMesh(const Rect& rect);
 
   Color tint_ = Color::White();
   int depth_ = -1;

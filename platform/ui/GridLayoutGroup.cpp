@@ -42,15 +42,24 @@ void GridLayoutGroup::CollectChildren(std::vector<ObjectId>& out) const {
 }
 
 void GridLayoutGroup::UpdateLayoutIfNeeded() {
-  const Vector2 size = RectTransform::Require(GetGameObject()).GetRect().Size();
+  UpdateLayoutIfNeeded(RectTransform::Require(GetGameObject()).GetRect().Size());
+}
+
+void GridLayoutGroup::UpdateLayoutIfNeeded(Vector2 size) {
   CollectChildren(children_);
   if (!dirty_ && size == laidSize_ && Current() == laidSettings_ && children_ == laidChildren_)
     return;
-  ApplyLayout();
+  ApplyLayout(RectTransform::Require(GetGameObject()));
 }
 
 void GridLayoutGroup::ApplyLayout() {
-  const Rect rect = RectTransform::Require(GetGameObject()).GetRect();
+  RectTransform& own = RectTransform::Require(GetGameObject());
+  own.UpdateLayout();
+  ApplyLayout(own);
+}
+
+void GridLayoutGroup::ApplyLayout(RectTransform& own) {
+  const Rect rect = own.rect_;
   CollectChildren(children_);
   dirty_ = false;
   laidSize_ = rect.Size();
@@ -110,10 +119,10 @@ void GridLayoutGroup::ApplyLayout() {
     if (cornerX == 1) x = actualX - 1 - x;
     if (cornerY == 1) y = actualY - 1 - y;
     auto* child = static_cast<RectTransform*>(ObjectTable::Find(children_[i]));
-    child->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Left,
-                                         startX + (cellSize_.x + spacing_.x) * x, cellSize_.x);
-    child->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Top,
-                                         startY + (cellSize_.y + spacing_.y) * y, cellSize_.y);
+    child->PlaceCell(
+        own.Id(), rect,
+        Vector2(startX + (cellSize_.x + spacing_.x) * x, startY + (cellSize_.y + spacing_.y) * y),
+        cellSize_);
   }
 }
 

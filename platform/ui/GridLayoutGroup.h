@@ -8,6 +8,7 @@
 #include "platform/core/Reflection.h"
 #include "platform/math/Vector.h"
 #include "platform/ui/RectOffset.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/TextAnchor.h"
 
 namespace rs {
@@ -58,6 +59,11 @@ class GridLayoutGroup : public Component {
   static void Reflect(FieldList<GridLayoutGroup>& f);
 
  private:
+  friend class Canvas;
+  /// UpdateLayoutIfNeeded for a rectangle of `size`, known to be laid out.
+  void UpdateLayoutIfNeeded(Vector2 size);
+  void ApplyLayout(RectTransform& own);
+
   struct Settings {
     RectOffset padding;
     Vector2 cellSize;

@@ -17,17 +17,6 @@ RectTransform& RectTransform::Require(GameObject& object) {
   return rect;
 }
 
-RectTransform* RectTransform::Of(Transform& transform) {
-  return transform.Type() == &TypeOf<RectTransform>() ? static_cast<RectTransform*>(&transform)
-                                                      : nullptr;
-}
-
-const RectTransform* RectTransform::Of(const Transform& transform) {
-  return transform.Type() == &TypeOf<RectTransform>()
-             ? static_cast<const RectTransform*>(&transform)
-             : nullptr;
-}
-
 void RectTransform::Reflect(FieldList<RectTransform>& f) {
   f.Field("anchorMin", &RectTransform::anchorMin_);
   f.Field("anchorMax", &RectTransform::anchorMax_);
@@ -170,9 +159,14 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
 }
 
 bool RectTransform::ContainsScreenPoint(Vector2 screenPoint) const {
+  UpdateLayout();
+  return ContainsLaidOut(screenPoint);
+}
+
+bool RectTransform::ContainsLaidOut(Vector2 screenPoint) const {
   // The rectangle projects along z to a parallelogram; solve for the point's coordinates along
   // its two edges, which must both lie in [0, 1).
-  const Rect r = GetRect();
+  const Rect& r = rect_;
   const Matrix4x4& m = LocalToWorldMatrix();
   const Vector2 origin = Vector2(m * Vector4(r.XMin(), r.YMin(), 0, 1));
   const Vector2 u = Vector2(m[0]) * r.width;
@@ -208,6 +202,16 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     anchoredPosition_[axis] =
         end ? -inset - size * (1 - pivot_[axis]) : inset + size * pivot_[axis];
   });
+}
+
+void RectTransform::PlaceCell(ObjectId parentId, const Rect& parentRect, Vector2 inset,
+                              Vector2 size) {
+  ApplyLayout(parentId, parentRect);
+  anchorMin_ = Vector2(0, 1);
+  anchorMax_ = Vector2(0, 1);
+  sizeDelta_ = size;
+  anchoredPosition_ = Vector2(inset.x + size.x * pivot_.x, -inset.y - size.y * (1 - pivot_.y));
+  ApplyLayout(parentId, parentRect);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Transform.h"
@@ -12,7 +13,6 @@ namespace rs {
 
 class Canvas;
 class CanvasGroup;
-class GameObject;
 class Graphic;
 class GridLayoutGroup;
 
@@ -42,8 +42,15 @@ class RectTransform : public Transform {
   /// and lays the new element out by its default rect values at once.
   static RectTransform& Require(GameObject& object);
   /// The transform as a rectangular element, or null for a plain transform.
-  static RectTransform* Of(Transform& transform);
-  static const RectTransform* Of(const Transform& transform);
+  static RectTransform* Of(Transform& transform) {
+    return transform.Type() == &TypeOf<RectTransform>() ? static_cast<RectTransform*>(&transform)
+                                                        : nullptr;
+  }
+  static const RectTransform* Of(const Transform& transform) {
+    return transform.Type() == &TypeOf<RectTransform>()
+               ? static_cast<const RectTransform*>(&transform)
+               : nullptr;
+  }
 
   /// Lower-left anchor as a fraction of the parent's rectangle; (0.5, 0.5) by default.
   Vector2 AnchorMin() const { return anchorMin_; }
@@ -114,6 +121,11 @@ class RectTransform : public Transform {
   /// Changes the rect values through `change`, then lays out again.
   template <class F>
   void Modify(F change);
+  /// Both SetInsetAndSizeFromParentEdge calls of a layout group's cell at once (Left `inset.x`,
+  /// Top `inset.y`), in a parent known to be laid out as `parentRect`.
+  void PlaceCell(ObjectId parentId, const Rect& parentRect, Vector2 inset, Vector2 size);
+  /// ContainsScreenPoint on the rectangle as last laid out.
+  bool ContainsLaidOut(Vector2 screenPoint) const;
   Vector2 AnchorReference(const Rect& parentRect) const;
   Rect ComputeRect(const Rect& parentRect) const;
   ObjectId ParentId() const;
