@@ -1,5 +1,7 @@
 #include "platform/scene/SceneLoader.h"
 
+#include "platform/physics/PhysicsWorld.h"
+
 #include <cmath>
 #include <functional>
 #include <set>
@@ -728,6 +730,9 @@ SceneLoadResult SceneLoader::Load(Engine& engine, const fs::path& file,
 
   // Nothing below can fail: the engine changes only from here on.
   engine.Time().SetFixedDeltaTime(result.settings.fixedDeltaTime);
+  PhysicsWorld& physics = engine.Extension<PhysicsWorld>();
+  physics.SetGravity(result.settings.gravity);
+  physics.SetQueriesHitTriggers(result.settings.queriesHitTriggers);
   for (auto& [name, entry] : scene.scope.templates) result.templates[name] = entry.root;
   loader.CommitTemplates();
   // Every root joins the scene switched off, then they are switched on in file order: all of

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/physics/Physics.h"
+
 #include <cmath>
 #include <ostream>
 
@@ -148,6 +150,8 @@ TEST_F(SceneLoaderTest, AppliesTheSettings) {
   EXPECT_FALSE(result.settings.queriesHitTriggers);
   EXPECT_EQ(result.settings.productName, "Test Game");
   EXPECT_EQ(engine.Time().FixedDeltaTime(), 0.01f);
+  EXPECT_EQ(Physics::Gravity(), Vector3(0, -20, 0));
+  EXPECT_FALSE(Physics::QueriesHitTriggers());
 }
 
 TEST_F(SceneLoaderTest, BuildsObjectsWithTheirKeysInHierarchyOrder) {
