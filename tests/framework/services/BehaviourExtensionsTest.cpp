@@ -81,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(Delays, HandleActiveTest,
 TEST_F(BehaviourExtensionsTest, DelayExecuteHonoursTheChosenClock) {
   engine.Time().SetTimeScale(0);
   int real = 0, scaled = 0;
-  BehaviourExtensions::DelayExecute(host, 0.05f, [&] { ++real; }, true);
+  BehaviourExtensions::DelayExecute(
+      host, 0.05f, [&] { ++real; }, true);
   BehaviourExtensions::DelayExecute(host, 0.05f, [&] { ++scaled; });
   Frames(5);
   EXPECT_EQ(real, 1);
@@ -94,7 +95,8 @@ TEST_F(BehaviourExtensionsTest, DelayExecuteHonoursTheChosenClock) {
 
 TEST_F(BehaviourExtensionsTest, SafeExecuteTrueAtStartRunsInTheSameFrame) {
   int runs = 0;
-  BehaviourExtensions::SafeExecute(host, [&] { ++runs; }, [] { return true; });
+  BehaviourExtensions::SafeExecute(
+      host, [&] { ++runs; }, [] { return true; });
   EXPECT_EQ(runs, 1);
 }
 
