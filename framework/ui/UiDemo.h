@@ -13,6 +13,7 @@ class Text;
 /// {"ev":"screen","name":NAME,"shown":BOOL}; the back key hides it.
 class UiDemoScreen : public BaseScreen {
  public:
+  /// Screen contract: nothing to prepare; Show shows; the back key hides.
   void Init() override {}
   void Show() override;
   void OnClickBackButton() override { Hide(); }
@@ -25,6 +26,7 @@ class UiDemoScreen : public BaseScreen {
 /// names the screen shown.
 class UiDemo : public BaseUI {
  public:
+  /// Initialises the screens, wires the button and shows the first screen.
   void Start() override;
   /// Hides the shown screen and shows the next one.
   void ShowNext();
@@ -34,7 +36,9 @@ class UiDemo : public BaseUI {
   /// Editor fields: screenTemplates, nextButton, label.
   static void Reflect(FieldList<UiDemo>& f);
 
+  /// The button that moves to the next screen.
   Handle<Button> nextButton;
+  /// The label naming the screen shown.
   Handle<Text> label;
 
  private:

@@ -16,6 +16,7 @@ class BaseMeshEffect : public Component, public IMeshModifier {
   /// Asks the graphic on the same object to rebuild its mesh before it is next drawn.
   void SetGraphicDirty() const;
 
+  /// Switching the effect on or off rebuilds the graphic's mesh.
   void OnEnable() override { SetGraphicDirty(); }
   void OnDisable() override { SetGraphicDirty(); }
 };

@@ -21,6 +21,7 @@ class Button : public Component,
   /// Raised on every click while the button is interactable and active.
   MulticastAction<> onClick;
 
+  /// Whether clicks count; true by default.
   bool Interactable() const { return interactable_; }
   /// Switches clicks on or off; the tint follows at once.
   void SetInteractable(bool value);
@@ -30,6 +31,7 @@ class Button : public Component,
   /// button's own object.
   Graphic* TargetGraphic() const;
   void SetTargetGraphic(Graphic* graphic);
+  /// Tints for the idle, pressed and non-interactable states.
   Color NormalColor() const { return normalColor_; }
   void SetNormalColor(Color color);
   Color PressedColor() const { return pressedColor_; }
@@ -42,10 +44,12 @@ class Button : public Component,
   /// Raises onClick as a click would, when interactable and active.
   void Press();
 
+  /// Pointer handlers: down shows the pressed tint, up the normal one, a click presses.
   void OnPointerDown(PointerEventData& eventData) override;
   void OnPointerUp(PointerEventData& eventData) override;
   void OnPointerClick(PointerEventData& eventData) override;
 
+  /// Takes the graphic on its own object as target graphic when none was set.
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;

@@ -52,6 +52,7 @@ class Canvas : public Component {
   /// ties in the order the canvases were enabled).
   static void GetRootCanvases(Engine& engine, std::vector<Canvas*>& out);
 
+  /// Takes the object's rectangular element (making one if needed) and lays it out.
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;

@@ -20,6 +20,7 @@ class CanvasGroup : public Component {
   /// groups.
   static float InheritedAlpha(const GameObject& object);
 
+  /// Registers with its element, so graphics below find the group without searching.
   void Awake() override;
   void OnDestroy() override;
 

@@ -18,6 +18,7 @@ enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 /// reference resolution fits screens of other sizes.
 class CanvasScaler : public Component {
  public:
+  /// ScaleWithScreenSize by default.
   ScaleMode UiScaleMode() const { return uiScaleMode_; }
   void SetUiScaleMode(ScaleMode mode) { uiScaleMode_ = mode; }
   /// The screen size the layout was authored for; (1080, 1920) by default.
@@ -26,6 +27,7 @@ class CanvasScaler : public Component {
   /// 0 fits the width, 1 the height, values between blend the two on a log scale.
   float MatchWidthOrHeight() const { return matchWidthOrHeight_; }
   void SetMatchWidthOrHeight(float match) { matchWidthOrHeight_ = match; }
+  /// MatchWidthOrHeight by default.
   ScreenMatchMode GetScreenMatchMode() const { return screenMatchMode_; }
   void SetScreenMatchMode(ScreenMatchMode mode) { screenMatchMode_ = mode; }
   /// The factor used by ConstantPixelSize; 1 by default.
@@ -38,6 +40,7 @@ class CanvasScaler : public Component {
   /// (dpi / 72). A reference side or a factor that is not positive gives 1.
   float ScaleFactorFor(Vector2 screenSize, float dpi) const;
 
+  /// Tells the canvas on the same object that its factor now comes from here.
   void Awake() override;
 
   /// Editor fields: uiScaleMode, referenceResolution, matchWidthOrHeight, screenMatchMode,

@@ -27,19 +27,25 @@ enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 /// What a font knows of one character rendered into its texture, in pixels at the requested
 /// size: the glyph box relative to the pen on the baseline (y up) and its place in the texture.
 struct CharacterInfo {
+  /// The code point.
   uint32_t index = 0;
+  /// Size in pixels and style the info is for.
   int size = 0;
   FontStyle style = FontStyle::Normal;
+  /// Pen movement to the next glyph.
   int advance = 0;
+  /// Glyph box: x from the pen, y up from the baseline.
   int minX = 0;
   int maxX = 0;
   int minY = 0;
   int maxY = 0;
+  /// Texture coordinates of the box's corners in the font's texture (zero before it is placed).
   Vector2 uvBottomLeft{0, 0};
   Vector2 uvBottomRight{0, 0};
   Vector2 uvTopLeft{0, 0};
   Vector2 uvTopRight{0, 0};
 
+  /// Box size in pixels.
   int GlyphWidth() const { return maxX - minX; }
   int GlyphHeight() const { return maxY - minY; }
 };
@@ -59,6 +65,7 @@ class Font {
   /// The folder System looks in: the fonts-dejavu-core package's.
   static constexpr const char* kSystemFolder = "/usr/share/fonts/truetype/dejavu";
 
+  /// The file name without extension ("DejaVuSans").
   const std::string& Name() const { return name_; }
 
   /// True when the font has a glyph for the code point.

@@ -57,6 +57,7 @@ class Graphic : public Component {
   void SetVerticesDirty();
   /// Tells the dirty-material listeners (the texture or font behind the mesh changed).
   void SetMaterialDirty();
+  /// SetVerticesDirty and SetMaterialDirty.
   void SetAllDirty() {
     SetVerticesDirty();
     SetMaterialDirty();
@@ -73,6 +74,7 @@ class Graphic : public Component {
   /// The current mesh, rebuilt first when needed.
   const VertexHelper& GetMesh();
 
+  /// Lifecycle: registers with its element, marks itself dirty when switched on.
   void Awake() final;
   void OnEnable() final;
   void OnDisable() final;

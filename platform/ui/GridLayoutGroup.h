@@ -25,19 +25,25 @@ class GridLayoutGroup : public Component {
   /// Flexible fits as many cells as the rectangle holds; the fixed kinds take the count.
   enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
 
+  /// Space kept free inside each edge; none by default.
   RectOffset Padding() const { return padding_; }
   void SetPadding(RectOffset padding) { padding_ = padding; }
   /// (100, 100) by default.
   Vector2 CellSize() const { return cellSize_; }
   void SetCellSize(Vector2 size) { cellSize_ = size; }
+  /// Gap between neighbouring cells; none by default.
   Vector2 Spacing() const { return spacing_; }
   void SetSpacing(Vector2 spacing) { spacing_ = spacing; }
+  /// Where the first cell goes; the upper left by default.
   Corner StartCorner() const { return startCorner_; }
   void SetStartCorner(Corner corner) { startCorner_ = corner; }
+  /// Horizontal fills rows first, Vertical columns; Horizontal by default.
   Axis StartAxis() const { return startAxis_; }
   void SetStartAxis(Axis axis) { startAxis_ = axis; }
+  /// How the block of cells sits in the free space; upper left by default.
   TextAnchor ChildAlignment() const { return childAlignment_; }
   void SetChildAlignment(TextAnchor alignment) { childAlignment_ = alignment; }
+  /// Flexible by default.
   Constraint GetConstraint() const { return constraint_; }
   void SetConstraint(Constraint constraint) { constraint_ = constraint; }
   /// Columns (FixedColumnCount) or rows (FixedRowCount); 2 by default.
@@ -50,7 +56,9 @@ class GridLayoutGroup : public Component {
   /// Lays the children out now.
   void ApplyLayout();
 
+  /// Registers with its element, so the canvas runs the layout before visiting the children.
   void Awake() override;
+  /// Lays out again on the next update after being switched on.
   void OnEnable() override { dirty_ = true; }
   void OnDestroy() override;
 

@@ -12,6 +12,7 @@ namespace rs {
 /// sprite it is a plain coloured rectangle.
 class Image : public Graphic {
  public:
+  /// The sprite shown, or null for a plain colour.
   const std::shared_ptr<Sprite>& GetSprite() const { return sprite_; }
   /// Replaces the sprite (null: plain colour).
   void SetSprite(std::shared_ptr<Sprite> sprite);
@@ -19,6 +20,7 @@ class Image : public Graphic {
   bool PreserveAspect() const { return preserveAspect_; }
   void SetPreserveAspect(bool value);
 
+  /// The sprite's texture, or null without a sprite.
   const Texture* MainTexture() const override;
 
   /// Editor fields: sprite, color, raycastTarget, preserveAspect.

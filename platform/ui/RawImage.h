@@ -13,6 +13,7 @@ namespace rs {
 /// its rectangle, tinted by its colour; without a texture it is a plain coloured rectangle.
 class RawImage : public Graphic {
  public:
+  /// The texture shown, or null for a plain colour.
   const std::shared_ptr<Texture>& GetTexture() const { return texture_; }
   /// Replaces the texture (null: plain colour).
   void SetTexture(std::shared_ptr<Texture> texture);

@@ -12,6 +12,7 @@ class Graphic;
 struct RaycastResult {
   /// The object of the graphic hit; empty for no hit.
   Handle<GameObject> gameObject;
+  /// The graphic hit.
   Handle<Graphic> graphic;
   /// Sorting order of the graphic's root canvas.
   int sortingOrder = 0;

@@ -9,6 +9,7 @@ namespace rs {
 /// An axis-aligned rectangle given by its lower-left corner and its size, in the units of the
 /// space it lives in (a rectangular element's local space, or screen pixels).
 struct Rect {
+  /// Lower-left corner and size.
   float x = 0;
   float y = 0;
   float width = 0;
@@ -18,8 +19,11 @@ struct Rect {
   Vector2 Min() const { return {x, y}; }
   /// Upper-right corner.
   Vector2 Max() const { return {x + width, y + height}; }
+  /// Width and height.
   Vector2 Size() const { return {width, height}; }
+  /// The middle point.
   Vector2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+  /// Edges: left, bottom, right, top.
   float XMin() const { return x; }
   float YMin() const { return y; }
   float XMax() const { return x + width; }

@@ -11,6 +11,7 @@ struct RectOffset {
   int top = 0;
   int bottom = 0;
 
+  /// Left plus right, and top plus bottom.
   int Horizontal() const { return left + right; }
   int Vertical() const { return top + bottom; }
 

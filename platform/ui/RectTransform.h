@@ -36,6 +36,7 @@ class RectTransform : public Transform {
   /// An axis of the rectangle.
   enum class Axis { Horizontal, Vertical };
 
+  /// A centred 100 x 100 element; its first layout places it by these values.
   RectTransform();
 
   /// The object's rectangular element; replaces a plain transform when the object has none yet

@@ -21,11 +21,14 @@ class Sprite {
   /// A sprite covering the whole texture, named after it.
   static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<const Texture> texture);
 
+  /// The sprite's name; copies from an atlas end in "(Clone)".
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
+  /// The texture the region lies in.
   const std::shared_ptr<const Texture>& GetTexture() const { return texture_; }
   /// The region in texture pixels, from the bottom-left corner.
   const Rect& GetRect() const { return rect_; }
+  /// The point it is placed about, as a fraction of the region.
   Vector2 Pivot() const { return pivot_; }
   /// Texture coordinates of the region: (u min, v min) and (u max, v max).
   Vector2 UvMin() const;

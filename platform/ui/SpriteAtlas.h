@@ -15,6 +15,7 @@ class Sprite;
 /// sprites it hands out are copies named with the suffix "(Clone)".
 class SpriteAtlas {
  public:
+  /// An atlas of `sprites`, kept as they are (copies are handed out).
   SpriteAtlas(std::string name, std::vector<std::shared_ptr<const Sprite>> sprites);
 
   /// Reads an atlas description: `{ "texture": "image.png", "sprites": [ { "name": N,
@@ -23,7 +24,9 @@ class SpriteAtlas {
   /// `error` set when the file, its JSON or its texture is unusable.
   static std::shared_ptr<SpriteAtlas> LoadFile(const std::string& path, std::string& error);
 
+  /// The description's file name without extension.
   const std::string& Name() const { return name_; }
+  /// The number of sprites.
   int SpriteCount() const { return static_cast<int>(sprites_.size()); }
   /// Fills `out` (cleared first) with a copy of every sprite, in atlas order, each named
   /// "<name>(Clone)"; returns the count.

@@ -19,21 +19,26 @@ class Text : public Graphic {
  public:
   ~Text() override;
 
+  /// The UTF-8 text; empty by default.
   const std::string& GetText() const { return text_; }
   /// Replaces the text; the mesh is rebuilt only when it differs.
   void SetText(std::string_view text);
+  /// The font; null (nothing drawn) by default.
   const std::shared_ptr<Font>& GetFont() const { return font_; }
   void SetFont(std::shared_ptr<Font> font);
   /// Size in pixels of the font; 14 by default.
   int FontSize() const { return fontSize_; }
   void SetFontSize(int size);
+  /// Normal by default.
   FontStyle GetFontStyle() const { return fontStyle_; }
   void SetFontStyle(FontStyle style);
+  /// Where the lines sit in the rectangle; MiddleCenter by default.
   TextAnchor Alignment() const { return alignment_; }
   void SetAlignment(TextAnchor alignment);
   /// Best fit: the size is chosen between the minimum and maximum sizes so the text fits.
   bool ResizeTextForBestFit() const { return resizeTextForBestFit_; }
   void SetResizeTextForBestFit(bool value);
+  /// Smallest and largest sizes best fit may choose; 10 and 40 by default.
   int ResizeTextMinSize() const { return resizeTextMinSize_; }
   void SetResizeTextMinSize(int size);
   int ResizeTextMaxSize() const { return resizeTextMaxSize_; }
@@ -41,8 +46,10 @@ class Text : public Graphic {
   /// Distance between baselines as a multiple of the font's line height; 1 by default.
   float LineSpacing() const { return lineSpacing_; }
   void SetLineSpacing(float spacing);
+  /// Wrap by default: lines break to fit the width.
   HorizontalWrapMode HorizontalOverflow() const { return horizontalOverflow_; }
   void SetHorizontalOverflow(HorizontalWrapMode mode);
+  /// Truncate by default: lines below the rectangle are dropped.
   VerticalWrapMode VerticalOverflow() const { return verticalOverflow_; }
   void SetVerticalOverflow(VerticalWrapMode mode);
 

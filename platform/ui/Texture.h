@@ -24,8 +24,11 @@ class Texture {
   /// Reads and decodes an image file; null when it cannot be read or decoded.
   static std::shared_ptr<Texture> LoadFile(const std::string& path);
 
+  /// Width in pixels, at least 1.
   int Width() const { return width_; }
+  /// Height in pixels, at least 1.
   int Height() const { return height_; }
+  /// The name it was loaded under (the file name without extension), or empty.
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
 

@@ -16,9 +16,12 @@ class VertexHelper {
  public:
   /// Removes every vertex and triangle.
   void Clear();
+  /// Vertices added so far.
   int CurrentVertCount() const { return static_cast<int>(vertices_.size()); }
+  /// Triangle indices added so far, three per triangle.
   int CurrentIndexCount() const { return static_cast<int>(indices_.size()); }
 
+  /// Adds one vertex; triangles name it by its index in order of adding.
   void AddVert(const UIVertex& vertex) { vertices_.push_back(vertex); }
   void AddVert(Vector3 position, Color color, Vector2 uv0) {
     vertices_.push_back({position, color, uv0});
@@ -38,7 +41,9 @@ class VertexHelper {
   void PopulateUIVertex(UIVertex& vertex, int index) const { vertex = vertices_[index]; }
   void SetUIVertex(const UIVertex& vertex, int index) { vertices_[index] = vertex; }
 
+  /// The vertices, for the drawing backend.
   std::span<const UIVertex> Vertices() const { return vertices_; }
+  /// The triangles as vertex indices, three per triangle, for the drawing backend.
   std::span<const uint32_t> Indices() const { return indices_; }
 
  private:
