@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "framework/ui/FrameworkUiComponents.h"
 #include "game/GameComponents.h"
 #include "game/combat/Player.h"
 #include "game/flow/AutoPlayer.h"
@@ -21,6 +22,7 @@
 #include "platform/math/Random.h"
 #include "platform/scene/EngineComponents.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/ui/Canvas.h"
 
 namespace rs {
 namespace {
@@ -88,21 +90,26 @@ long Runner::Play(Engine& engine) {
   std::optional<InputScript> script;
   if (!options_.input.empty()) script = InputScript::Load(options_.input);
   AutoPlayer autoPlayer;
-  long frames = 0;
-  while (frames < options_.frames) {
+  // Input is fed as each frame begins, so presses and the clicks they make carry its number.
+  engine.onFrameBegin = [&] {
     InputState::BeginFrame();
-    if (script) script->Feed(engine.Time(), options_.dt);
+    if (script) script->FeedFrame(engine.Time().FrameCount(), engine.Time().Time());
     if (options_.autoplay)
       autoPlayer.BeforeFrame(engine, autoPlayer.FinishedRuns() < options_.runs);
+  };
+  long frames = 0;
+  while (frames < options_.frames) {
     engine.Step(options_.dt);
     ++frames;
     if (options_.autoplay && autoPlayer.FinishedRuns() >= options_.runs) break;
   }
+  engine.onFrameBegin = nullptr;
   return frames;
 }
 
 int Runner::Run() {
   RegisterEngineComponents();
+  RegisterFrameworkUiComponents();
   RegisterGameComponents();
   Random::InitState(options_.seed);
   ApplyScreenOptions();
@@ -110,6 +117,8 @@ int Runner::Run() {
   OpenTrace();
 
   Engine engine;
+  // Layout and mesh rebuilds of the canvases happen once a frame, where drawing would be.
+  engine.onDraw = [] { Canvas::UpdateCanvases(); };
   Trace::SetSink([this](const std::string& line) { WriteEvent(line); });
   const int logSink = Log::AddSink([](LogLevel level, std::string_view text) {
     Trace::Emit("log", {{"level", Log::LevelName(level)}, {"text", text}});

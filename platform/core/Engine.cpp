@@ -293,6 +293,7 @@ void Engine::RunList(List list, const char* what, Call call) {
 void Engine::Step(float realDelta) {
   clock_.BeginFrame(realDelta);
   scheduler_.BeginFrame();
+  if (onFrameBegin) onFrameBegin();
   FlushStarts();
   while (clock_.NextFixedStep()) {
     clock_.SetInFixedStep(true);

@@ -78,8 +78,8 @@ class Engine {
     return nullptr;
   }
 
-  /// Runs one frame that lasted `realDelta` seconds: fixed steps with their physics step and
-  /// fixed waits, Update, routines, LateUpdate, drawing, end-of-frame waits, destructions.
+  /// Runs one frame that lasted `realDelta` seconds: onFrameBegin, fixed steps with their physics
+  /// step and fixed waits, Update, routines, LateUpdate, drawing, end-of-frame waits, destructions.
   void Step(float realDelta);
   /// Runs the Start of every component enabled since the last flush.
   void FlushStarts();
@@ -99,6 +99,9 @@ class Engine {
     return nullptr;
   }
 
+  /// Called once per frame as it begins, its clocks already advanced (input is read here, so
+  /// that what it sets off belongs to this frame).
+  std::function<void()> onFrameBegin;
   /// Called once per fixed step after the components' FixedUpdate (the physics step).
   std::function<void(float)> onPhysicsStep;
   /// Called once per frame after LateUpdate (drawing).

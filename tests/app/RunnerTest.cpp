@@ -135,6 +135,19 @@ TEST(RunnerTest, CheckReportsAuthoringErrorsWithTheirObjectPaths) {
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\nin:\n" << r.out;
 }
 
+TEST(RunnerTest, ScriptedTapOnTheDemoButtonIsTracedAsAClickInItsReleaseFrame) {
+  const fs::path script = Temp("rs-tap.json");
+  std::ofstream(script) << R"({"events": [{"frame": 5, "tap": [540, 960]}]})";
+  const fs::path trace = Temp("rs-tap.jsonl");
+  Result r = RunRunner("--headless --scene assets/scenes/ui-demo.json --frames 10 --input " +
+                       script.string() + " --trace " + trace.string());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(ReadFile(trace).find(
+                R"({"frame":6,"t":0.10000000521540642,"ev":"click","object":"NextButton"})"),
+            std::string::npos)
+      << ReadFile(trace);
+}
+
 TEST(RunnerTest, BadOptionExitsTwo) {
   Result r = RunRunner("--frames notanumber");
   EXPECT_EQ(r.status, 2);
