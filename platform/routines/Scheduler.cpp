@@ -72,20 +72,29 @@ void Scheduler::Resume(uint32_t index) {
   Slot& slot = slots_[index];
   slot.running = false;
   auto& promise = coroutine.promise();
+  // The common case, a routine that waits for the next frame again, takes one test.
+  if (promise.wait == WaitKind::NextFrame && !slot.stopRequested && !promise.error &&
+      !coroutine.done()) [[likely]] {
+    yielded_.push_back({index, slot.generation});
+    return;
+  }
   if (promise.error) {
-    try {
-      std::rethrow_exception(promise.error);
-    } catch (const std::exception& e) {
-      Log::Error("Exception in a routine of " + slot.host->GetGameObject().Path() + ": " +
-                 e.what());
-    } catch (...) {
-      Log::Error("Exception in a routine of " + slot.host->GetGameObject().Path());
-    }
+    LogError(slot, promise.error);
     Finish(index);
   } else if (coroutine.done() || slot.stopRequested) {
     Finish(index);
   } else {
     Enqueue(index);
+  }
+}
+
+void Scheduler::LogError(const Slot& slot, const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    Log::Error("Exception in a routine of " + slot.host->GetGameObject().Path() + ": " + e.what());
+  } catch (...) {
+    Log::Error("Exception in a routine of " + slot.host->GetGameObject().Path());
   }
 }
 
@@ -159,8 +168,10 @@ void Scheduler::Drain(std::vector<Waiter>& queue, std::vector<Waiter>& processin
 void Scheduler::ResumeFrame() {
   // Routines that wait again while this batch runs go to `yielded_`, due next frame.
   dueProcessing_.swap(due_);
+  yielded_.reserve(yielded_.size() + dueProcessing_.size());
   for (const Ticket& t : dueProcessing_)
-    if (slots_[t.slot].generation == t.generation) Resume(t.slot);
+    if (slots_[t.slot].generation == t.generation) [[likely]]
+      Resume(t.slot);
   dueProcessing_.clear();
   Drain(frameQueue_, frameProcessing_, true);
 }

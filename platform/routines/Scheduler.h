@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -67,6 +68,7 @@ class Scheduler {
   };
 
   void Resume(uint32_t slot);
+  void LogError(const Slot& slot, const std::exception_ptr& error);
   void Enqueue(uint32_t slot);
   void Finish(uint32_t slot);
   void Drain(std::vector<Waiter>& queue, std::vector<Waiter>& processing, bool timed);
