@@ -309,6 +309,9 @@ void PhysicsWorld::Regroup(Collider& collider) {
   body.Object().setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                                   (queryOnly ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
   dynamics.addCollisionObject(&body.Object(), group, queryOnly ? 0 : detail::kBodyGroup);
+  // As Bullet does for static rigid bodies: a sleeping object is left out of the bounds update
+  // of every step (SyncTransforms updates a moved collider's bounds itself).
+  body.Object().setActivationState(ISLAND_SLEEPING);
   body.group = group;
 }
 
@@ -396,7 +399,11 @@ void PhysicsWorld::ApplySettings(Rigidbody& body) {
   rigid.setDamping(1 - std::exp(-body.drag), 1 - std::exp(-body.angularDrag));
   PushPose(body, rigid);
   body.moved_ = false;
-  dynamics.addRigidBody(&rigid, detail::kBodyGroup, detail::kStaticGroup | detail::kBodyGroup);
+  if (body.isKinematic)
+    dynamics.addRigidBody(&rigid, detail::kKinematicGroup, detail::kBodyGroup);
+  else
+    dynamics.addRigidBody(&rigid, detail::kBodyGroup,
+                          detail::kStaticGroup | detail::kBodyGroup | detail::kKinematicGroup);
   if (!body.useGravity) rigid.setGravity(btVector3(0, 0, 0));
 }
 

@@ -16,10 +16,13 @@ namespace rs::detail {
 
 /// Collision filter groups: static colliders block bodies; the colliders of an object with a
 /// rigid body, and triggers, are seen by queries only (the body carries copies of the shapes).
+/// Kinematic bodies meet moving bodies only: against static colliders or each other neither
+/// side moves, so those pairs would cost narrow-phase work every step for nothing.
 enum FilterGroup : int {
   kStaticGroup = 1,
   kBodyGroup = 2,
   kQueryOnlyGroup = 4,
+  kKinematicGroup = 8,
 };
 
 /// What a Bullet collision object's user index says it belongs to.
