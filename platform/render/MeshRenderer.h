@@ -10,8 +10,9 @@
 
 namespace rs {
 
-/// The built-in meshes a MeshRenderer can show, each of size 1 around its object's origin
-/// (the plane is 10 by 10 in x and z, as editors make it).
+/// The built-in meshes a MeshRenderer can show, centred on its object's origin with the sizes
+/// of the colliders' defaults: a cube of side 1, a sphere of diameter 1, a capsule 2 tall along
+/// y with radius 0.5, and a plane 1 by 1 in x and z facing +y.
 enum class MeshType : int32_t { Cube = 0, Sphere = 1, Capsule = 2, Plane = 3 };
 
 template <>

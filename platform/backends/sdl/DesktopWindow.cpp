@@ -1,0 +1,227 @@
+#include "platform/backends/sdl/DesktopWindow.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/audio/SoundPool.h"
+#include "platform/backends/sdl/PngWriter.h"
+#include "platform/backends/sdl/SceneRenderer.h"
+#include "platform/backends/sdl/ScreenMapping.h"
+#include "platform/backends/sdl/SdlInput.h"
+#include "platform/core/Engine.h"
+#include "platform/device/Application.h"
+#include "platform/device/Screen.h"
+
+namespace rs {
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr float kLongestStep = 0.1f;  // a stalled frame (a dragged window) is not a leap
+constexpr int kTitleBarAllowance = 48;
+
+std::runtime_error WindowError(const std::string& what) {
+  return std::runtime_error("cannot open the window: " + what + ": " + SDL_GetError());
+}
+
+/// SDL's video for the life of the window; SDL_Quit also ends what the sound pools opened.
+struct SdlSession {
+  SdlSession() {
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // a click is not also a touch
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw WindowError("SDL");
+  }
+  ~SdlSession() { SDL_Quit(); }
+  SdlSession(const SdlSession&) = delete;
+  SdlSession& operator=(const SdlSession&) = delete;
+};
+
+struct WindowDeleter {
+  void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+};
+
+/// The GL context, current on the main thread while it lives.
+struct GlContext {
+  explicit GlContext(SDL_Window* window) : context(SDL_GL_CreateContext(window)) {
+    if (!context) throw WindowError("OpenGL 3.3 context");
+    SDL_GL_MakeCurrent(window, context);
+    if (epoxy_gl_version() < 33) {
+      SDL_GL_DeleteContext(context);
+      throw std::runtime_error("cannot open the window: OpenGL 3.3 is not available");
+    }
+  }
+  ~GlContext() { SDL_GL_DeleteContext(context); }
+  GlContext(const GlContext&) = delete;
+  GlContext& operator=(const GlContext&) = delete;
+  SDL_GLContext context;
+};
+
+PixelSize UsableDesktop() {
+  SDL_Rect bounds{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &bounds) != 0 || bounds.w < 1 || bounds.h < 1)
+    return {Screen::Width(), Screen::Height()};  // unknown desktop: show the screen as it is
+  return {bounds.w, std::max(1, bounds.h - kTitleBarAllowance)};
+}
+
+SDL_Window* CreateWindow(const std::string& title, PixelSize size) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_Window* window = SDL_CreateWindow(
+      title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+  if (!window) throw WindowError("SDL window");
+  return window;
+}
+
+void CheckScreenshotFolder(const std::string& path) {
+  if (path.empty()) return;
+  const std::filesystem::path folder = std::filesystem::absolute(path).parent_path();
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error))
+    throw std::invalid_argument("--screenshot: no folder " + folder.string());
+}
+
+double Seconds(Uint64 ticks) {
+  return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace
+
+struct DesktopWindow::Impl {
+  explicit Impl(DesktopWindowSettings s) : settings(std::move(s)) {
+    const PixelSize logical{Screen::Width(), Screen::Height()};
+    window.reset(CreateWindow(settings.title, ScreenMapping::FitWindow(logical, UsableDesktop())));
+    context = std::make_unique<GlContext>(window.get());
+    SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);  // refused: the frame limit paces instead
+    mapping.Open(logical, WindowSize(), DrawableSize());
+    FollowResize();
+    renderer = std::make_unique<SceneRenderer>();
+    if (settings.sound) SoundPool::UseBackend(AudioBackend::Sdl);
+    lastStep = lastPresent = SDL_GetPerformanceCounter();
+  }
+
+  PixelSize WindowSize() const {
+    PixelSize size;
+    SDL_GetWindowSize(window.get(), &size.width, &size.height);
+    return size;
+  }
+  PixelSize DrawableSize() const {
+    PixelSize size;
+    SDL_GL_GetDrawableSize(window.get(), &size.width, &size.height);
+    return size;
+  }
+  void FollowResize() {
+    mapping.Resize(WindowSize(), DrawableSize());
+    Screen::SetSize(mapping.Logical().width, mapping.Logical().height);
+  }
+  float NextDelta() {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double elapsed = Seconds(now - lastStep);
+    lastStep = now;
+    if (settings.fixedDelta > 0) return settings.fixedDelta;
+    if (framesEnded == 0) return static_cast<float>(kFrameSeconds);
+    return std::clamp(static_cast<float>(elapsed), 0.0f, kLongestStep);
+  }
+  void KeepFrameRate() {
+    // The first frame has none before it to keep pace with; showing it early counts.
+    if (!settings.limitFrameRate || framesEnded <= 1) {
+      lastPresent = SDL_GetPerformanceCounter();
+      return;
+    }
+    const double spent = Seconds(SDL_GetPerformanceCounter() - lastPresent);
+    if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000));
+    lastPresent = SDL_GetPerformanceCounter();
+  }
+
+  DesktopWindowSettings settings;
+  SdlSession sdl;  // first in, last out: every SDL object below goes before SDL_Quit
+  std::unique_ptr<SDL_Window, WindowDeleter> window;
+  std::unique_ptr<GlContext> context;
+  std::unique_ptr<SceneRenderer> renderer;
+  ScreenMapping mapping;
+  SdlInput input;
+  Engine* attached = nullptr;
+  std::vector<uint8_t> frame;
+  Uint64 lastStep = 0;
+  Uint64 lastPresent = 0;
+  long framesEnded = 0;
+  bool screenshotWritten = false;
+};
+
+DesktopWindow::DesktopWindow(DesktopWindowSettings settings) {
+  CheckScreenshotFolder(settings.screenshotPath);
+  impl_ = std::make_unique<Impl>(std::move(settings));
+}
+
+DesktopWindow::~DesktopWindow() {
+  // An engine still running here would call into a renderer that is gone.
+  if (impl_->attached && Engine::Current() == impl_->attached) impl_->attached->onDraw = nullptr;
+}
+
+void DesktopWindow::Attach(Engine& engine) {
+  impl_->attached = &engine;
+  Impl& impl = *impl_;
+  engine.onDraw = [&impl, &engine] {
+    const PixelSize size = impl.mapping.Drawable();
+    impl.renderer->Draw(engine, size.width, size.height);
+  };
+}
+
+float DesktopWindow::NextDelta() { return impl_->NextDelta(); }
+
+void DesktopWindow::PollEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+      impl_->FollowResize();
+    impl_->input.Handle(event, impl_->mapping);
+  }
+  if (impl_->input.TakeCloseRequest()) Application::Quit();
+}
+
+bool DesktopWindow::EndFrame() {
+  Impl& impl = *impl_;
+  ++impl.framesEnded;
+  if (!impl.settings.screenshotPath.empty() && !impl.screenshotWritten &&
+      impl.framesEnded == impl.settings.screenshotFrame) {
+    int width = 0, height = 0;
+    ReadFrame(impl.frame, width, height);
+    PngWriter::Write(impl.settings.screenshotPath, impl.frame, width, height);
+    impl.screenshotWritten = true;
+  }
+  SDL_GL_SwapWindow(impl.window.get());
+  impl.KeepFrameRate();
+  return !impl.screenshotWritten && !Application::IsQuitting();
+}
+
+void DesktopWindow::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) const {
+  const PixelSize size = impl_->mapping.Drawable();
+  width = size.width;
+  height = size.height;
+  const size_t row = static_cast<size_t>(width) * 4;
+  rgba.resize(row * static_cast<size_t>(height));
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  // GL gives the bottom row first.
+  for (int y = 0; y < height / 2; ++y)
+    std::swap_ranges(rgba.begin() + static_cast<ptrdiff_t>(y * row),
+                     rgba.begin() + static_cast<ptrdiff_t>((y + 1) * row),
+                     rgba.begin() + static_cast<ptrdiff_t>((height - 1 - y) * row));
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+}
+
+long DesktopWindow::FramesEnded() const { return impl_->framesEnded; }
+bool DesktopWindow::ScreenshotWritten() const { return impl_->screenshotWritten; }
+int DesktopWindow::DrawableWidth() const { return impl_->mapping.Drawable().width; }
+int DesktopWindow::DrawableHeight() const { return impl_->mapping.Drawable().height; }
+float DesktopWindow::Scale() const { return impl_->mapping.Scale(); }
+
+}  // namespace rs

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rs {
+
+class Engine;
+
+/// What the desktop window is opened with.
+struct DesktopWindowSettings {
+  /// The window's title.
+  std::string title = "Rail Strike";
+  /// Seconds every frame steps when positive (a reproducible run); otherwise each frame steps
+  /// the time the last one took, at most 0.1 s.
+  float fixedDelta = 0;
+  /// Waits for the display's refresh when presenting a frame.
+  bool vsync = true;
+  /// Keeps to at most 60 frames a second, also where presenting does not wait.
+  bool limitFrameRate = true;
+  /// Plays sound through SDL_mixer: chooses that backend for the sound pools made from now on.
+  bool sound = true;
+  /// Where the screenshot goes (PNG); empty for none.
+  std::string screenshotPath;
+  /// The frame written as the screenshot, counting the first frame as 1.
+  long screenshotFrame = 1;
+};
+
+/// The desktop stand-in for the phone's screen: an SDL window with an OpenGL context that
+/// shows the game's screen (Screen's size, 1080 x 1920 by default) scaled down to fit the
+/// desktop, draws the attached engine's scene each frame and feeds the window's input to
+/// InputState (mouse and first finger as the pointer, keys, Escape as the back key) and its
+/// close requests to Application::Quit. Resizing the window resizes Screen at the same scale.
+///
+/// It owns SDL for the process: it initialises SDL at construction and quits it when it goes,
+/// so the engine (with every sound pool) must be destroyed before it.
+class DesktopWindow {
+ public:
+  /// Opens the window for a screen of Screen's current size and sets Screen to what the window
+  /// shows. Throws std::invalid_argument when the screenshot's folder does not exist, and
+  /// std::runtime_error when no window or OpenGL 3.3 context can be had.
+  explicit DesktopWindow(DesktopWindowSettings settings);
+  ~DesktopWindow();
+  DesktopWindow(const DesktopWindow&) = delete;
+  DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+  /// Draws `engine`'s scene in the drawing step of each of its frames (Engine::onDraw) from
+  /// now on; the engine must go before this window.
+  void Attach(Engine& engine);
+  /// The seconds the coming frame should step: the fixed delta when one is set, else the time
+  /// since the last call (at most 0.1 s; 1/60 s for the first frame).
+  float NextDelta();
+  /// Reports the window's events since the last call to InputState (call it as the frame
+  /// begins, after InputState::BeginFrame) and follows resizes; a close request asks
+  /// Application::Quit.
+  void PollEvents();
+  /// Ends a frame: writes it as the screenshot when it is the screenshot frame, then presents
+  /// it. False when the run should end: the screenshot has been written or a quit went through.
+  /// Throws std::runtime_error when the screenshot cannot be written.
+  bool EndFrame();
+
+  /// The frame drawn last, as RGBA bytes top row first with every pixel opaque; valid between
+  /// the engine's step and EndFrame.
+  void ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) const;
+  /// Frames ended so far.
+  long FramesEnded() const;
+  /// True once the screenshot has been written.
+  bool ScreenshotWritten() const;
+  /// The size of what is drawn, in pixels.
+  int DrawableWidth() const;
+  int DrawableHeight() const;
+  /// Drawable pixels per pixel of the game's screen.
+  float Scale() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace rs

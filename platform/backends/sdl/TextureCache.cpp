@@ -1,0 +1,78 @@
+#include "platform/backends/sdl/TextureCache.h"
+
+#include "platform/ui/Texture.h"
+
+namespace rs {
+
+namespace {
+
+// Frames a texture may go undrawn before its copy is let go (a screen hidden for a while).
+constexpr uint64_t kUnusedFrames = 600;
+
+void SetSampling() {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+}  // namespace
+
+TextureCache::TextureCache() {
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glBindTexture(GL_TEXTURE_2D, white_.Name());
+  SetSampling();
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+}
+
+bool TextureCache::IsStale(const Entry& entry, const Texture* texture,
+                           const std::shared_ptr<const Texture>& owner) {
+  if (entry.hasOwner && entry.owner.expired()) return true;
+  return owner && (!entry.hasOwner || entry.owner.lock().get() != texture);
+}
+
+GLuint TextureCache::Get(const Texture* texture, const std::shared_ptr<const Texture>& owner) {
+  if (!texture) return white_.Name();
+  auto it = entries_.find(texture);
+  if (it != entries_.end() && IsStale(it->second, texture, owner)) {
+    entries_.erase(it);
+    it = entries_.end();
+  }
+  if (it == entries_.end()) {
+    it = entries_.try_emplace(texture).first;
+    it->second.owner = owner;
+    it->second.hasOwner = owner != nullptr;
+  }
+  Entry& entry = it->second;
+  entry.lastUsed = frame_;
+  if (entry.version != texture->Version() || entry.width != texture->Width() ||
+      entry.height != texture->Height())
+    Upload(entry, *texture);
+  return entry.gl.Name();
+}
+
+void TextureCache::Upload(Entry& entry, const Texture& texture) {
+  glBindTexture(GL_TEXTURE_2D, entry.gl.Name());
+  if (entry.width == texture.Width() && entry.height == texture.Height()) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.Width(), texture.Height(), GL_RGBA,
+                    GL_UNSIGNED_BYTE, texture.Pixels().data());
+  } else {
+    SetSampling();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, texture.Pixels().data());
+  }
+  entry.version = texture.Version();
+  entry.width = texture.Width();
+  entry.height = texture.Height();
+}
+
+void TextureCache::EndFrame() {
+  ++frame_;
+  if (frame_ % 64 != 0) return;  // a sweep now and then is enough
+  std::erase_if(entries_, [this](const auto& item) {
+    const Entry& entry = item.second;
+    return frame_ - entry.lastUsed > kUnusedFrames || (entry.hasOwner && entry.owner.expired());
+  });
+}
+
+}  // namespace rs
