@@ -16,12 +16,12 @@ constexpr int kBadInput = 2;
 
 int main(int argc, char** argv) {
   rs::Options o;
-  o.scene = std::string(RS_SOURCE_DIR) + "/assets/scenes/paths-demo.json";
+  o.scene = std::string(RS_SOURCE_DIR) + "/assets/scenes/main.json";
   CLI::App app{"Rail Strike: the desktop player and the headless runner"};
   app.add_option("--scene", o.scene, "scene file to load");
   app.add_flag("--headless", o.headless, "run without a window");
   app.add_option("--frames", o.frames, "frames to run")->check(CLI::NonNegativeNumber);
-  app.add_option("--dt", o.dt, "seconds per frame of the headless clock")
+  app.add_option("--dt", o.dt, "seconds per frame (a window measures its frames unless given)")
       ->check(CLI::PositiveNumber);
   app.add_option("--input", o.input, "input script to replay");
   app.add_flag("--autoplay", o.autoplay, "play through the real input path");
@@ -34,8 +34,11 @@ int main(int argc, char** argv) {
   app.add_flag("--offline", o.offline, "no network");
   app.add_option("--size", o.size, "window size WxH");
   app.add_option("--dpi", o.dpi, "screen dpi")->check(CLI::PositiveNumber);
-  app.add_option("--screenshot", o.screenshot, "write the drawn frame as PNG");
-  app.add_option("--screenshot-frame", o.screenshotFrame, "frame to capture");
+  auto* screenshot = app.add_option("--screenshot", o.screenshot, "write the drawn frame as PNG");
+  app.add_option("--screenshot-frame", o.screenshotFrame, "frame to capture, the first being 1")
+      ->check(CLI::PositiveNumber)
+      ->needs(screenshot);
+  screenshot->excludes("--headless");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -44,6 +47,8 @@ int main(int argc, char** argv) {
     std::cerr << "railstrike: " << e.what() << '\n';
     return kBadInput;
   }
+  o.dtGiven = app.count("--dt") > 0;
+  o.framesGiven = app.count("--frames") > 0;
   try {
     return rs::Runner(o).Run();
   } catch (const rs::SceneError& e) {

@@ -11,7 +11,11 @@ struct Options {
   std::string scene;
   bool headless = false;
   int frames = 600;
+  /// --frames was given: the window ends after that many frames instead of when closed.
+  bool framesGiven = false;
   float dt = 1.0f / 60.0f;
+  /// --dt was given: the window steps it too instead of the measured frame time.
+  bool dtGiven = false;
   std::string input;
   bool autoplay = false;
   int runs = 1;
@@ -24,7 +28,7 @@ struct Options {
   std::string size;
   int dpi = 0;
   std::string screenshot;
-  int screenshotFrame = 0;
+  int screenshotFrame = 1;
 };
 
 }  // namespace rs

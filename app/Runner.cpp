@@ -14,9 +14,11 @@
 #include "game/flow/MainScene.h"
 #include "game/flow/SceneCheck.h"
 #include "platform/backends/headless/InputScript.h"
+#include "platform/backends/sdl/DesktopWindow.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
+#include "platform/device/Application.h"
 #include "platform/device/Screen.h"
 #include "platform/input/InputState.h"
 #include "platform/math/Random.h"
@@ -86,21 +88,35 @@ int Runner::Check(const Engine& engine) const {
   return findings.empty() ? 0 : 1;
 }
 
-long Runner::Play(Engine& engine) {
+std::unique_ptr<DesktopWindow> Runner::OpenWindow() const {
+  if (options_.headless || options_.check) return nullptr;
+  DesktopWindowSettings settings;
+  if (options_.dtGiven) settings.fixedDelta = options_.dt;
+  settings.screenshotPath = options_.screenshot;
+  settings.screenshotFrame = options_.screenshotFrame;
+  return std::make_unique<DesktopWindow>(std::move(settings));
+}
+
+long Runner::Play(Engine& engine, DesktopWindow* window) {
   std::optional<InputScript> script;
   if (!options_.input.empty()) script = InputScript::Load(options_.input);
   AutoPlayer autoPlayer;
   // Input is fed as each frame begins, so presses and the clicks they make carry its number.
   engine.onFrameBegin = [&] {
     InputState::BeginFrame();
+    if (window) window->PollEvents();
     if (script) script->FeedFrame(engine.Time().FrameCount(), engine.Time().Time());
     if (options_.autoplay)
       autoPlayer.BeforeFrame(engine, autoPlayer.FinishedRuns() < options_.runs);
   };
+  // A window plays until it is closed, unless --frames is given.
+  const bool limited = !window || options_.framesGiven;
   long frames = 0;
-  while (frames < options_.frames) {
-    engine.Step(options_.dt);
+  while (!limited || frames < options_.frames) {
+    engine.Step(window ? window->NextDelta() : options_.dt);
     ++frames;
+    if (window && !window->EndFrame()) break;
+    if (Application::IsQuitting()) break;
     if (options_.autoplay && autoPlayer.FinishedRuns() >= options_.runs) break;
   }
   engine.onFrameBegin = nullptr;
@@ -116,9 +132,12 @@ int Runner::Run() {
   InputState::Reset();
   OpenTrace();
 
+  // Made before the engine so that SDL quits only after the engine's sound pools went.
+  const std::unique_ptr<DesktopWindow> window = OpenWindow();
   Engine engine;
   // Layout and mesh rebuilds of the canvases happen once a frame, where drawing would be.
   engine.onDraw = [] { Canvas::UpdateCanvases(); };
+  if (window) window->Attach(engine);
   Trace::SetSink([this](const std::string& line) { WriteEvent(line); });
   const int logSink = Log::AddSink([](LogLevel level, std::string_view text) {
     Trace::Emit("log", {{"level", Log::LevelName(level)}, {"text", text}});
@@ -138,9 +157,14 @@ int Runner::Run() {
   if (World* world = MainScene::GetWorld())
     if (Player* player = world->GetPlayer()) playerName_ = player->Name();
 
-  const long frames = Play(engine);
+  const long frames = Play(engine, window.get());
   trace_.flush();
   PrintSummary(frames);
+  if (window && !options_.screenshot.empty() && !window->ScreenshotWritten()) {
+    std::cerr << "railstrike: the run ended at frame " << frames << ", before the screenshot frame "
+              << options_.screenshotFrame << '\n';
+    return 1;
+  }
   return 0;
 }
 

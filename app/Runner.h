@@ -2,16 +2,19 @@
 
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "app/Options.h"
 
 namespace rs {
 
+class DesktopWindow;
 class Engine;
 
 /// Runs a scene for the command line: loads it, steps frames at a fixed delta with scripted or
 /// automatic input, writes the trace and prints the summary line. Returns the exit status.
+/// Without --headless the frames are drawn in a desktop window, which feeds its input too.
 class Runner {
  public:
   explicit Runner(Options options) : options_(std::move(options)) {}
@@ -23,7 +26,8 @@ class Runner {
   void WriteEvent(const std::string& line);
   void PrintSummary(long frames) const;
   int Check(const Engine& engine) const;
-  long Play(Engine& engine);
+  std::unique_ptr<DesktopWindow> OpenWindow() const;
+  long Play(Engine& engine, DesktopWindow* window);
 
   Options options_;
   std::ofstream trace_;
