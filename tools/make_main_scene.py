@@ -105,7 +105,7 @@ def enemy_template():
             ]),
             obj("Legs", (0, -0.45, 0), scale=(0.5, 0.9, 0.4), components=[mesh("Cube", "#4A2F27")]),
         ]),
-        obj("Head", (0, 1.75, 0), scale=(0.35, 0.35, 0.35), components=[mesh("Sphere", "#E0B48A")]),
+        obj("Head", (0, 2.2, 0), scale=(0.4, 0.4, 0.4), components=[mesh("Sphere", "#E0B48A")]),
     ])
     # Found by the enemy on creation (so authored active); every reset switches it off.
     detector = obj("WallDetector", components=[{
@@ -135,7 +135,7 @@ def hostage_template():
         animator,
     ], children=[
         obj("Body", (0, 0.9, 0), scale=(0.6, 0.9, 0.4), components=[mesh("Capsule", "#2E86C1")]),
-        obj("Head", (0, 1.75, 0), scale=(0.33, 0.33, 0.33), components=[mesh("Sphere", "#F0C8A0")]),
+        obj("Head", (0, 1.95, 0), scale=(0.36, 0.36, 0.36), components=[mesh("Sphere", "#F0C8A0")]),
     ])
 
 
@@ -143,7 +143,7 @@ def bullet_template():
     return obj("Bullet", components=[
         {"type": "Bullet", "speed": 70, "lifeDuration": 1.5, "impactParticle": {"template": "Impact"}},
         mesh("Sphere", "#F9E79F"),
-    ], scale=(0.12, 0.12, 0.12))
+    ], scale=(0.06, 0.06, 0.06))
 
 
 def impact_template():
