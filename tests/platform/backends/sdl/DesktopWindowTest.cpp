@@ -1,0 +1,443 @@
+// The desktop window under a private Xvfb with software GL: what the renderer draws where the
+// camera and the canvases put it, how the window's events become the engine's input, and the
+// screenshot file.
+#include "platform/backends/sdl/DesktopWindow.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/backends/sdl/WorldRenderer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/device/Application.h"
+#include "platform/device/Screen.h"
+#include "platform/input/Camera.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputState.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Shadow.h"
+#include "platform/ui/Text.h"
+#include "tests/support/XvfbServer.h"
+
+namespace rs::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+  int r, g, b;
+  friend bool operator==(Rgb, Rgb) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, Rgb c) {
+  return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+/// A window on a private X server with a small game screen, an engine drawn in it, and the
+/// frame read back after every step.
+class DesktopWindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    server = std::make_unique<XvfbServer>("1280x2048x24");
+    if (!server->Display().empty()) server->Use();
+  }
+  static void TearDownTestSuite() { server.reset(); }
+
+  void SetUp() override {
+    ASSERT_FALSE(server->Display().empty()) << server->Error();
+    InputState::Reset();
+    Application::ResetQuit();
+    Application::SetWantsToQuit(nullptr);
+  }
+  void TearDown() override {
+    engine.reset();  // the engine goes before the window, as the window asks
+    window.reset();
+    Screen::SetSize(1080, 1920);
+    Application::ResetQuit();
+    Application::SetWantsToQuit(nullptr);
+  }
+
+  void Open(int width, int height, DesktopWindowSettings settings = {}) {
+    Screen::SetSize(width, height);
+    settings.fixedDelta = 1.0f / 60;
+    settings.limitFrameRate = false;
+    settings.vsync = false;
+    settings.sound = false;
+    window = std::make_unique<DesktopWindow>(settings);
+    engine = std::make_unique<Engine>();
+    window->Attach(*engine);
+    // The X server's pointer goes off the window, so only the tests' own events move it.
+    SDL_WarpMouseGlobal(0, 0);
+    for (int i = 0; i < 3; ++i) {
+      SDL_Delay(5);
+      SDL_PumpEvents();
+      SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+  }
+
+  /// Runs a frame as the runner does and keeps what it drew.
+  bool Frame() {
+    InputState::BeginFrame();
+    window->PollEvents();
+    engine->Step(window->NextDelta());
+    window->ReadFrame(pixels, width, height);
+    return window->EndFrame();
+  }
+
+  /// The drawn colour at a screen point (pixels, origin bottom-left); the screen is drawn at
+  /// scale 1 here.
+  Rgb At(float x, float y) const {
+    const int column = std::clamp(static_cast<int>(x), 0, width - 1);
+    const int row = std::clamp(height - 1 - static_cast<int>(y), 0, height - 1);
+    const size_t i = (static_cast<size_t>(row) * width + column) * 4;
+    return {pixels[i], pixels[i + 1], pixels[i + 2]};
+  }
+
+  Camera& MakeCamera(Vector3 position, Color background) {
+    GameObject& object = engine->CreateObject("Camera");
+    object.SetTag("MainCamera");
+    object.GetTransform().SetPosition(position);
+    Camera& camera = object.AddComponent<Camera>();
+    camera.SetBackgroundColor(background);
+    return camera;
+  }
+
+  MeshRenderer& MakeMesh(const char* name, MeshType type, Color color, Vector3 position,
+                         Vector3 scale = {1, 1, 1}) {
+    GameObject& object = engine->CreateObject(name);
+    object.GetTransform().SetPosition(position);
+    object.GetTransform().SetLocalScale(scale);
+    MeshRenderer& mesh = object.AddComponent<MeshRenderer>();
+    mesh.SetMesh(type);
+    mesh.SetColor(color);
+    return mesh;
+  }
+
+  RectTransform& MakeElement(const char* name, Transform& parent, Vector2 centre, Vector2 size) {
+    GameObject& object = engine->CreateObject(name, &parent);
+    RectTransform& rect = RectTransform::Require(object);
+    rect.SetAnchorMin({0, 0});
+    rect.SetAnchorMax({0, 0});
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(centre);
+    return rect;
+  }
+
+  static inline std::unique_ptr<XvfbServer> server;
+  std::unique_ptr<DesktopWindow> window;
+  std::unique_ptr<Engine> engine;
+  std::vector<uint8_t> pixels;
+  int width = 0;
+  int height = 0;
+};
+
+const Color kSky{0, 0, 1, 1};
+constexpr Rgb kSkyRgb{0, 0, 255};
+
+TEST_F(DesktopWindowTest, AMeshCoversExactlyWhereTheCameraProjectsIt) {
+  Open(360, 640);
+  Camera& camera = MakeCamera({0, 1, 0}, kSky);
+  MeshRenderer& box = MakeMesh("Box", MeshType::Cube, {1, 0, 0, 1}, {1.2f, 1.4f, 8}, {1, 2, 1});
+  box.GetTransform().SetEulerAngles({0, 30, 0});
+  ASSERT_TRUE(Frame());
+
+  // The screen box of the cube's corners as the camera computes them...
+  Vector2 lo(1e9f), hi(-1e9f);
+  for (float x : {-0.5f, 0.5f})
+    for (float y : {-0.5f, 0.5f})
+      for (float z : {-0.5f, 0.5f}) {
+        const Vector3 p = camera.WorldToScreenPoint(box.GetTransform().TransformPoint({x, y, z}));
+        lo = glm::min(lo, Vector2(p));
+        hi = glm::max(hi, Vector2(p));
+      }
+  // ... is the box of the red pixels drawn.
+  Vector2 drawnLo(1e9f), drawnHi(-1e9f);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (const Rgb c = At(x + 0.5f, y + 0.5f); c.r > 60 && c.b < 60) {
+        drawnLo = glm::min(drawnLo, Vector2(x, y));
+        drawnHi = glm::max(drawnHi, Vector2(x + 1, y + 1));
+      }
+  ASSERT_LT(drawnLo.x, drawnHi.x) << "nothing red was drawn";
+  EXPECT_NEAR(drawnLo.x, lo.x, 1.5f);
+  EXPECT_NEAR(drawnLo.y, lo.y, 1.5f);
+  EXPECT_NEAR(drawnHi.x, hi.x, 1.5f);
+  EXPECT_NEAR(drawnHi.y, hi.y, 1.5f);
+  EXPECT_EQ(At(5, 5), kSkyRgb) << "the rest is the camera's background";
+
+  // The renderer's matrices put points where the camera does.
+  const Vector3 world(1.2f, 1.4f, 8);
+  const Vector4 clip = WorldRenderer::ViewProjection(camera) * Vector4(world, 1);
+  const Vector3 screen = camera.WorldToScreenPoint(world);
+  EXPECT_NEAR((clip.x / clip.w * 0.5f + 0.5f) * 360, screen.x, 1e-3f);
+  EXPECT_NEAR((clip.y / clip.w * 0.5f + 0.5f) * 640, screen.y, 1e-3f);
+}
+
+TEST_F(DesktopWindowTest, NearerMeshesHideFartherOnesAndHiddenOnesAreNotDrawn) {
+  Open(360, 640);
+  Camera& camera = MakeCamera({0, 1, 0}, kSky);
+  MakeMesh("Near", MeshType::Sphere, {0, 1, 0, 1}, {0, 1, 5});
+  MakeMesh("Far", MeshType::Capsule, {1, 0, 0, 1}, {0, 1, 9}, {3, 3, 3});  // drawn later
+  MakeMesh("Off", MeshType::Cube, {1, 1, 0, 1}, {0, 1, 3}).SetEnabled(false);
+  MakeMesh("Gone", MeshType::Cube, {1, 0, 1, 1}, {0, 1, 2}).GetGameObject().SetActive(false);
+  MakeMesh("Ground", MeshType::Plane, {1, 1, 1, 1}, {0, 0, 10}, {40, 1, 40});
+  ASSERT_TRUE(Frame());
+
+  const Vector3 centre = camera.WorldToScreenPoint({0, 1, 5});
+  const Rgb middle = At(centre.x, centre.y);
+  EXPECT_GT(middle.g, 100);
+  EXPECT_EQ(middle.r, 0);
+  EXPECT_EQ(middle.b, 0);
+  const Vector3 besideNear = camera.WorldToScreenPoint({0.9f, 1, 9});
+  EXPECT_GT(At(besideNear.x, besideNear.y).r, 100) << "the far capsule shows beside the sphere";
+  const Vector3 ground = camera.WorldToScreenPoint({0, 0, 6});
+  const Rgb lit = At(ground.x, ground.y);
+  EXPECT_GT(lit.r, 200) << "the plane faces up, towards the light";
+  EXPECT_EQ(lit.r, lit.b);
+}
+
+TEST_F(DesktopWindowTest, ParticlesAreDiscsFacingTheCamera) {
+  Open(360, 640);
+  Camera& camera = MakeCamera({0, 1, 0}, kSky);
+  GameObject& effect = engine->CreateObject("Sparks");
+  effect.GetTransform().SetPosition({0.5f, 1.5f, 6});
+  ParticleSystem& sparks = effect.AddComponent<ParticleSystem>();
+  sparks.SetStartSpeed(0);
+  sparks.SetStartLifetime(10);
+  sparks.SetStartColor({1, 1, 0, 1});
+  sparks.Emit(1);
+  ASSERT_TRUE(Frame());
+
+  const Vector3 centre = camera.WorldToScreenPoint({0.5f, 1.5f, 6});
+  EXPECT_EQ(At(centre.x, centre.y), (Rgb{255, 255, 0}));
+  const Vector3 edge = camera.WorldToScreenPoint({0.5f + 0.4f, 1.5f, 6});
+  const Rgb soft = At(edge.x, centre.y);
+  EXPECT_GT(soft.b, 0) << "soft towards the edge of the disc";
+  EXPECT_LT(soft.b, 255);
+  // The quad's corner lies outside the disc.
+  const Vector3 corner = camera.WorldToScreenPoint({0.5f + 0.48f, 1.5f + 0.48f, 6});
+  EXPECT_EQ(At(corner.x, corner.y), kSkyRgb);
+}
+
+TEST_F(DesktopWindowTest, CanvasesAreDrawnOverTheSceneWithGroupsShadowsAndText) {
+  Open(360, 640);
+  MakeCamera({0, 1, 0}, kSky);
+  MakeMesh("Wall", MeshType::Cube, {0, 1, 0, 1}, {0, 1, 2}, {10, 10, 1});  // fills the view
+  GameObject& canvasObject = engine->CreateObject("Canvas");
+  RectTransform& root = RectTransform::Require(canvasObject);
+  canvasObject.AddComponent<Canvas>();
+
+  MakeElement("Red", root, {60, 60}, {80, 80})
+      .GetGameObject()
+      .AddComponent<Image>()
+      .SetColor({1, 0, 0, 1});
+  RectTransform& faded = MakeElement("Faded", root, {200, 60}, {80, 80});
+  faded.GetGameObject().AddComponent<CanvasGroup>().SetAlpha(0.5f);
+  MakeElement("Inner", faded, {40, 40}, {80, 80})
+      .GetGameObject()
+      .AddComponent<Image>()
+      .SetColor({1, 1, 1, 1});
+  RectTransform& shadowed = MakeElement("Shadowed", root, {100, 300}, {100, 100});
+  shadowed.GetGameObject().AddComponent<Image>().SetColor({1, 1, 1, 1});
+  Shadow& shadow = shadowed.GetGameObject().AddComponent<Shadow>();
+  shadow.SetEffectColor({0, 0, 0, 1});
+  shadow.SetEffectDistance({20, -20});
+  RectTransform& label = MakeElement("Label", root, {250, 500}, {200, 100});
+  Text& text = label.GetGameObject().AddComponent<Text>();
+  text.SetFont(Font::System("DejaVuSans-Bold"));
+  text.SetFontSize(60);
+  text.SetText("HH");
+  ASSERT_TRUE(Frame());
+
+  const Rgb wall = At(330, 620);
+  EXPECT_GT(wall.g, 100);
+  EXPECT_EQ(wall.r, 0);
+  EXPECT_EQ(At(60, 60), (Rgb{255, 0, 0}));
+  const Rgb half = At(200, 60);  // half white over the green wall
+  EXPECT_NEAR(half.r, 128, 2);
+  EXPECT_NEAR(half.g, (255 + wall.g) / 2, 2);
+  EXPECT_EQ(At(100, 300), (Rgb{255, 255, 255}));
+  EXPECT_EQ(At(140, 245), (Rgb{0, 0, 0})) << "the shadow, offset right and down";
+  EXPECT_EQ(At(60, 355), wall) << "nothing beyond the shadow";
+
+  int white = 0, whiteOutside = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (At(x + 0.5f, y + 0.5f) == (Rgb{255, 255, 255})) {
+        const bool inLabel = x >= 150 && x < 350 && y >= 450 && y < 550;
+        const bool inShadowed = x >= 50 && x < 150 && y >= 250 && y < 350;
+        (inLabel ? white : whiteOutside) += inShadowed ? 0 : 1;
+      }
+  EXPECT_GT(white, 500) << "the glyphs are drawn from the font's texture";
+  EXPECT_EQ(whiteOutside, 0);
+}
+
+TEST_F(DesktopWindowTest, ABigScreenIsShownScaledDownAndClicksLandOnItsPixels) {
+  XvfbServer small("1280x1024x24");
+  ASSERT_FALSE(small.Display().empty()) << small.Error();
+  small.Use();
+  Open(1080, 1920);
+  server->Use();
+  EXPECT_EQ(Screen::Width(), 1080);
+  EXPECT_EQ(Screen::Height(), 1920);
+  EXPECT_LT(window->DrawableHeight(), 1024);
+  EXPECT_NEAR(window->DrawableWidth() / 1080.0f, window->DrawableHeight() / 1920.0f, 0.01f);
+
+  // The X server's own pointer, moved to a quarter of the window from its top-left corner.
+  ASSERT_TRUE(Frame());
+  SDL_WarpMouseInWindow(SDL_GL_GetCurrentWindow(), window->DrawableWidth() / 4,
+                        window->DrawableHeight() / 4);
+  for (int i = 0; i < 100 && std::abs(Input::MousePosition().x - 270) > 3; ++i) {
+    SDL_Delay(5);
+    ASSERT_TRUE(Frame());
+  }
+  EXPECT_NEAR(Input::MousePosition().x, 270, 3);
+  EXPECT_NEAR(Input::MousePosition().y, 1440, 3);
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.x = window->DrawableWidth() / 2;
+  down.button.y = window->DrawableHeight() / 2;
+  SDL_PushEvent(&down);
+  ASSERT_TRUE(Frame());
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_NEAR(Input::MousePosition().x, 540, 3);
+  EXPECT_NEAR(Input::MousePosition().y, 960, 3);
+  engine.reset();
+  window.reset();  // before its X server goes
+}
+
+TEST_F(DesktopWindowTest, TheScreenFollowsAResizedWindow) {
+  Open(360, 640);
+  SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 640, 360);
+  for (int i = 0; i < 100 && Screen::Width() != 640; ++i) {
+    Frame();
+    SDL_Delay(10);
+  }
+  EXPECT_EQ(Screen::Width(), 640);
+  EXPECT_EQ(Screen::Height(), 360);
+  EXPECT_EQ(window->DrawableWidth(), 640);
+}
+
+TEST_F(DesktopWindowTest, TouchesKeysAndCloseRequestsBecomeTheEnginesInput) {
+  Open(360, 640);
+  auto push = [](SDL_Event event) { SDL_PushEvent(&event); };
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.fingerId = 7;
+  finger.tfinger.x = 0.25f;
+  finger.tfinger.y = 0.75f;
+  push(finger);
+  finger.tfinger.fingerId = 8;  // a second finger is not the pointer
+  finger.tfinger.x = 0.9f;
+  push(finger);
+  SDL_Event imitated{};  // the mouse SDL makes of a touch
+  imitated.type = SDL_MOUSEMOTION;
+  imitated.motion.which = SDL_TOUCH_MOUSEID;
+  imitated.motion.x = 300;
+  push(imitated);
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_ESCAPE;
+  push(key);
+  ASSERT_TRUE(Frame());
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_FLOAT_EQ(Input::MousePosition().x, 90);
+  EXPECT_FLOAT_EQ(Input::MousePosition().y, 160);
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+
+  finger.type = SDL_FINGERUP;
+  push(finger);  // the second finger lifts: nothing
+  ASSERT_TRUE(Frame());
+  EXPECT_TRUE(Input::GetMouseButton(0));
+  finger.tfinger.fingerId = 7;
+  push(finger);
+  ASSERT_TRUE(Frame());
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+
+  int asked = 0;
+  bool agree = false;
+  Application::SetWantsToQuit([&] {
+    ++asked;
+    return agree;
+  });
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  push(quit);
+  EXPECT_TRUE(Frame()) << "the handler said no";
+  EXPECT_EQ(asked, 1);
+  agree = true;
+  push(quit);
+  EXPECT_FALSE(Frame());
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(Application::IsQuitting());
+}
+
+TEST_F(DesktopWindowTest, TheScreenshotIsTheDrawnFrameAndEndsTheRun) {
+  const fs::path folder = fs::temp_directory_path() / ("rs-shot-" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  DesktopWindowSettings settings;
+  settings.screenshotPath = (folder / "frame.png").string();
+  settings.screenshotFrame = 2;
+  Open(360, 640, settings);
+  MakeCamera({0, 1, 0}, {0.2f, 0.4f, 0.6f, 1});
+  MakeMesh("Box", MeshType::Cube, {1, 0.5f, 0, 1}, {0, 1, 4});
+  EXPECT_TRUE(Frame());
+  EXPECT_FALSE(fs::exists(settings.screenshotPath));
+  EXPECT_FALSE(Frame());
+  EXPECT_TRUE(window->ScreenshotWritten());
+
+  SDL_Surface* loaded = IMG_Load(settings.screenshotPath.c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(rgba, nullptr);
+  ASSERT_EQ(rgba->w, width);
+  ASSERT_EQ(rgba->h, height);
+  const auto* png = static_cast<const uint8_t*>(rgba->pixels);
+  bool same = true;
+  for (int y = 0; y < height && same; ++y)
+    same = std::equal(pixels.begin() + y * width * 4, pixels.begin() + (y + 1) * width * 4,
+                      png + y * rgba->pitch);
+  SDL_FreeSurface(rgba);
+  EXPECT_TRUE(same);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+      << "no temporary file is left";
+  fs::remove_all(folder);
+}
+
+TEST_F(DesktopWindowTest, AScreenshotThatCannotBeWrittenFailsAndLeavesNoFile) {
+  const fs::path folder = fs::temp_directory_path() / ("rs-gone-" + std::to_string(getpid()));
+  DesktopWindowSettings settings;
+  settings.screenshotPath = (folder / "frame.png").string();
+  Screen::SetSize(360, 640);
+  EXPECT_THROW(DesktopWindow{settings}, std::invalid_argument) << "no such folder";
+
+  fs::create_directories(folder);
+  Open(360, 640, settings);
+  fs::remove_all(folder);  // gone while the run went on
+  InputState::BeginFrame();
+  window->PollEvents();
+  engine->Step(window->NextDelta());
+  EXPECT_THROW(window->EndFrame(), std::runtime_error);
+  EXPECT_FALSE(fs::exists(folder));
+}
+
+}  // namespace
+}  // namespace rs::test
