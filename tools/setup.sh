@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev libepoxy-dev
   libbullet-dev libcurl4-openssl-dev libsqlite3-dev libicu-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libcpp-httplib-dev
+  libgl1 libglx-mesa0 libgl1-mesa-dri
   fonts-dejavu-core xvfb xauth python3
 )
 
