@@ -1,5 +1,7 @@
 #include "framework/services/ObjectManager.h"
 
+#include <stdexcept>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -17,8 +19,16 @@ void ObjectManager::Awake() {
   objectPool.clear();
 }
 
+ObjectManager& ObjectManager::Manager() {
+  // The pool's holders and copies live below the manager: without one there is nowhere to
+  // put them (and the map may hold another scene's entries).
+  ObjectManager* manager = Instance();
+  if (!manager) throw std::logic_error("ObjectManager: no pool manager has started in the scene");
+  return *manager;
+}
+
 GameObject& ObjectManager::MakeCopy(GameObject& prefab, Transform* parent) {
-  Engine& engine = Instance()->GetEngine();
+  Engine& engine = Manager().GetEngine();
   auto copy = engine.CloneDetached(prefab, "");
   // Made inactive, so nothing of it runs until a user switches it on.
   copy->SetActive(false);
@@ -26,8 +36,8 @@ GameObject& ObjectManager::MakeCopy(GameObject& prefab, Transform* parent) {
 }
 
 void ObjectManager::NewPrefab(GameObject& prefab, int reserveNum) {
+  ObjectManager& manager = Manager();
   if (objectPool.contains(prefab.Name())) return;
-  ObjectManager& manager = *Instance();
   GameObject& holder = manager.GetEngine().CreateObject(prefab.Name(), &manager.GetTransform());
   auto list = std::make_shared<std::vector<Handle<GameObject>>>();
   for (int i = 0; i < reserveNum; ++i) list->push_back(MakeCopy(prefab, &holder.GetTransform()));
@@ -35,6 +45,7 @@ void ObjectManager::NewPrefab(GameObject& prefab, int reserveNum) {
 }
 
 GameObject& ObjectManager::Pull(GameObject& prefab) {
+  Manager();
   if (!objectPool.contains(prefab.Name())) NewPrefab(prefab, 2);
   auto& list = *objectPool.at(prefab.Name()).Instaces;
   // Entries destroyed by their users are skipped rather than handed out.
@@ -47,6 +58,7 @@ GameObject& ObjectManager::Pull(GameObject& prefab) {
 }
 
 void ObjectManager::Push(GameObject& instance) {
+  Manager();
   if (!objectPool.contains(instance.Name())) NewPrefab(instance, 0);
   InstanceSet& set = objectPool.at(instance.Name());
   set.Instaces->push_back(instance);
@@ -55,7 +67,7 @@ void ObjectManager::Push(GameObject& instance) {
 }
 
 void ObjectManager::ReservePush(GameObject& instance, float time, bool useRealTime) {
-  Instance()->StartCoroutine(PushRoutine(instance, time, useRealTime));
+  Manager().StartCoroutine(PushRoutine(instance, time, useRealTime));
 }
 
 Routine ObjectManager::PushRoutine(Handle<GameObject> instance, float time, bool useRealTime) {

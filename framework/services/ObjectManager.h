@@ -23,7 +23,7 @@ struct InstanceSet {
 
 /// The object pool: inactive copies of templates kept for reuse, filed by object name. Every
 /// copy it makes is named exactly like its template. One manager per scene; all operations are
-/// static and work on it.
+/// static and work on it, and throw std::logic_error when no manager has started.
 class ObjectManager : public Component {
  public:
   /// The live manager, or null before one has started.
@@ -47,6 +47,7 @@ class ObjectManager : public Component {
   static void PushList(std::vector<Handle<GameObject>>& list);
 
  private:
+  static ObjectManager& Manager();
   static Routine PushRoutine(Handle<GameObject> instance, float time, bool useRealTime = false);
   static GameObject& MakeCopy(GameObject& prefab, Transform* parent);
 
