@@ -28,12 +28,34 @@ std::runtime_error WindowError(const std::string& what) {
   return std::runtime_error("cannot open the window: " + what + ": " + SDL_GetError());
 }
 
+bool IsSet(const char* variable) {
+  const char* value = SDL_getenv(variable);
+  return value && *value;
+}
+
+/// The video drivers to try when the user names none: those with a display to talk to, so that
+/// SDL neither probes one that is not there nor falls back to drawing off screen, where the
+/// player would run unseen.
+std::string DisplayDrivers() {
+  std::string drivers = IsSet("DISPLAY") ? "x11" : "";
+  if (IsSet("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+  return drivers;
+}
+
 /// SDL's video for the life of the window; SDL_Quit also ends what the sound pools opened.
 struct SdlSession {
   SdlSession() {
+    if (!IsSet("SDL_VIDEODRIVER")) {
+      const std::string drivers = DisplayDrivers();
+      if (drivers.empty())
+        throw std::runtime_error("cannot open the window: no display (DISPLAY is not set)");
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // a click is not also a touch
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw WindowError("SDL");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+      throw WindowError(IsSet("DISPLAY") ? std::string("display ") + SDL_getenv("DISPLAY")
+                                         : std::string("SDL video"));
   }
   ~SdlSession() { SDL_Quit(); }
   SdlSession(const SdlSession&) = delete;

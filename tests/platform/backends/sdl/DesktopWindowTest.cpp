@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/SoundPool.h"
 #include "platform/backends/sdl/WorldRenderer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -73,12 +74,16 @@ class DesktopWindowTest : public ::testing::Test {
     Application::SetWantsToQuit(nullptr);
   }
 
-  void Open(int width, int height, DesktopWindowSettings settings = {}) {
+  static DesktopWindowSettings Silent() {
+    DesktopWindowSettings settings;
+    settings.sound = false;
+    return settings;
+  }
+  void Open(int width, int height, DesktopWindowSettings settings = Silent()) {
     Screen::SetSize(width, height);
     settings.fixedDelta = 1.0f / 60;
     settings.limitFrameRate = false;
     settings.vsync = false;
-    settings.sound = false;
     window = std::make_unique<DesktopWindow>(settings);
     engine = std::make_unique<Engine>();
     window->Attach(*engine);
@@ -389,10 +394,19 @@ TEST_F(DesktopWindowTest, TouchesKeysAndCloseRequestsBecomeTheEnginesInput) {
   EXPECT_TRUE(Application::IsQuitting());
 }
 
+TEST_F(DesktopWindowTest, SoundGoesThroughTheMixerOnceAWindowOpens) {
+  SoundPool::UseBackend(AudioBackend::Silent);
+  DesktopWindowSettings settings;
+  settings.sound = true;
+  Open(360, 640, settings);
+  EXPECT_EQ(SoundPool::CurrentBackend(), AudioBackend::Sdl);
+  SoundPool::UseBackend(AudioBackend::Silent);
+}
+
 TEST_F(DesktopWindowTest, TheScreenshotIsTheDrawnFrameAndEndsTheRun) {
   const fs::path folder = fs::temp_directory_path() / ("rs-shot-" + std::to_string(getpid()));
   fs::create_directories(folder);
-  DesktopWindowSettings settings;
+  DesktopWindowSettings settings = Silent();
   settings.screenshotPath = (folder / "frame.png").string();
   settings.screenshotFrame = 2;
   Open(360, 640, settings);
@@ -424,7 +438,7 @@ TEST_F(DesktopWindowTest, TheScreenshotIsTheDrawnFrameAndEndsTheRun) {
 
 TEST_F(DesktopWindowTest, AScreenshotThatCannotBeWrittenFailsAndLeavesNoFile) {
   const fs::path folder = fs::temp_directory_path() / ("rs-gone-" + std::to_string(getpid()));
-  DesktopWindowSettings settings;
+  DesktopWindowSettings settings = Silent();
   settings.screenshotPath = (folder / "frame.png").string();
   Screen::SetSize(360, 640);
   EXPECT_THROW(DesktopWindow{settings}, std::invalid_argument) << "no such folder";

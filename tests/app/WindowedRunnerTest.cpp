@@ -1,0 +1,238 @@
+// The runner with its window, under a private Xvfb large enough for the 1080x1920 screen at
+// scale 1: the title as drawn, a scripted click played as it is headless, and the faults of the
+// screenshot options and of a missing display.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/XvfbServer.h"
+
+namespace rs::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+fs::path Temp(const std::string& name) {
+  return fs::temp_directory_path() / ("rs-window-" + std::to_string(getpid()) + "-" + name);
+}
+
+/// Runs the runner with `args` after `environment` ("" or "env -u NAME" and the like).
+Result RunRunner(const std::string& args, const std::string& environment = "") {
+  const char* runner = std::getenv("RS_RUNNER");
+  if (!runner) runner = "build/bin/railstrike";
+  const fs::path out = Temp("out"), err = Temp("err");
+  const std::string command =
+      environment + " " + runner + " " + args + " >" + out.string() + " 2>" + err.string();
+  const int raw = std::system(command.c_str());
+  return {WEXITSTATUS(raw), ReadFile(out), ReadFile(err)};
+}
+
+/// An image read back from a PNG file, RGBA, top row first.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;
+
+  static Picture Load(const fs::path& path) {
+    Picture picture;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return picture;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!converted) return picture;
+    picture.width = converted->w;
+    picture.height = converted->h;
+    for (int y = 0; y < converted->h; ++y) {
+      const auto* row = static_cast<const uint8_t*>(converted->pixels) + y * converted->pitch;
+      picture.rgba.insert(picture.rgba.end(), row, row + converted->w * 4);
+    }
+    SDL_FreeSurface(converted);
+    return picture;
+  }
+  const uint8_t* At(int x, int row) const {
+    return &rgba[(static_cast<size_t>(row) * width + x) * 4];
+  }
+  bool IsWhite(int x, int row) const {
+    const uint8_t* p = At(x, row);
+    return p[0] > 240 && p[1] > 240 && p[2] > 240;
+  }
+};
+
+/// Where the default stage's layout puts a label of the title screen: its rectangle in pixel
+/// rows from the top of a 1080x1920 screen (the canvas scales by 1 there), read from the scene.
+struct LabelBox {
+  float left, right, top, bottom;
+};
+
+LabelBox TitleScreenLabel(const std::string& name) {
+  const auto scene = nlohmann::json::parse(ReadFile("assets/scenes/main.json"));
+  auto child = [](const nlohmann::json& parent, const std::string& childName) {
+    for (const auto& c : parent.at("children"))
+      if (c.value("name", "") == childName) return c;
+    throw std::runtime_error("no " + childName);
+  };
+  nlohmann::json node;
+  for (const auto& o : scene.at("objects"))
+    if (o.value("name", "") == "MainScene") node = o;
+  for (const char* step : {"MainUI", "Canvas", "TitleScreen"}) node = child(node, step);
+  const auto rect = child(node, name).at("rect");
+  // Anchored at a point: the size is the size delta, placed about the pivot.
+  const float x =
+      rect["anchorMin"][0].get<float>() * 1080 + rect["anchoredPosition"][0].get<float>();
+  const float y =
+      rect["anchorMin"][1].get<float>() * 1920 + rect["anchoredPosition"][1].get<float>();
+  const float w = rect["sizeDelta"][0], h = rect["sizeDelta"][1];
+  const float px = rect["pivot"][0], py = rect["pivot"][1];
+  return {x - w * px, x + w * (1 - px), 1920 - (y + h * (1 - py)), 1920 - (y - h * py)};
+}
+
+class WindowedRunnerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    server = std::make_unique<XvfbServer>("1280x2048x24");
+    if (!server->Display().empty()) server->Use();
+  }
+  static void TearDownTestSuite() { server.reset(); }
+  void SetUp() override { ASSERT_FALSE(server->Display().empty()) << server->Error(); }
+
+  static inline std::unique_ptr<XvfbServer> server;
+};
+
+constexpr const char* kSteps = "--scene assets/scenes/main.json --dt 0.0166667 ";
+
+TEST_F(WindowedRunnerTest, TheTitleIsDrawnWhereTheLayoutPutsIt) {
+  const fs::path shot = Temp("title.png");
+  Result r =
+      RunRunner(std::string(kSteps) + "--screenshot " + shot.string() + " --screenshot-frame 3");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(nlohmann::json::parse(r.out)["frames"], 3);
+  const Picture picture = Picture::Load(shot);
+  ASSERT_EQ(picture.width, 1080);
+  ASSERT_EQ(picture.height, 1920);
+
+  // Not blank: the sky above, many colours below it.
+  const uint8_t* sky = picture.At(540, 20);
+  EXPECT_GT(sky[2], sky[0] + 20) << "a blue sky";
+  std::vector<bool> seen(1 << 15);
+  int colours = 0;
+  for (size_t i = 0; i < picture.rgba.size(); i += 4) {
+    const size_t key =
+        (picture.rgba[i] >> 3) << 10 | (picture.rgba[i + 1] >> 3) << 5 | (picture.rgba[i + 2] >> 3);
+    if (!seen[key]) ++colours, seen[key] = true;
+  }
+  EXPECT_GT(colours, 40);
+
+  // Every white pixel lies in one of the two labels; the title's glyphs fill its middle.
+  const LabelBox title = TitleScreenLabel("Title");
+  const LabelBox hint = TitleScreenLabel("Hint");
+  int titleWhite = 0, hintWhite = 0, strayWhite = 0;
+  float minX = 1e9f, maxX = -1e9f, minRow = 1e9f, maxRow = -1e9f;
+  for (int row = 0; row < picture.height; ++row)
+    for (int x = 0; x < picture.width; ++x) {
+      if (!picture.IsWhite(x, row)) continue;
+      auto inside = [&](const LabelBox& b) {
+        return x >= b.left && x < b.right && row >= b.top && row < b.bottom;
+      };
+      if (inside(title)) {
+        ++titleWhite;
+        minX = std::min(minX, float(x)), maxX = std::max(maxX, float(x));
+        minRow = std::min(minRow, float(row)), maxRow = std::max(maxRow, float(row));
+      } else if (inside(hint)) {
+        ++hintWhite;
+      } else {
+        ++strayWhite;
+      }
+    }
+  EXPECT_GT(titleWhite, 10000);
+  EXPECT_GT(hintWhite, 2000);
+  EXPECT_EQ(strayWhite, 0);
+  EXPECT_NEAR((minX + maxX) / 2, (title.left + title.right) / 2, 12) << "centred across";
+  EXPECT_NEAR((minRow + maxRow) / 2, (title.top + title.bottom) / 2, 30) << "centred down";
+  EXPECT_GT(maxX - minX, 0.7f * (title.right - title.left)) << "the whole title, wide";
+}
+
+TEST_F(WindowedRunnerTest, AScriptedClickOnTheTitlePlaysAsItDoesHeadless) {
+  const fs::path script = Temp("click.json");
+  std::ofstream(script) << R"({"events": [{"frame": 5, "tap": [540, 960]},
+                                          {"frame": 90, "tap": [600, 900]}]})";
+  const std::string common =
+      std::string(kSteps) + "--frames 120 --seed 3 --input " + script.string() + " --trace ";
+  const fs::path windowed = Temp("windowed.jsonl"), headless = Temp("headless.jsonl");
+  Result w = RunRunner(common + windowed.string());
+  Result h = RunRunner("--headless " + common + headless.string());
+  ASSERT_EQ(w.status, 0) << w.err;
+  ASSERT_EQ(h.status, 0) << h.err;
+  const std::string trace = ReadFile(windowed);
+  EXPECT_NE(trace.find(R"("ev":"screen","name":"TitleScreen","shown":false)"), std::string::npos)
+      << trace;
+  EXPECT_NE(trace.find(R"("ev":"activate","unit":"Player")"), std::string::npos);
+  EXPECT_NE(trace.find(R"("ev":"shot")"), std::string::npos);
+  EXPECT_EQ(trace, ReadFile(headless));
+  EXPECT_EQ(w.out, h.out);
+}
+
+struct BadRun {
+  const char* name;
+  const char* args;  // {} stands for a file in the temporary folder
+  int status;
+  const char* error;
+};
+
+class WindowedRunnerFaultTest : public WindowedRunnerTest,
+                                public ::testing::WithParamInterface<BadRun> {};
+
+TEST_P(WindowedRunnerFaultTest, EndsWithAClearErrorAndNoFile) {
+  const fs::path shot = Temp(std::string(GetParam().name) + ".png");
+  std::string args = GetParam().args;
+  if (const auto at = args.find("{}"); at != std::string::npos) args.replace(at, 2, shot.string());
+  const std::string name = GetParam().name;
+  const std::string environment = name == "NoDisplay"     ? "env -u DISPLAY"
+                                  : name == "DeadDisplay" ? "env DISPLAY=:65000"
+                                                          : "";
+  Result r = RunRunner(std::string(kSteps) + args, environment);
+  EXPECT_EQ(r.status, GetParam().status) << r.err;
+  EXPECT_NE(r.err.find(GetParam().error), std::string::npos) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_FALSE(fs::exists(shot));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, WindowedRunnerFaultTest,
+    ::testing::Values(
+        BadRun{"Headless", "--headless --screenshot {}", 2, "excludes"},
+        BadRun{"NoFolder", "--screenshot /nonexistent-rs/shot.png", 2,
+               "--screenshot: no folder /nonexistent-rs"},
+        BadRun{"FrameZero", "--screenshot {} --screenshot-frame 0", 2, "--screenshot-frame"},
+        BadRun{"EndsFirst", "--frames 4 --screenshot {} --screenshot-frame 10", 1,
+               "before the screenshot frame 10"},
+        BadRun{"NoDisplay", "--frames 4 --screenshot {}", 1, "cannot open the window: no display"},
+        BadRun{"DeadDisplay", "--frames 4 --screenshot {}", 1, "cannot open the window"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace rs::test
