@@ -6,7 +6,7 @@ namespace rs {
 
 namespace {
 
-// Frames a texture may go undrawn before its copy is let go (a screen hidden for a while).
+// Frames a texture known only by its address may go undrawn before its copy is let go.
 constexpr uint64_t kUnusedFrames = 600;
 
 void SetSampling() {
@@ -69,9 +69,11 @@ void TextureCache::Upload(Entry& entry, const Texture& texture) {
 void TextureCache::EndFrame() {
   ++frame_;
   if (frame_ % 64 != 0) return;  // a sweep now and then is enough
+  // A texture still alive may be drawn again (a screen shown later); only one with no owner to
+  // ask is let go for going unused.
   std::erase_if(entries_, [this](const auto& item) {
     const Entry& entry = item.second;
-    return frame_ - entry.lastUsed > kUnusedFrames || (entry.hasOwner && entry.owner.expired());
+    return entry.hasOwner ? entry.owner.expired() : frame_ - entry.lastUsed > kUnusedFrames;
   });
 }
 

@@ -13,7 +13,8 @@ namespace rs {
 class Texture;
 
 /// GL copies of the user interface's textures: uploaded on first use and again whenever a
-/// texture's pixels change, dropped after they went unused for a while.
+/// texture's pixels change, dropped once the texture is gone (or, for a texture known only by
+/// its address, after it went unused for a while).
 class TextureCache {
  public:
   /// Makes the plain white texture untextured graphics sample; needs a current GL context.
@@ -23,7 +24,7 @@ class TextureCache {
   /// `owner`, when given, is the shared pointer `texture` came from: an entry whose owner has
   /// gone is made anew, so a new texture at a freed one's address never shows stale pixels.
   GLuint Get(const Texture* texture, const std::shared_ptr<const Texture>& owner);
-  /// Ends a frame: forgets textures not drawn for a few seconds.
+  /// Ends a frame: now and then forgets the copies of textures that are gone.
   void EndFrame();
   /// Textures held, the white one not counted.
   size_t Size() const { return entries_.size(); }

@@ -90,6 +90,10 @@ WorldRenderer::WorldRenderer()
       particleViewProjection_(particleProgram_.Uniform("viewProjection")) {
   BuildMeshes();
   SetUpParticleBuffer();
+  // Room for a busy stage from the start, so a rare peak of bursts does not grow them mid-play.
+  meshes_.reserve(1024);
+  particleSystems_.reserve(256);
+  particleVertices_.reserve(6 * 2048);
 }
 
 void WorldRenderer::BuildMeshes() {

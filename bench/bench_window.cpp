@@ -1,0 +1,209 @@
+// The desktop player under a private Xvfb with software GL (Mesa llvmpipe): the whole process
+// from start to its first drawn frame, and the frame time of the default stage under autoplay
+// drawn at 1080x1920 (median and 99th percentile), with the heap allocations of the drawing
+// step of a steady frame.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/AllocationCounter.h"
+#include "framework/ui/FrameworkUiComponents.h"
+#include "game/GameComponents.h"
+#include "game/flow/AutoPlayer.h"
+#include "platform/backends/sdl/DesktopWindow.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/device/Screen.h"
+#include "platform/input/InputState.h"
+#include "platform/scene/EngineComponents.h"
+#include "platform/scene/SceneLoader.h"
+#include "tests/support/XvfbServer.h"
+
+namespace rs {
+namespace {
+
+using WallClock = std::chrono::steady_clock;
+
+std::filesystem::path Assets() { return std::filesystem::path(RS_SOURCE_DIR) / "assets"; }
+
+/// The runner beside this benchmark's own executable.
+std::string Runner() {
+  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "railstrike").string();
+}
+
+double Seconds(WallClock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+/// Starts `argv` with its standard output on a pipe; returns the pid, -1 when it cannot start.
+pid_t SpawnWithPipe(std::vector<std::string> args, int& readEnd) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  readEnd = fds[0];
+  return pid;
+}
+
+/// Process start to first drawn frame: the runner opens its window on the default stage, draws
+/// and presents one frame and prints its summary line, which is when the clock stops. The
+/// desktop is Xvfb's `screen`; the default 1280x1024 shows the 1080x1920 screen scaled to fit.
+void BM_ProcessStartToFirstFrame(benchmark::State& state, const char* screen) {
+  test::XvfbServer server(screen);
+  if (server.Display().empty()) {
+    state.SkipWithError(server.Error().c_str());
+    return;
+  }
+  server.Use();
+  double exitSeconds = 0;
+  for (auto _ : state) {
+    const auto start = WallClock::now();
+    int out = -1;
+    const pid_t pid = SpawnWithPipe({Runner(), "--frames", "1"}, out);
+    if (pid < 0) {
+      state.SkipWithError("cannot start the runner");
+      break;
+    }
+    char c = 0;
+    while (read(out, &c, 1) == 1 && c != '\n') {
+    }
+    const auto firstFrame = WallClock::now();
+    close(out);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    exitSeconds += Seconds(WallClock::now() - start);
+    state.SetIterationTime(Seconds(firstFrame - start));
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the runner failed");
+      break;
+    }
+  }
+  state.counters["to_exit_ms"] = 1000 * exitSeconds / static_cast<double>(state.iterations());
+}
+BENCHMARK_CAPTURE(BM_ProcessStartToFirstFrame, DefaultDesktop, "1280x1024x24")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(BM_ProcessStartToFirstFrame, FullSizeScreen, "1280x2048x24")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+/// The default stage in a window drawing the whole 1080x1920 screen, played by autoplay.
+struct WindowedStage {
+  explicit WindowedStage(const test::XvfbServer& server)
+      : quiet(Log::AddSink([](LogLevel level, std::string_view text) {
+          if (level != LogLevel::Info)
+            std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+        })) {
+    server.Use();
+    RegisterEngineComponents();
+    RegisterFrameworkUiComponents();
+    RegisterGameComponents();
+    InputState::Reset();
+    Screen::SetSize(1080, 1920);
+    DesktopWindowSettings settings;
+    settings.fixedDelta = 1.0f / 60;
+    settings.vsync = false;
+    settings.limitFrameRate = false;
+    settings.sound = false;
+    window = std::make_unique<DesktopWindow>(settings);
+    engine = std::make_unique<Engine>();
+    window->Attach(*engine);
+    SceneLoader::Load(*engine, Assets() / "scenes/main.json", Assets());
+    // The drawing step is wrapped to count what it allocates.
+    draw = std::move(engine->onDraw);
+    engine->onDraw = [this] {
+      if (countDraw) {
+        drawAllocations += bench::CountAllocations(draw);
+      } else {
+        draw();
+      }
+    };
+  }
+  ~WindowedStage() {
+    engine.reset();  // before the window, as it asks
+    window.reset();
+    Log::RemoveSink(quiet);
+  }
+
+  void Frame() {
+    InputState::BeginFrame();
+    window->PollEvents();
+    autoPlayer.BeforeFrame(*engine, true);
+    engine->Step(window->NextDelta());
+    window->EndFrame();
+  }
+
+  int quiet;  // info lines are dropped, as the runner does without a trace
+  std::unique_ptr<DesktopWindow> window;
+  std::unique_ptr<Engine> engine;
+  AutoPlayer autoPlayer;
+  std::function<void()> draw;
+  bool countDraw = false;
+  size_t drawAllocations = 0;
+};
+
+double Percentile(std::vector<double> samples, double fraction) {
+  std::sort(samples.begin(), samples.end());
+  const auto index = static_cast<size_t>(fraction * static_cast<double>(samples.size() - 1));
+  return samples[index];
+}
+
+/// A frame of the default stage at 1080x1920 in llvmpipe: input, the game's step, drawing and
+/// presenting (the swap waits for the rasteriser). Autoplay keeps playing runs, so frames of
+/// the title, the ride, shots with their bursts and the end screens all count.
+void BM_DefaultStageFrame(benchmark::State& state) {
+  test::XvfbServer server("1280x2048x24");
+  if (server.Display().empty()) {
+    state.SkipWithError(server.Error().c_str());
+    return;
+  }
+  WindowedStage stage(server);
+  // A whole run first: every screen, burst and glyph has been drawn once, so buffers, caches
+  // and the font's texture have grown to what the stage needs.
+  while (stage.autoPlayer.FinishedRuns() < 1) stage.Frame();
+  for (int i = 0; i < 120; ++i) stage.Frame();
+  std::vector<double> milliseconds;
+  milliseconds.reserve(100000);
+  stage.countDraw = true;
+  for (auto _ : state) {
+    const auto start = WallClock::now();
+    stage.Frame();
+    const double seconds = Seconds(WallClock::now() - start);
+    state.SetIterationTime(seconds);
+    milliseconds.push_back(1000 * seconds);
+  }
+  stage.countDraw = false;
+  state.counters["median_ms"] = Percentile(milliseconds, 0.5);
+  state.counters["p99_ms"] = Percentile(milliseconds, 0.99);
+  state.counters["draw_allocs_per_frame"] =
+      static_cast<double>(stage.drawAllocations) / static_cast<double>(state.iterations());
+  state.counters["runs"] = stage.autoPlayer.FinishedRuns();
+  state.counters["drawable_h"] = stage.window->DrawableHeight();
+}
+BENCHMARK(BM_DefaultStageFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3000);
+
+}  // namespace
+}  // namespace rs
+
+BENCHMARK_MAIN();
