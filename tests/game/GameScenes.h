@@ -75,7 +75,7 @@ class TraceLog {
 inline json PointJson(const std::string& name, Vector3 position,
                       const json& fields = json::object()) {
   json point = {{"type", "UnitPathPoint"}};
-  point.update(fields);
+  if (!fields.is_null()) point.update(fields);
   return {{"name", name},
           {"transform", {{"position", {position.x, position.y, position.z}}}},
           {"components", json::array({point})}};
@@ -89,7 +89,7 @@ inline json EnemyJson(const std::string& name, Vector3 position,
                       const json& enemyFields = json::object(),
                       const json& pathPoints = json::array()) {
   json enemy = {{"type", "Enemy"}};
-  enemy.update(enemyFields);
+  if (!enemyFields.is_null()) enemy.update(enemyFields);
   json points = json::array({PointJson("From", {0, 0, 0})});
   for (const json& p : pathPoints) points.push_back(p);
   json chest = {{"name", "Chest"}, {"transform", {{"position", {0, 0.3, 0}}}}};
@@ -157,7 +157,7 @@ inline json GameJson(const json& playerPoints, const json& stageChildren,
   json path = json::array({PointJson("P0", {0, 0, 0})});
   for (const json& p : playerPoints) path.push_back(p);
   json stage = {{"type", "Stage"}};
-  stage.update(stageFields);
+  if (!stageFields.is_null()) stage.update(stageFields);
   json stageKids = json::array(
       {{{"name", "PlayerPath"}, {"components", {{{"type", "UnitPath"}}}}, {"children", path}}});
   for (const json& c : stageChildren) stageKids.push_back(c);
