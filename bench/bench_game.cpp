@@ -1,0 +1,188 @@
+// The game as it runs: the default stage under autoplay (simulated seconds per wall second), a
+// generated stress stage of 1,000 enemies riding paths with 50 bullets in flight (time per
+// frame), and heap allocations per frame without shots and per shot.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/AllocationCounter.h"
+#include "framework/services/ObjectManager.h"
+#include "game/GameComponents.h"
+#include "game/combat/Bullet.h"
+#include "game/combat/Enemy.h"
+#include "game/combat/Player.h"
+#include "game/flow/AutoPlayer.h"
+#include "game/flow/MainScene.h"
+#include "game/units/UnitPath.h"
+#include "game/units/UnitPathPoint.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/device/Screen.h"
+#include "platform/input/InputState.h"
+#include "platform/scene/EngineComponents.h"
+#include "platform/scene/SceneLoader.h"
+
+namespace rs {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+std::filesystem::path Assets() { return std::filesystem::path(RS_SOURCE_DIR) / "assets"; }
+
+/// Info lines are dropped, as the runner does with tracing off; the rest go to standard error.
+struct QuietLog {
+  QuietLog()
+      : sink(Log::AddSink([](LogLevel level, std::string_view text) {
+          if (level != LogLevel::Info)
+            std::fprintf(stderr, "%.*s\n", int(text.size()), text.data());
+        })) {}
+  ~QuietLog() { Log::RemoveSink(sink); }
+  int sink;
+};
+
+/// The default stage loaded headless, driven the way the runner drives it under autoplay.
+struct DefaultStage {
+  DefaultStage() {
+    RegisterEngineComponents();
+    RegisterGameComponents();
+    Screen::SetSize(1080, 1920);
+    InputState::Reset();
+    SceneLoader::Load(engine, Assets() / "scenes/main.json", Assets());
+  }
+  void Frame() {
+    InputState::BeginFrame();
+    autoPlayer.BeforeFrame(engine, true);
+    engine.Step(kDt);
+  }
+  QuietLog quiet;
+  Engine engine;
+  AutoPlayer autoPlayer;
+};
+
+void BM_DefaultStageAutoplay(benchmark::State& state) {
+  DefaultStage stage;
+  for (int i = 0; i < 600; ++i) stage.Frame();  // past start-up, pools and caches warm
+  for (auto _ : state) stage.Frame();
+  state.counters["sim_s_per_wall_s"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * kDt, benchmark::Counter::kIsRate);
+  state.counters["runs"] = stage.autoPlayer.FinishedRuns();
+}
+BENCHMARK(BM_DefaultStageAutoplay)->Unit(benchmark::kMicrosecond);
+
+/// 1,000 copies of the stage's enemy template, each riding its own long path, and 50 bullets
+/// that fly through empty space above them for as long as the benchmark runs.
+struct StressStage {
+  static constexpr int kEnemies = 1000;
+  static constexpr int kBullets = 50;
+
+  StressStage() {
+    RegisterEngineComponents();
+    RegisterGameComponents();
+    engine.CreateObject("Pool").AddComponent<ObjectManager>();
+    auto enemyTemplate =
+        SceneLoader::LoadTemplateFile(engine, Assets() / "scenes/templates/enemy.json", Assets());
+    for (int i = 0; i < kEnemies; ++i) {
+      auto enemy = engine.CloneDetached(*enemyTemplate, "");
+      const Vector3 start(static_cast<float>(i % 40) * 3.0f, 0, static_cast<float>(i / 40) * 3.0f);
+      enemy->GetTransform().SetPosition(start);
+      GameObject& path =
+          engine.AddToScene(engine.CreateDetached("OwnPath"), &enemy->GetTransform());
+      for (int p = 0; p < 2; ++p) {
+        GameObject& point = engine.AddToScene(engine.CreateDetached("P"), &path.GetTransform());
+        point.GetTransform().SetLocalPosition({0, 0, p * 1000.0f});
+        point.AddComponent<UnitPathPoint>();
+      }
+      path.AddComponent<UnitPath>();
+      enemies.push_back(engine.AddToScene(std::move(enemy)).GetComponent<Enemy>());
+    }
+    auto bulletTree = engine.CreateDetached("Bullet");
+    auto& bullet = bulletTree->AddComponent<Bullet>();
+    bullet.speed = 70;
+    bullet.lifeDuration = 1e9f;
+    bulletTemplate = &engine.AddTemplate(std::move(bulletTree));
+    engine.Step(kDt);  // every enemy takes its path in its first-frame step
+    for (Enemy* e : enemies) e->Play();
+    for (int i = 0; i < kBullets; ++i) {
+      auto copy = engine.CloneDetached(*bulletTemplate);
+      copy->SetActive(false);
+      GameObject& shot = engine.AddToScene(std::move(copy));
+      shot.GetComponent<Bullet>()->Direction = Vector3(0, 1, 0.2f);
+      shot.GetTransform().SetPosition({static_cast<float>(i) * 2.0f, 5, 0});
+      shot.SetActive(true);
+    }
+    for (int i = 0; i < 60; ++i) engine.Step(kDt);
+  }
+  Engine engine;
+  std::vector<Enemy*> enemies;
+  GameObject* bulletTemplate = nullptr;
+};
+
+void BM_StressStageFrame(benchmark::State& state) {
+  StressStage stage;
+  for (auto _ : state) stage.engine.Step(kDt);
+  state.counters["allocs_per_frame"] = static_cast<double>(bench::CountAllocations([&] {
+                                                             for (int i = 0; i < 60; ++i)
+                                                               stage.engine.Step(kDt);
+                                                           }) /
+                                                           60.0);
+}
+BENCHMARK(BM_StressStageFrame)->Unit(benchmark::kMicrosecond);
+
+/// Frames of the default stage's run with no press: the player rides and enemies attack.
+void BM_DefaultStageAllocationsPerFrame(benchmark::State& state) {
+  DefaultStage stage;
+  // Start one run by hand and let it ride: presses only reach the title.
+  for (int i = 0; i < 3; ++i) stage.engine.Step(kDt);
+  InputState::BeginFrame();
+  InputState::PointerDown({540, 1800});
+  stage.engine.Step(kDt);
+  InputState::BeginFrame();
+  InputState::PointerUp({540, 1800});
+  stage.engine.Step(kDt);
+  // The first seconds of a run make what later frames reuse (animator parameters, routine
+  // frames, cached waits, queue capacity); counted apart from the steady state.
+  const size_t warmUp = bench::CountAllocations([&] {
+    for (int i = 0; i < 600; ++i) stage.engine.Step(kDt);
+  });
+  size_t total = 0;
+  for (auto _ : state)
+    total += bench::CountAllocations([&] {
+      InputState::BeginFrame();
+      stage.engine.Step(kDt);
+    });
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(total) / static_cast<double>(state.iterations());
+  state.counters["allocs_first_10s"] = static_cast<double>(warmUp);
+}
+BENCHMARK(BM_DefaultStageAllocationsPerFrame);
+
+/// Allocations of one shot through its whole life: the frame of the press, the bullet's flight
+/// and hit, its destruction and the impact effect's return to the pool.
+void BM_DefaultStageAllocationsPerShot(benchmark::State& state) {
+  DefaultStage stage;
+  for (int i = 0; i < 3; ++i) stage.engine.Step(kDt);
+  Player& player = *MainScene::GetWorld()->GetPlayer();
+  const Vector3 wall(-2, 1.5f, 15.0f);  // the face of the first brick wall
+  for (int i = 0; i < 4; ++i) {         // the pool's first copies
+    player.Shoot(wall);
+    for (int f = 0; f < 200; ++f) stage.engine.Step(kDt);
+  }
+  size_t total = 0;
+  for (auto _ : state)
+    total += bench::CountAllocations([&] {
+      player.Shoot(wall);
+      for (int f = 0; f < 200; ++f) stage.engine.Step(kDt);
+    });
+  state.counters["allocs_per_shot"] =
+      static_cast<double>(total) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_DefaultStageAllocationsPerShot)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace rs
+
+BENCHMARK_MAIN();
