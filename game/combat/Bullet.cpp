@@ -36,7 +36,11 @@ void Bullet::FixedUpdate() {
   const float length = Magnitude(moved);
   const int hits = length > 0 ? Physics::RaycastNonAlloc(position, moved, hitBuffer, length) : 0;
   if (hits > 0) {
-    if (Transform* t = hitBuffer[0].transform.Get()) OnHit(t->GetGameObject(), hitBuffer[0].normal);
+    // Nearest first, until one is taken: a unit the shooter refuses (a hostage) must not hide
+    // what lies just behind it in this sweep, since the next sweep starts past it.
+    for (int i = 0; i < hits && !hasHit; ++i)
+      if (Transform* t = hitBuffer[i].transform.Get())
+        OnHit(t->GetGameObject(), hitBuffer[i].normal);
     return;
   }
   prevPosition = position;

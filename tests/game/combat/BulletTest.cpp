@@ -206,20 +206,40 @@ TEST_F(BulletTest, AnEnemyHitPinsTheEffectToItsBodyUntilItDies) {
   EXPECT_TRUE(ImpactsInUse().empty());
 }
 
-TEST_F(BulletTest, AUnitTheHitTestRefusesIsFlownThroughToWhatLiesBehind) {
-  Load(9.5f, 100, 4);
+struct BehindCase {
+  const char* name;
+  float wallFace, enemyZ;
+  int step;                          // the step of the accepted contact
+  std::vector<std::string> offered;  // what the hit test was asked about, in order
+};
+void PrintTo(const BehindCase& c, std::ostream* os) { *os << c.name; }
+
+class BulletBehindTest : public BulletTest, public ::testing::WithParamInterface<BehindCase> {};
+
+// A hostage at z = 4 (its body from 3.6 to 4.4) that the hit test refuses does not stop the
+// bullet, whether what lies behind it is far off or within the same sweep.
+TEST_P(BulletBehindTest, AUnitTheHitTestRefusesIsFlownThroughToWhatLiesBehind) {
+  const BehindCase& c = GetParam();
+  Load(c.wallFace, c.enemyZ, 4);
   std::vector<std::string> offered;
-  const auto shot = Fire({0, 1, 0}, {0, 0, 1}, [&](GameObject& object, Vector3) {
+  const auto shot = Fire({0, 1, 0.5f}, {0, 0, 1}, [&](GameObject& object, Vector3) {
     offered.push_back(object.Name());
-    return false;
+    return object.GetComponentInParent<Enemy>() != nullptr;
   });
-  EXPECT_EQ(StepsUntilContact(shot), 9);
-  ASSERT_FALSE(offered.empty());
-  EXPECT_TRUE(std::all_of(offered.begin(), offered.end(),
-                          [](const std::string& n) { return n == "Hostage"; }));
+  EXPECT_EQ(StepsUntilContact(shot), c.step);
+  EXPECT_EQ(offered, c.offered);
   ASSERT_EQ(ImpactsInUse().size(), 1u);
-  EXPECT_TRUE(ImpactsInUse()[0]->ActiveSelf());  // a scenery effect, on the wall
+  const bool onEnemy = c.offered.back() == "Target";
+  EXPECT_EQ(ImpactsInUse()[0]->ActiveSelf(), !onEnemy);  // shown at once only on scenery
+  EXPECT_EQ(ImpactsInUse()[0]->Parent() == engine.Find("Target/Rig/Hips/Spine/Chest"), onEnemy);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Behind, BulletBehindTest,
+    ::testing::Values(BehindCase{"WallFarBehind", 9.25f, 100, 8, {"Hostage"}},
+                      BehindCase{"WallRightBehind", 4.4f, 100, 3, {"Hostage"}},
+                      BehindCase{"EnemyRightBehind", 30, 4.8f, 3, {"Hostage", "Target"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The enemy's death may come long after the bullet is gone; it still shows the effect, and a
 // death raised again hands the effect back only once.
