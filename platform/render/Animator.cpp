@@ -15,7 +15,7 @@ namespace {
 
 const std::string kNoState;
 
-bool IsAny(const std::string& from) { return from == "Any"; }
+bool IsAny(const std::string& from) { return std::string_view(from) == "Any"; }
 
 }  // namespace
 
@@ -154,8 +154,11 @@ bool Animator::TakeTransition() {
   for (int pass = 0; pass < 2; ++pass) {
     for (const AnimatorTransition& t : transitions) {
       if (pass == 0 ? !IsAny(t.from) : t.from != currentName) continue;
+      // Conditions first: most transitions wait for a trigger that is not set, and the state
+      // lookup by name is the dearer test.
+      if (!Holds(t)) continue;
       const int target = StateIndex(t.to);
-      if (target < 0 || !Holds(t)) continue;
+      if (target < 0) continue;
       // Only a trigger restarts the state playing; a bool or exit time would every frame.
       if (pass == 0 && target == current_ && t.trigger.empty()) continue;
       if (!t.trigger.empty()) Find(t.trigger, true).value = false;
