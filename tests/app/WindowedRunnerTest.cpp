@@ -116,6 +116,9 @@ class WindowedRunnerTest : public ::testing::Test {
   static void SetUpTestSuite() {
     server = std::make_unique<XvfbServer>("1280x2048x24");
     if (!server->Display().empty()) server->Use();
+    // A sanitized runner's leak check cannot tell the allocations of the X and GL libraries
+    // SDL unloads when it quits from its own; the window tests in-process check those leaks.
+    setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
   }
   static void TearDownTestSuite() { server.reset(); }
   void SetUp() override { ASSERT_FALSE(server->Display().empty()) << server->Error(); }

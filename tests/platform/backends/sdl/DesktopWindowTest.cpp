@@ -5,7 +5,9 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <algorithm>
 #include <array>
@@ -35,6 +37,11 @@
 #include "platform/ui/Shadow.h"
 #include "platform/ui/Text.h"
 #include "tests/support/XvfbServer.h"
+
+// Read by the leak checker of sanitized builds; this program's own suppressions.
+extern "C" __attribute__((used)) const char* __lsan_default_options() {
+  return "suppressions=" RS_SOURCE_DIR "/tests/platform/backends/sdl/lsan.supp";
+}
 
 namespace rs::test {
 namespace {
@@ -85,6 +92,7 @@ class DesktopWindowTest : public ::testing::Test {
     settings.limitFrameRate = false;
     settings.vsync = false;
     window = std::make_unique<DesktopWindow>(settings);
+    PinLoadedLibraries();
     engine = std::make_unique<Engine>();
     window->Attach(*engine);
     // The X server's pointer goes off the window, so only the tests' own events move it.
@@ -94,6 +102,19 @@ class DesktopWindowTest : public ::testing::Test {
       SDL_PumpEvents();
       SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
+  }
+
+  /// Keeps every library loaded so far (SDL unloads the X and GL libraries it opened when it
+  /// quits), so that the leak checker can name the system libraries whose own allocations
+  /// outlive them, for its suppressions.
+  static void PinLoadedLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+          if (info->dlpi_name && *info->dlpi_name)
+            dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+          return 0;
+        },
+        nullptr);
   }
 
   /// Runs a frame as the runner does and keeps what it drew.
