@@ -28,12 +28,16 @@ void ScreenMapping::Open(PixelSize logical, PixelSize window, PixelSize drawable
   openedLogical_ = AtLeastOne(logical);
   openedDrawable_ = AtLeastOne(drawable);
   scale_ = static_cast<float>(openedDrawable_.width) / static_cast<float>(openedLogical_.width);
-  Resize(window, drawable);
+  logical_ = openedLogical_;
+  window_ = AtLeastOne(window);
+  drawable_ = openedDrawable_;
 }
 
 void ScreenMapping::Resize(PixelSize window, PixelSize drawable) {
-  window_ = AtLeastOne(window);
-  drawable_ = AtLeastOne(drawable);
+  // A minimised window shows nothing; the screen keeps the size it will be restored to.
+  if (window.width < 1 || window.height < 1 || drawable.width < 1 || drawable.height < 1) return;
+  window_ = window;
+  drawable_ = drawable;
   logical_ = drawable_ == openedDrawable_ ? openedLogical_
                                           : PixelSize{Scaled(drawable_.width, 1 / scale_),
                                                       Scaled(drawable_.height, 1 / scale_)};

@@ -26,7 +26,8 @@ class ScreenMapping {
   /// `window` points and `drawable` pixels in size.
   void Open(PixelSize logical, PixelSize window, PixelSize drawable);
   /// Follows a resize: the logical screen becomes the drawable size over the fixed factor
-  /// (exactly the size asked at opening while the drawable keeps its first size).
+  /// (exactly the size asked at opening while the drawable keeps its first size); an empty
+  /// size (a minimised window) changes nothing.
   void Resize(PixelSize window, PixelSize drawable);
 
   /// The logical screen's size in pixels.

@@ -63,7 +63,8 @@ TEST(ScreenMappingTest, AResizedWindowResizesTheScreenAtTheOpeningScale) {
   m.Resize({563, 1000}, {563, 1000});
   EXPECT_EQ(m.Logical(), (PixelSize{1080, 1920}));
   m.Resize({0, 0}, {0, 0});  // minimised
-  EXPECT_EQ(m.Logical(), (PixelSize{2, 2}));
+  EXPECT_EQ(m.Logical(), (PixelSize{1080, 1920}));
+  EXPECT_EQ(m.Drawable(), (PixelSize{563, 1000}));
 }
 
 }  // namespace
