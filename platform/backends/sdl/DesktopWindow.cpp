@@ -53,9 +53,12 @@ struct SdlSession {
     }
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // a click is not also a touch
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-      throw WindowError(IsSet("DISPLAY") ? std::string("display ") + SDL_getenv("DISPLAY")
-                                         : std::string("SDL video"));
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      const std::runtime_error error = WindowError(
+          IsSet("DISPLAY") ? std::string("display ") + SDL_getenv("DISPLAY") : "SDL video");
+      SDL_Quit();  // whatever part of SDL did start
+      throw error;
+    }
   }
   ~SdlSession() { SDL_Quit(); }
   SdlSession(const SdlSession&) = delete;
