@@ -65,20 +65,32 @@ std::shared_ptr<Font> UiAssets::LoadFont(const std::string& path, std::string& e
   return font;
 }
 
-void FieldTraits<std::shared_ptr<Texture>>::Read(std::shared_ptr<Texture>& out,
-                                                 const nlohmann::json& v, FieldReader& r) {
+namespace {
+
+/// Reads a field that names a whole asset file (`null` empties it); `sprite` beside the asset
+/// is refused with `refusal`.
+template <class T, class Load>
+void ReadWholeFile(std::shared_ptr<T>& out, const nlohmann::json& v, FieldReader& r,
+                   const char* refusal, Load load) {
   if (v.is_null()) {
     out.reset();
     return;
   }
   if (v.is_object() && v.contains("sprite")) {
     r.PushKey("sprite");
-    r.Fail("this field takes an image file, not a sprite");
+    r.Fail(refusal);
   }
   const std::string path = r.ReadAsset(v);
   std::string error;
-  out = UiAssets::LoadTexture(path, error);
+  out = load(path, error);
   if (!out) r.Fail(error);
+}
+
+}  // namespace
+
+void FieldTraits<std::shared_ptr<Texture>>::Read(std::shared_ptr<Texture>& out,
+                                                 const nlohmann::json& v, FieldReader& r) {
+  ReadWholeFile(out, v, r, "this field takes an image file, not a sprite", UiAssets::LoadTexture);
 }
 
 void FieldTraits<std::shared_ptr<Sprite>>::Read(std::shared_ptr<Sprite>& out,
@@ -108,18 +120,8 @@ void FieldTraits<std::shared_ptr<Sprite>>::Read(std::shared_ptr<Sprite>& out,
 
 void FieldTraits<std::shared_ptr<SpriteAtlas>>::Read(std::shared_ptr<SpriteAtlas>& out,
                                                      const nlohmann::json& v, FieldReader& r) {
-  if (v.is_null()) {
-    out.reset();
-    return;
-  }
-  if (v.is_object() && v.contains("sprite")) {
-    r.PushKey("sprite");
-    r.Fail("this field takes an atlas, not one of its sprites");
-  }
-  const std::string path = r.ReadAsset(v);
-  std::string error;
-  out = UiAssets::LoadAtlas(path, error);
-  if (!out) r.Fail(error);
+  ReadWholeFile(out, v, r, "this field takes an atlas, not one of its sprites",
+                UiAssets::LoadAtlas);
 }
 
 void FieldTraits<std::shared_ptr<Font>>::Read(std::shared_ptr<Font>& out, const nlohmann::json& v,
