@@ -8,27 +8,12 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Clock.h"
+#include "platform/core/OneLine.h"
 #include "platform/input/InputState.h"
 
 namespace rs {
 
 namespace {
-
-// Control characters from the file are escaped so the message stays one line.
-std::string OneLine(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7f) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
 
 // A key as a JSON pointer token (RFC 6901).
 std::string PointerToken(std::string_view key) {
