@@ -10,34 +10,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/RunnerProcess.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using rs::test::ReadFile;
+using rs::test::RunnerResult;
+using rs::test::RunRunner;
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-/// Runs the runner binary with `args` (no shell quoting needed for the test's own paths).
-Result RunRunner(const std::string& args) {
-  const char* runner = std::getenv("RS_RUNNER");
-  if (!runner) runner = "build/bin/railstrike";
-  const fs::path dir = fs::temp_directory_path() / ("rs-runner-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  const std::string command = std::string(runner) + " " + args + " >" + (dir / "out").string() +
-                              " 2>" + (dir / "err").string();
-  const int raw = std::system(command.c_str());
-  return {WEXITSTATUS(raw), ReadFile(dir / "out"), ReadFile(dir / "err")};
-}
+using Result = RunnerResult;
 
 std::string LastLine(const std::string& text) {
   const auto end = text.find_last_not_of('\n');

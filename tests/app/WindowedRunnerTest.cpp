@@ -17,6 +17,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/RunnerProcess.h"
+
 #include "tests/support/XvfbServer.h"
 
 namespace rs::test {
@@ -24,32 +26,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using Result = RunnerResult;
 
 fs::path Temp(const std::string& name) {
   return fs::temp_directory_path() / ("rs-window-" + std::to_string(getpid()) + "-" + name);
-}
-
-/// Runs the runner with `args` after `environment` ("" or "env -u NAME" and the like).
-Result RunRunner(const std::string& args, const std::string& environment = "") {
-  const char* runner = std::getenv("RS_RUNNER");
-  if (!runner) runner = "build/bin/railstrike";
-  const fs::path out = Temp("out"), err = Temp("err");
-  const std::string command =
-      environment + " " + runner + " " + args + " >" + out.string() + " 2>" + err.string();
-  const int raw = std::system(command.c_str());
-  return {WEXITSTATUS(raw), ReadFile(out), ReadFile(err)};
 }
 
 /// An image read back from a PNG file, RGBA, top row first.

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace rs::test {
+
+/// What a run of the railstrike binary left: its exit status and both output streams.
+struct RunnerResult {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+/// The whole content of a file; empty when it cannot be read.
+inline std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+/// Runs the runner named by RS_RUNNER (the build's binary by default) with `args`, prefixed by
+/// `environment` ("" or "env NAME=VALUE" and the like); the test's own paths need no quoting.
+inline RunnerResult RunRunner(const std::string& args, const std::string& environment = "") {
+  const char* runner = std::getenv("RS_RUNNER");
+  if (!runner) runner = "build/bin/railstrike";
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("rs-runner-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string command = environment + " " + runner + " " + args + " >" +
+                              (dir / "out").string() + " 2>" + (dir / "err").string();
+  const int raw = std::system(command.c_str());
+  return {WEXITSTATUS(raw), ReadFile(dir / "out"), ReadFile(dir / "err")};
+}
+
+}  // namespace rs::test
