@@ -53,8 +53,7 @@ void Runner::ApplyScreenOptions() const {
   if (options_.dpi > 0) Screen::SetDpi(static_cast<float>(options_.dpi));
 }
 
-void Runner::WriteEvent(const std::string& line) {
-  const auto event = nlohmann::json::parse(line);
+void Runner::WriteEvent(const std::string& line, const Trace::Fields& event) {
   const std::string ev = event.value("ev", "");
   ++counts_[ev];
   // A run begins when the player starts its ride and ends at its first finish or death.
@@ -138,7 +137,8 @@ int Runner::Run() {
   // Layout and mesh rebuilds of the canvases happen once a frame, where drawing would be.
   engine.onDraw = [] { Canvas::UpdateCanvases(); };
   if (window) window->Attach(engine);
-  Trace::SetSink([this](const std::string& line) { WriteEvent(line); });
+  Trace::SetSink(
+      [this](const std::string& line, const Trace::Fields& event) { WriteEvent(line, event); });
   const int logSink = Log::AddSink([](LogLevel level, std::string_view text) {
     Trace::Emit("log", {{"level", Log::LevelName(level)}, {"text", text}});
     if (level != LogLevel::Info)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "platform/core/Trace.h"
 
 namespace rs {
 
@@ -23,7 +24,7 @@ class Runner {
  private:
   void OpenTrace();
   void ApplyScreenOptions() const;
-  void WriteEvent(const std::string& line);
+  void WriteEvent(const std::string& line, const Trace::Fields& event);
   void PrintSummary(long frames) const;
   int Check(const Engine& engine) const;
   std::unique_ptr<DesktopWindow> OpenWindow() const;

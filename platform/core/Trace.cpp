@@ -4,8 +4,8 @@
 
 namespace rs {
 
-std::function<void(const std::string&)>& Trace::Sink() {
-  static std::function<void(const std::string&)> sink;
+Trace::EventSink& Trace::Sink() {
+  static EventSink sink;
   return sink;
 }
 
@@ -18,7 +18,7 @@ void Trace::Emit(std::string_view ev, const Fields& fields) {
   line["t"] = engine ? engine->Time().Time() : 0.0;
   line["ev"] = ev;
   for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
-  sink(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  sink(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), line);
 }
 
 }  // namespace rs

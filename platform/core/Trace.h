@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -17,11 +18,24 @@ class Trace {
   static bool Enabled() { return static_cast<bool>(Sink()); }
   /// Writes one event stamped with the current engine's frame and scaled time.
   static void Emit(std::string_view ev, const Fields& fields = Fields::object());
+  using LineSink = std::function<void(const std::string& line)>;
+  /// Receives each event both as its line and as the fields it was written from.
+  using EventSink = std::function<void(const std::string& line, const Fields& event)>;
+
   /// Sets where lines go (null stops tracing).
-  static void SetSink(std::function<void(const std::string&)> sink) { Sink() = std::move(sink); }
+  static void SetSink(LineSink sink) {
+    if (sink)
+      Sink() = [sink = std::move(sink)](const std::string& line, const Fields&) { sink(line); };
+    else
+      Sink() = nullptr;
+  }
+  /// Stops tracing.
+  static void SetSink(std::nullptr_t) { Sink() = nullptr; }
+  /// Sets a sink that reads the events' fields without parsing the lines again.
+  static void SetSink(EventSink sink) { Sink() = std::move(sink); }
 
  private:
-  static std::function<void(const std::string&)>& Sink();
+  static EventSink& Sink();
 };
 
 }  // namespace rs
