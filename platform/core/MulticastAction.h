@@ -8,6 +8,13 @@
 
 namespace rs {
 
+/// Names the listeners that a kind of caller adds to an action, so that a later caller of that
+/// kind can replace what an earlier one left even when the earlier one is gone. Compared by
+/// address: declare one per kind, with static storage.
+struct ListenerKey {
+  const char* name;
+};
+
 /// An ordered list of callbacks; invoking calls each listener in the order it was added.
 /// A listener added with an owner is skipped once that owner has been destroyed.
 template <class... Args>
@@ -20,6 +27,14 @@ class MulticastAction {
   /// Adds a listener that is called only while `owner` exists.
   void Add(const Object& owner, Callback callback) {
     listeners_.push_back({owner.Id(), true, std::move(callback)});
+  }
+  /// Removes every listener added under `key`, then adds `callback` under it (after the others);
+  /// it lives as long as the action. Listeners added otherwise are kept.
+  void Replace(const ListenerKey& key, Callback callback) {
+    for (auto& l : listeners_)
+      if (l.key == &key) l.removed = true;
+    listeners_.push_back({ObjectId{}, false, std::move(callback), false, &key});
+    Compact();
   }
   MulticastAction& operator+=(Callback callback) {
     Add(std::move(callback));
@@ -70,6 +85,7 @@ class MulticastAction {
     bool owned;
     Callback callback;
     bool removed = false;
+    const ListenerKey* key = nullptr;
     bool IsLive() const { return !removed && (!owned || ObjectTable::Find(owner) != nullptr); }
   };
   void Compact() {
