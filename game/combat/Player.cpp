@@ -24,6 +24,7 @@ void Player::Reflect(FieldList<Player>& f) {
 }
 
 bool Player::CanLeavePoint() {
+  const std::vector<ActivateSet>* activateSets = SegmentActivateSets();
   if (!activateSets) return true;
   for (const ActivateSet& set : *activateSets)
     if (set.Unit && set.Unit->IsAlive()) return false;
@@ -91,6 +92,7 @@ bool Player::AtSegmentEnd() const {
 }
 
 bool Player::HitUnit(GameObject& hitObject, Vector3 direction) {
+  const std::vector<ActivateSet>* activateSets = SegmentActivateSets();
   if (!activateSets) return false;
   Enemy* enemy = hitObject.GetComponentInParent<Enemy>();
   if (!enemy) return false;

@@ -34,14 +34,14 @@ class Player : public Unit {
   /// The activate sets of the point the player is riding toward or waiting at (empty before
   /// the first segment): the units it may hit now.
   std::span<const ActivateSet> CurrentActivateSets() const {
-    return activateSets ? std::span<const ActivateSet>(*activateSets)
-                        : std::span<const ActivateSet>();
+    const std::vector<ActivateSet>* sets = SegmentActivateSets();
+    return sets ? std::span<const ActivateSet>(*sets) : std::span<const ActivateSet>();
   }
   /// True while the player stands on the point its current segment ends at.
   bool AtSegmentEnd() const;
   /// How many of CurrentActivateSets() have fired so far.
   int FiredActivateSets() const {
-    if (!activateSets) return 0;
+    if (!SegmentActivateSets()) return 0;
     return activateIndex < 0 ? 0 : activateIndex;
   }
 

@@ -35,6 +35,7 @@ void Unit::Play() {
 void Unit::OnPathEnd() {}
 
 void Unit::UpdateProgress(float progress) {
+  const std::vector<ActivateSet>* activateSets = SegmentActivateSets();
   if (activateIndex != -1 && activateSets &&
       activateIndex < static_cast<int>(activateSets->size())) {
     const ActivateSet& set = (*activateSets)[activateIndex];
@@ -43,6 +44,8 @@ void Unit::UpdateProgress(float progress) {
       activateIndex += 1;
     }
   }
+  // Read again: activating a unit runs its code, which may change the scene.
+  const std::vector<AnimationSet>* animationSets = SegmentAnimationSets();
   if (animationIndex != -1 && animationSets &&
       animationIndex < static_cast<int>(animationSets->size())) {
     const AnimationSet& set = (*animationSets)[animationIndex];
@@ -76,34 +79,48 @@ Routine Unit::FollowPathRoutine() {
     Log::Warning("Unit " + GetGameObject().Path() + " has no path to follow");
     co_return;
   }
-  const auto& pathPoints = path->Points();
   const Clock& clock = Time();
-  const int lastPathIndex = static_cast<int>(pathPoints.size()) - 1;
+  // The path and its points are other components: they are held by handle and read again after
+  // every wait, since any of them may be destroyed while the unit waits.
   while (true) {
+    const UnitPath* p = path.Get();
+    if (!p) {
+      StopRiding();
+      co_return;
+    }
+    const int lastPathIndex = static_cast<int>(p->Points().size()) - 1;
     if (pathIndex == lastPathIndex) {
       if (Trace::Enabled()) Trace::Emit("path_end", {{"unit", Name()}});
       OnPathEnd();
       co_return;
     }
-    const UnitPathPoint& curPathPoint = *pathPoints[pathIndex];
-    const UnitPathPoint& nextPathPoint = *pathPoints[pathIndex + 1];
-    // Poses are read every frame (a moved point moves the path), through cached transforms.
-    const Transform& curPoint = curPathPoint.GetTransform();
-    const Transform& nextPoint = nextPathPoint.GetTransform();
+    const Handle<UnitPathPoint> from = p->Points()[pathIndex];
+    const Handle<UnitPathPoint> to = p->Points()[pathIndex + 1];
+    if (!from || !to) {
+      StopRiding();
+      co_return;
+    }
     float curTime = 0;
-    float maxTime = nextPathPoint.MoveTime();
-    if (maxTime == 0)
-      maxTime = Distance(curPathPoint.Position(), nextPathPoint.Position()) / moveSpeed;
-    activateSets = &nextPathPoint.ActivateSets();
-    activateIndex = activateSets->empty() ? -1 : 0;
-    animationSets = &nextPathPoint.AnimationSets();
-    animationIndex = animationSets->empty() ? -1 : 0;
-    const float startDelayTime = nextPathPoint.StartDelayTime();
+    float maxTime = to->MoveTime();
+    if (maxTime == 0) maxTime = Distance(from->Position(), to->Position()) / moveSpeed;
+    segmentEnd = to;
+    activateIndex = to->ActivateSets().empty() ? -1 : 0;
+    animationIndex = to->AnimationSets().empty() ? -1 : 0;
+    const float startDelayTime = to->StartDelayTime();
 
     while (curTime < maxTime) {
+      const UnitPathPoint* curPathPoint = from.Get();
+      const UnitPathPoint* nextPathPoint = to.Get();
+      if (!curPathPoint || !nextPathPoint) {
+        StopRiding();
+        co_return;
+      }
+      // Poses are read every frame: a moved point moves the path.
+      const Transform& curPoint = curPathPoint->GetTransform();
+      const Transform& nextPoint = nextPathPoint->GetTransform();
       const float timeRatio = curTime / maxTime;
-      const float moveFactor = Mathf::Clamp01(nextPathPoint.MoveCurve().Evaluate(timeRatio));
-      const float rotateFactor = Mathf::Clamp01(nextPathPoint.RotateCurve().Evaluate(timeRatio));
+      const float moveFactor = Mathf::Clamp01(nextPathPoint->MoveCurve().Evaluate(timeRatio));
+      const float rotateFactor = Mathf::Clamp01(nextPathPoint->RotateCurve().Evaluate(timeRatio));
       cachedTransform->SetPositionAndRotation(
           Lerp(curPoint.Position(), nextPoint.Position(), moveFactor),
           Lerp(curPoint.Rotation(), nextPoint.Rotation(), rotateFactor));
@@ -111,13 +128,23 @@ Routine Unit::FollowPathRoutine() {
       curTime += clock.DeltaTime();
       UpdateProgress(timeRatio);
     }
-    cachedTransform->SetPositionAndRotation(nextPathPoint.Position(), nextPathPoint.Rotation());
+    const UnitPathPoint* end = to.Get();
+    if (!end) {
+      StopRiding();
+      co_return;
+    }
+    cachedTransform->SetPositionAndRotation(end->Position(), end->Rotation());
     UpdateProgress(1.0f);
 
     while (!CanLeavePoint()) co_yield nullptr;
     if (startDelayTime != 0) co_yield TimeExtensions::WaitSeconds(startDelayTime);
     pathIndex += 1;
   }
+}
+
+void Unit::StopRiding() {
+  Log::Warning("Unit " + GetGameObject().Path() +
+               " stops riding: its path or a point of it was destroyed");
 }
 
 }  // namespace rs

@@ -55,13 +55,28 @@ class Unit : public Component {
   Handle<Animator> animator;
   Handle<UnitPath> path;
   int pathIndex = 0;
-  /// The sets of the segment in progress (its end point's own arrays); null before the first.
-  const std::vector<ActivateSet>* activateSets = nullptr;
+  /// The activate sets of the segment in progress, read from its end point now; null before
+  /// the first segment or once that point is gone. Not to be kept across a wait.
+  const std::vector<ActivateSet>* SegmentActivateSets() const {
+    const UnitPathPoint* end = segmentEnd.Get();
+    return end ? &end->ActivateSets() : nullptr;
+  }
+  /// The animation sets of the segment in progress, as SegmentActivateSets.
+  const std::vector<AnimationSet>* SegmentAnimationSets() const {
+    const UnitPathPoint* end = segmentEnd.Get();
+    return end ? &end->AnimationSets() : nullptr;
+  }
+
+  /// The point the segment in progress ends at; its sets are the segment's. Unset before the
+  /// first segment.
+  Handle<UnitPathPoint> segmentEnd;
   int activateIndex = -1;
-  const std::vector<AnimationSet>* animationSets = nullptr;
   int animationIndex = -1;
 
  private:
+  /// Ends the ride with a warning: the path or one of its points was destroyed.
+  void StopRiding();
+
   bool alive = false;
   Vector3 startPosition{0, 0, 0};
   Quaternion startRotation{1, 0, 0, 0};

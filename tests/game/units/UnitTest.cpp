@@ -3,6 +3,7 @@
 #include "game/units/Unit.h"
 #include "game/units/UnitPath.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "tests/support/Fields.h"
 
 namespace rs::test {
@@ -223,6 +224,45 @@ TEST_F(UnitTest, SetPathDetachesAPathAuthoredBelowTheUnitKeepingItsPose) {
   unit.Init();
   EXPECT_FLOAT_EQ(unitObject.GetTransform().Position().x, 6.0f);
 }
+
+struct LostPointCase {
+  const char* name;
+  int framesBefore;  // frames ridden before P1 is destroyed (arrival is in frame 8)
+  bool heldAtP1;     // the unit may not leave P1 until the point is gone
+};
+void PrintTo(const LostPointCase& c, std::ostream* os) { *os << c.name; }
+
+class LostPointTest : public UnitTest, public ::testing::WithParamInterface<LostPointCase> {};
+
+// The ride holds its points by handle and reads them again after every wait: a point destroyed
+// while the unit rides toward it or waits at it ends the ride with one warning.
+TEST_P(LostPointTest, APointDestroyedDuringTheRideEndsItWithAWarning) {
+  ProbeUnit& unit = MakeUnit(
+      "U", MakePath("Path",
+                    {{0, json::object()}, {10, {{"moveTime", 1.0}}}, {20, {{"moveTime", 1.0}}}}));
+  std::vector<std::string> warnings;
+  const int sink = Log::AddSink([&](LogLevel level, std::string_view text) {
+    if (level == LogLevel::Warning) warnings.emplace_back(text);
+  });
+  unit.canLeave = !GetParam().heldAtP1;
+  unit.Play();
+  Frames(GetParam().framesBefore);
+  const Vector3 where = unit.GetTransform().Position();
+  engine.DestroyImmediate(*engine.Find("Path/PathP1"));
+  unit.canLeave = true;
+  Frames(20);
+  Log::RemoveSink(sink);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("U"), std::string::npos);
+  EXPECT_EQ(unit.GetTransform().Position(), where);
+  EXPECT_TRUE(unit.endFrames.empty());
+  EXPECT_EQ(engine.Routines().Count(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, LostPointTest,
+                         ::testing::Values(LostPointCase{"RidingTowardIt", 3, false},
+                                           LostPointCase{"WaitingAtIt", 10, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace rs::test
