@@ -9,6 +9,8 @@
 
 namespace rs {
 
+const ListenerKey Bullet::kImpactReleaseListener{"impact release"};
+
 void Bullet::Reflect(FieldList<Bullet>& f) {
   f.Field("speed", &Bullet::speed);
   f.Field("lifeDuration", &Bullet::lifeDuration);
@@ -50,7 +52,7 @@ void Bullet::OnHit(GameObject& hitObject, Vector3 normal) {
   if (hasHit) return;
   bool onUnit = false;
   if (hitObject.GetComponentInParent<Unit>()) {
-    if (!HitUnitAction || !HitUnitAction(hitObject, cachedTransform->Forward())) return;
+    if (!HitUnitAction(hitObject, cachedTransform->Forward())) return;
     onUnit = true;
   }
   hasHit = true;
@@ -59,8 +61,8 @@ void Bullet::OnHit(GameObject& hitObject, Vector3 normal) {
   if (onUnit) {
     if (Enemy* enemy = hitObject.GetComponentInParent<Enemy>()) {
       // The listener holds the effect, not the bullet: it runs after the bullet is gone.
-      enemy->DieAction.Clear();
-      enemy->DieAction.Add([impact = impactInstance]() mutable { Release(impact); });
+      enemy->DieAction.Replace(kImpactReleaseListener,
+                               [impact = impactInstance]() mutable { Release(impact); });
     }
   } else {
     ReleaseImpact();

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <array>
-#include <functional>
 
+#include "platform/core/Action.h"
 #include "platform/core/Component.h"
 #include "platform/core/MathFields.h"
+#include "platform/core/MulticastAction.h"
 #include "platform/physics/RaycastHit.h"
 
 namespace rs {
@@ -14,8 +15,9 @@ namespace rs {
 /// effect (at once on scenery, when the enemy dies on a unit).
 class Bullet : public Component {
  public:
-  /// The shooter's hit test: the object touched and the flight direction; true accepts.
-  std::function<bool(GameObject&, Vector3)> HitUnitAction;
+  /// The shooter's hit test: the object touched and the flight direction; true accepts. Tied
+  /// to the shooter: once the shooter is gone every unit contact is refused.
+  Action<bool(GameObject&, Vector3)> HitUnitAction;
   /// Towards the target; only its direction matters.
   Vector3 Direction{0, 0, 0};
   float speed = 0;
@@ -38,6 +40,9 @@ class Bullet : public Component {
   void ReleaseImpact();
   /// The hit enemy's death: shows the impact effect pinned to it.
   void OnTargetDie() { ReleaseImpact(); }
+  /// The enemy's death listener that bullets add: each hit replaces the one an earlier bullet
+  /// left and keeps every other listener of the enemy.
+  static const ListenerKey kImpactReleaseListener;
 
   static void Reflect(FieldList<Bullet>& f);
 

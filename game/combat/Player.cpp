@@ -74,9 +74,7 @@ void Player::Shoot(Vector3 target) {
   lastBullet = shot.GetComponent<Bullet>();
   if (Bullet* b = lastBullet.Get()) {
     b->Direction = target - shootPoint->Position();
-    b->HitUnitAction = [this](GameObject& hit, Vector3 direction) {
-      return HitUnit(hit, direction);
-    };
+    b->HitUnitAction.Bind(*this, &Player::HitUnit);
   }
   shot.GetTransform().SetPosition(shootPoint->Position());
   shot.SetActive(true);

@@ -38,8 +38,10 @@ class BulletTest : public ::testing::Test {
             .templates;
     Frames(1);        // the enemy takes its path
     Target().Init();  // as the stage's reset does: at its start, alive
+    shooter = engine.CreateObject("Shooter");
   }
-  /// A copy of the bullet template at `from`, aimed along `direction`, with the hit test.
+  /// A copy of the bullet template at `from`, aimed along `direction`, with the hit test (tied
+  /// to the shooter object).
   Handle<GameObject> Fire(Vector3 from, Vector3 direction,
                           std::function<bool(GameObject&, Vector3)> test, float speed = 64,
                           float lifeDuration = 1) {
@@ -48,7 +50,7 @@ class BulletTest : public ::testing::Test {
     GameObject& shot = engine.AddToScene(std::move(copy));
     Bullet& bullet = *shot.GetComponent<Bullet>();
     bullet.Direction = direction;
-    bullet.HitUnitAction = std::move(test);
+    bullet.HitUnitAction.Set(*shooter, std::move(test));
     bullet.speed = speed;
     bullet.lifeDuration = lifeDuration;
     shot.GetTransform().SetPosition(from);
@@ -89,6 +91,7 @@ class BulletTest : public ::testing::Test {
 
   Engine engine;
   std::map<std::string, Handle<GameObject>> templates;
+  Handle<GameObject> shooter;
 };
 
 struct ContactCase {
@@ -260,6 +263,41 @@ TEST_F(BulletTest, TheEffectOutlivesItsBulletAndReturnsToThePoolOnce) {
   EXPECT_FALSE(impact.ActiveSelf());
   EXPECT_EQ(std::count(PoolList().begin(), PoolList().end(), Handle<GameObject>(impact)), 1);
   EXPECT_TRUE(ImpactsInUse().empty());
+}
+
+// The death listener a bullet leaves replaces the one an earlier bullet left, and no other:
+// listeners that other owners added to the enemy keep being called.
+TEST_F(BulletTest, AHitReplacesAnEarlierShotsDeathListenerAndKeepsTheEnemysOthers) {
+  Load(50, 5);
+  int deaths = 0;
+  Target().DieAction.Add(engine.CreateObject("Watcher"), [&] { ++deaths; });
+  auto accept = [](GameObject&, Vector3) { return true; };
+  ASSERT_GT(StepsUntilContact(Fire({0, 1, 0}, {0, 0, 1}, accept)), 0);
+  ASSERT_GT(StepsUntilContact(Fire({0, 1, 0}, {0, 0, 1}, accept)), 0);
+  ASSERT_EQ(ImpactsInUse().size(), 2u);
+  EXPECT_EQ(Target().DieAction.ListenerCount(), 2);  // the watcher's and the second shot's
+
+  Target().Die();
+  EXPECT_EQ(deaths, 1);
+  int shown = 0;
+  for (GameObject* impact : ImpactsInUse()) shown += impact->ActiveSelf() ? 1 : 0;
+  EXPECT_EQ(shown, 1);  // the second shot's effect; the first one's listener was replaced
+}
+
+// The hit test belongs to the shooter: once the shooter is gone the bullet asks nobody and
+// takes no unit, flying on to the wall behind it.
+TEST_F(BulletTest, AShotWhoseShooterIsGoneTakesNoUnit) {
+  Load(11.5f, 5);
+  int tests = 0;
+  const auto shot = Fire({0, 1, 0}, {0, 0, 1}, [&](GameObject&, Vector3) {
+    ++tests;
+    return true;
+  });
+  engine.DestroyImmediate(*shooter);
+  EXPECT_GT(StepsUntilContact(shot), 0);
+  EXPECT_EQ(tests, 0);
+  EXPECT_GT(shot->GetTransform().Position().z, 10);  // at the wall, through the enemy
+  EXPECT_EQ(Target().DieAction.ListenerCount(), 0);
 }
 
 }  // namespace

@@ -280,5 +280,24 @@ TEST_F(PlayerTest, HitsCountOnceAndOnlyOnEnemiesListedOnTheCurrentPoint) {
   EXPECT_FALSE(GetEnemy("Unlisted").IsHit());
 }
 
+// A bullet in flight holds its shooter's hit test by handle: a player destroyed meanwhile is
+// never called into (a freed player would be touched here), and the shot takes no enemy.
+TEST_F(PlayerTest, AShotInFlightOutlivingItsPlayerHitsNothing) {
+  Load({{"activateSets", Sets({"Listed"})}, {"moveTime", 5}});  // riding toward P1 throughout
+  MainScene::GetWorld()->StartGame();
+  Frames(1);
+  Enemy& enemy = GetEnemy("Listed");
+  const Vector3 chest = enemy.GetTransform().Position() + Vector3(0, 1.2f, 0);
+  Shoot(chest);
+  Frames(20);
+  ASSERT_TRUE(enemy.IsHit());  // the same shot with its player alive
+  enemy.Init();
+
+  Shoot(chest);
+  engine.DestroyImmediate(Object("MainScene/World/Player"));
+  Frames(20);
+  EXPECT_FALSE(enemy.IsHit());
+}
+
 }  // namespace
 }  // namespace rs::test
