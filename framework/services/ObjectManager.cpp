@@ -7,67 +7,94 @@
 
 namespace rs {
 
-std::unordered_map<std::string, InstanceSet> ObjectManager::objectPool;
-Handle<ObjectManager> ObjectManager::instance_;
+/// One engine's pool: its manager and the copies by name. Lives as long as the engine.
+struct ObjectManager::Registry : EngineExtension {
+  Handle<ObjectManager> manager;
+  std::unordered_map<std::string, InstanceSet> pool;
+};
+
+ObjectManager* ObjectManager::Instance() {
+  Engine* engine = Engine::Current();
+  if (!engine) return nullptr;
+  Registry* registry = engine->FindExtension<Registry>();
+  return registry ? registry->manager.Get() : nullptr;
+}
+
+std::unordered_map<std::string, InstanceSet>& ObjectManager::objectPool() {
+  Engine* engine = Engine::Current();
+  if (!engine) throw std::logic_error("ObjectManager: no engine is running");
+  return engine->Extension<Registry>().pool;
+}
 
 void ObjectManager::Awake() {
-  if (instance_ && instance_.Get() != this) {
+  Registry& registry = GetEngine().Extension<Registry>();
+  if (registry.manager && registry.manager.Get() != this) {
     GetGameObject().SetActive(false);
     return;
   }
-  instance_ = this;
-  objectPool.clear();
+  registry.manager = this;
+  registry.pool.clear();
 }
 
-ObjectManager& ObjectManager::Manager() {
+ObjectManager::Registry& ObjectManager::Started(Engine& engine) {
   // The pool's holders and copies live below the manager: without one there is nowhere to
-  // put them (and the map may hold another scene's entries).
-  ObjectManager* manager = Instance();
-  if (!manager) throw std::logic_error("ObjectManager: no pool manager has started in the scene");
-  return *manager;
+  // put them (and the map may hold an earlier manager's entries).
+  Registry* registry = engine.FindExtension<Registry>();
+  if (!registry || !registry->manager)
+    throw std::logic_error("ObjectManager: no pool manager has started in the scene");
+  return *registry;
 }
 
-GameObject& ObjectManager::MakeCopy(GameObject& prefab, Transform* parent) {
-  Engine& engine = Manager().GetEngine();
-  auto copy = engine.CloneDetached(prefab, "");
-  // Made inactive, so nothing of it runs until a user switches it on.
-  copy->SetActive(false);
-  return engine.AddToScene(std::move(copy), parent);
+GameObject& ObjectManager::MakeCopy(GameObject& prefab) {
+  // A live copy at the top level: what is active in it is created and enabled now.
+  GameObject& copy = prefab.GetEngine().Instantiate(prefab);
+  copy.SetName(prefab.Name());
+  return copy;
 }
 
 void ObjectManager::NewPrefab(GameObject& prefab, int reserveNum) {
-  ObjectManager& manager = Manager();
-  if (objectPool.contains(prefab.Name())) return;
+  Registry& registry = Started(prefab.GetEngine());
+  if (registry.pool.contains(prefab.Name())) return;
+  ObjectManager& manager = *registry.manager;
   GameObject& holder = manager.GetEngine().CreateObject(prefab.Name(), &manager.GetTransform());
   auto list = std::make_shared<std::vector<Handle<GameObject>>>();
-  for (int i = 0; i < reserveNum; ++i) list->push_back(MakeCopy(prefab, &holder.GetTransform()));
-  objectPool.emplace(prefab.Name(), InstanceSet(holder.GetTransform(), std::move(list)));
+  for (int i = 0; i < reserveNum; ++i) {
+    GameObject& copy = MakeCopy(prefab);
+    copy.GetTransform().SetParent(&holder.GetTransform());
+    list->push_back(copy);
+    copy.SetActive(false);
+  }
+  registry.pool.emplace(prefab.Name(), InstanceSet(holder.GetTransform(), std::move(list)));
 }
 
 GameObject& ObjectManager::Pull(GameObject& prefab) {
-  Manager();
-  if (!objectPool.contains(prefab.Name())) NewPrefab(prefab, 2);
-  auto& list = *objectPool.at(prefab.Name()).Instaces;
+  Registry& registry = Started(prefab.GetEngine());
+  if (!registry.pool.contains(prefab.Name())) NewPrefab(prefab, 2);
+  auto& list = *registry.pool.at(prefab.Name()).Instaces;
   // Entries destroyed by their users are skipped rather than handed out.
   while (!list.empty() && !list.front()) list.erase(list.begin());
-  if (list.empty()) return MakeCopy(prefab, nullptr);
-  GameObject& object = *list.front();
-  list.erase(list.begin());
-  object.SetActive(false);
-  return object;
+  GameObject* object = nullptr;
+  if (list.empty()) {
+    object = &MakeCopy(prefab);
+  } else {
+    object = list.front().Get();
+    list.erase(list.begin());
+  }
+  object->SetActive(false);
+  return *object;
 }
 
 void ObjectManager::Push(GameObject& instance) {
-  Manager();
-  if (!objectPool.contains(instance.Name())) NewPrefab(instance, 0);
-  InstanceSet& set = objectPool.at(instance.Name());
+  Registry& registry = Started(instance.GetEngine());
+  if (!registry.pool.contains(instance.Name())) NewPrefab(instance, 0);
+  InstanceSet& set = registry.pool.at(instance.Name());
   set.Instaces->push_back(instance);
   instance.GetTransform().SetParent(set.Parent.Get());
   instance.SetActive(false);
 }
 
 void ObjectManager::ReservePush(GameObject& instance, float time, bool useRealTime) {
-  Manager().StartCoroutine(PushRoutine(instance, time, useRealTime));
+  Started(instance.GetEngine()).manager->StartCoroutine(PushRoutine(instance, time, useRealTime));
 }
 
 Routine ObjectManager::PushRoutine(Handle<GameObject> instance, float time, bool useRealTime) {

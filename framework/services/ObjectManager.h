@@ -23,21 +23,25 @@ struct InstanceSet {
 
 /// The object pool: inactive copies of templates kept for reuse, filed by object name. Every
 /// copy it makes is named exactly like its template. One manager per scene; all operations are
-/// static and work on it, and throw std::logic_error when no manager has started.
+/// static and work on the manager of the engine that the object they are given belongs to, and
+/// throw std::logic_error when no manager has started there. Each engine has a pool of its own.
 class ObjectManager : public Component {
  public:
-  /// The live manager, or null before one has started.
-  static ObjectManager* Instance() { return instance_.Get(); }
-  /// Copies by name; created empty when the first manager starts.
-  static std::unordered_map<std::string, InstanceSet> objectPool;
+  /// The live manager of the running engine, or null before one has started.
+  static ObjectManager* Instance();
+  /// Copies by name in the running engine's pool; empty until its manager starts.
+  static std::unordered_map<std::string, InstanceSet>& objectPool();
 
-  /// Claims the pool, or switches a duplicate manager's object off.
+  /// Claims its engine's pool, or switches a duplicate manager's object off.
   void Awake() override;
 
   /// Reserves `reserveNum` inactive copies under a new holder, unless the name is a key already.
+  /// Each copy is made live (its creation and enable steps run), named, placed under the holder,
+  /// listed, and only then switched off (its disable step runs).
   static void NewPrefab(GameObject& prefab, int reserveNum);
   /// An inactive object named like the template: the front of its list, or a new top-level
-  /// copy when the list is empty. The caller places and activates it.
+  /// copy (made live, then switched off) when the list is empty. The caller places and
+  /// activates it.
   static GameObject& Pull(GameObject& prefab);
   /// Files the instance under its own name: appended, moved below the holder, switched off.
   static void Push(GameObject& instance);
@@ -47,11 +51,11 @@ class ObjectManager : public Component {
   static void PushList(std::vector<Handle<GameObject>>& list);
 
  private:
-  static ObjectManager& Manager();
-  static Routine PushRoutine(Handle<GameObject> instance, float time, bool useRealTime = false);
-  static GameObject& MakeCopy(GameObject& prefab, Transform* parent);
+  struct Registry;
 
-  static Handle<ObjectManager> instance_;
+  static Registry& Started(Engine& engine);
+  static Routine PushRoutine(Handle<GameObject> instance, float time, bool useRealTime = false);
+  static GameObject& MakeCopy(GameObject& prefab);
 };
 
 }  // namespace rs

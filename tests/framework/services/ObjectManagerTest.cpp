@@ -27,7 +27,7 @@ class ObjectManagerTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) engine.Step(0.02f);
   }
   static std::vector<Handle<GameObject>>& List(const std::string& key) {
-    return *ObjectManager::objectPool.at(key).Instaces;
+    return *ObjectManager::objectPool().at(key).Instaces;
   }
   GameObject* Holder(const std::string& key) { return engine.Find("Pool/" + key); }
   bool InList(const std::string& key, GameObject& object) {
@@ -156,6 +156,86 @@ TEST_F(ObjectManagerTest, ASecondManagerSwitchesItselfOffAndLeavesThePoolAlone) 
   EXPECT_EQ(ObjectManager::Instance(), &manager);
   EXPECT_EQ(List("Spark").size(), 1u);
   EXPECT_EQ(ObjectManager::Pull(*prefab).Parent(), Holder("Spark"));
+}
+
+/// Writes each hook it gets, with its object's name and parent at the time, into `log`.
+struct PoolProbe : Component {
+  static inline std::vector<std::string> log;
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void Note(const char* hook) {
+    const Transform* parent = GetTransform().Parent();
+    log.push_back(std::string(hook) + " " + Name() + " below " +
+                  (parent ? parent->GetGameObject().Name() : "root"));
+  }
+};
+
+// A reserved copy is made live at the top level, named, placed under its holder, and only then
+// switched off, so its creation and enable steps run at reservation and its disable step after
+// it is in place. A copy made for an empty list goes the same way, staying at the top level.
+TEST_F(ObjectManagerTest, CopiesAreMadeLiveAndSwitchedOffOncePlaced) {
+  auto tree = engine.CreateDetached("Probe");
+  tree->AddComponent<PoolProbe>();
+  GameObject& probe = engine.AddTemplate(std::move(tree));
+  PoolProbe::log.clear();
+  ObjectManager::NewPrefab(probe, 2);
+  const std::vector<std::string> reserved{"Awake Probe(Clone) below root",
+                                          "OnEnable Probe(Clone) below root",
+                                          "OnDisable Probe below Probe"};
+  std::vector<std::string> twice = reserved;
+  twice.insert(twice.end(), reserved.begin(), reserved.end());
+  EXPECT_EQ(PoolProbe::log, twice);
+  ASSERT_EQ(List("Probe").size(), 2u);
+
+  PoolProbe::log.clear();
+  GameObject& used = ObjectManager::Pull(probe);
+  EXPECT_TRUE(PoolProbe::log.empty());  // already made: nothing runs again
+  used.SetActive(true);
+  Frames(1);
+  EXPECT_EQ(PoolProbe::log,
+            (std::vector<std::string>{"OnEnable Probe below Probe", "Start Probe below Probe"}));
+
+  ObjectManager::Pull(probe);
+  PoolProbe::log.clear();
+  GameObject& fresh = ObjectManager::Pull(probe);
+  EXPECT_EQ(PoolProbe::log, (std::vector<std::string>{"Awake Probe(Clone) below root",
+                                                      "OnEnable Probe(Clone) below root",
+                                                      "OnDisable Probe below root"}));
+  EXPECT_FALSE(fresh.ActiveSelf());
+}
+
+// Each engine keeps its own pool and manager: a manager in a second engine is not a duplicate,
+// and destroying that engine leaves the first one's pool working.
+TEST(ObjectManagerEngines, EachEngineHasAPoolOfItsOwn) {
+  struct Side {
+    std::unique_ptr<Engine> engine = std::make_unique<Engine>();
+    GameObject& pool = engine->CreateObject("Pool");
+    ObjectManager& manager = pool.AddComponent<ObjectManager>();
+    GameObject& spark = engine->AddTemplate(engine->CreateDetached("Spark"));
+    GameObject* Holder() const { return engine->Find("Pool/Spark"); }
+  };
+  Side first;
+  auto second = std::make_unique<Side>();
+  EXPECT_TRUE(second->pool.ActiveSelf());
+
+  GameObject& a = ObjectManager::Pull(first.spark);
+  ObjectManager::Pull(second->spark);
+  ObjectManager::Pull(second->spark);
+  GameObject& topLevel = ObjectManager::Pull(second->spark);  // the second pool ran dry
+  EXPECT_EQ(a.Parent(), first.Holder());
+  EXPECT_EQ(topLevel.Parent(), nullptr);
+  EXPECT_EQ(&topLevel.GetEngine(), second->engine.get());
+  ASSERT_NE(second->Holder(), nullptr);
+  EXPECT_EQ(second->Holder()->Children().size(), 2u);
+
+  second.reset();
+  GameObject& b = ObjectManager::Pull(first.spark);
+  EXPECT_EQ(b.Parent(), first.Holder());
+  EXPECT_NE(&b, &a);
+  ObjectManager::Push(a);
+  EXPECT_EQ(&ObjectManager::Pull(first.spark), &a);
 }
 
 TEST(ObjectManagerWithoutManager, OperationsFailWithAClearErrorInsteadOfCrashing) {

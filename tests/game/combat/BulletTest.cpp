@@ -71,7 +71,7 @@ class BulletTest : public ::testing::Test {
     return -1;
   }
   std::vector<Handle<GameObject>>& PoolList() {
-    return *ObjectManager::objectPool.at("Impact").Instaces;
+    return *ObjectManager::objectPool().at("Impact").Instaces;
   }
   /// Impact effects out of the pool: the copies named "Impact" that are not in its list.
   std::vector<GameObject*> ImpactsInUse() {
