@@ -1,8 +1,20 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
 
 namespace rs {
+
+class UrlHandler;
+
+/// What kind of network the device reports (the run's --offline gives NotReachable).
+enum class NetworkReachability {
+  NotReachable,
+  ReachableViaCarrierDataNetwork,
+  ReachableViaLocalAreaNetwork
+};
 
 /// Application services of the device: the quit request and the handler asked before it goes
 /// through. The backends end their frame loop after the frame in which a quit went through.
@@ -21,6 +33,34 @@ class Application {
   static bool IsQuitting();
   /// Forgets a quit that went through, for a new run in the same process; the handler stays.
   static void ResetQuit();
+
+  /// Hands `url` to the system's handler (browser, store, mail client) and traces
+  /// {"ev":"open_url","url":U}. Without a handler set (headless runs, tests) it is only traced.
+  static void OpenURL(std::string_view url);
+  /// Sets the handler OpenURL hands URLs to; null leaves URLs traced only.
+  static void SetUrlHandler(std::shared_ptr<UrlHandler> handler);
+  /// The handler set, or null.
+  static UrlHandler* GetUrlHandler();
+
+  /// The application's name as shown to users ("Rail Strike" until a scene's settings set it).
+  static const std::string& ProductName();
+  static void SetProductName(std::string name);
+  /// The folder of the packaged data files (sounds, data texts); the source tree's assets
+  /// folder until set at start-up.
+  static const std::string& DataPath();
+  static void SetDataPath(std::string path);
+  /// The device's network as last reported; ReachableViaLocalAreaNetwork until set.
+  static NetworkReachability InternetReachability();
+  static void SetInternetReachability(NetworkReachability reachability);
+  /// Whether the app keeps running while it is in the background; true until set.
+  static bool RunInBackground();
+  static void SetRunInBackground(bool value);
+  /// The device's model name; on the desktop the machine's hardware name (uname), unless set.
+  static const std::string& DeviceModel();
+  static void SetDeviceModel(std::string model);
+  /// The operating system with its version; on the desktop uname's system and release, unless set.
+  static const std::string& OperatingSystem();
+  static void SetOperatingSystem(std::string system);
 };
 
 }  // namespace rs
