@@ -16,6 +16,7 @@ bool Component::IsActiveAndEnabled() const { return enabled_ && gameObject_->Act
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
+  const Engine::Scope scope(GetEngine());
   GetEngine().SetComponentEnabled(*this, enabled);
 }
 
@@ -25,6 +26,7 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
     Log::Warning("Routine couldn't be started because " + gameObject_->Path() + " is inactive");
     return {};
   }
+  const Engine::Scope scope(GetEngine());  // the first step runs now
   return GetEngine().Routines().Start(*this, std::move(routine));
 }
 

@@ -2,16 +2,40 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
+#include <string>
 
 #include "platform/core/Log.h"
 
 namespace rs {
 
-Engine* Engine::current_ = nullptr;
+namespace {
 
-Engine::Engine() : scheduler_(clock_) { current_ = this; }
+uint32_t FreeWorldSlot(const std::array<Engine*, kMaxEngines>& alive) {
+  for (uint32_t slot = 0; slot < kMaxEngines; ++slot)
+    if (!alive[slot]) return slot;
+  throw std::length_error("Engine: " + std::to_string(kMaxEngines) +
+                          " engines are alive already; destroy one before making another");
+}
+
+}  // namespace
+
+Engine::Engine() : world_(FreeWorldSlot(alive_)), scheduler_(clock_) {
+  alive_[world_] = this;
+  sole_ = ++aliveCount_ == 1 ? this : nullptr;
+}
+
+Engine* Engine::CurrentFor(const char* call) {
+  Engine* engine = Current();
+  if (!engine && aliveCount_ > 1)
+    Log::Error(std::string(call) + ": " + std::to_string(aliveCount_) +
+               " engines are alive and none is running; call it from a component's step, or "
+               "inside an Engine::Scope of the engine meant");
+  return engine;
+}
 
 Engine::~Engine() {
+  const Scope scope(*this);
   // Routines first: their frames may hold handles into the scene being torn down.
   for (auto* list : {&roots_, &templates_})
     for (auto& root : *list) {
@@ -23,7 +47,14 @@ Engine::~Engine() {
   templates_.clear();
   // Extensions go last: the objects' components unregister from them as they are destroyed.
   extensions_.clear();
-  if (current_ == this) current_ = nullptr;
+  // Objects their creators still hold read as gone from now on.
+  ObjectTable::ForgetWorld(world_);
+  alive_[world_] = nullptr;
+  --aliveCount_;
+  sole_ = nullptr;
+  if (aliveCount_ == 1)
+    for (Engine* engine : alive_)
+      if (engine) sole_ = engine;
 }
 
 GameObject& Engine::CreateObject(std::string name, Transform* parent) {
@@ -44,6 +75,7 @@ void SetInScene(GameObject& object, bool inScene, auto& setter) {
 }  // namespace
 
 GameObject& Engine::AddToScene(std::unique_ptr<GameObject> tree, Transform* parent) {
+  const Scope scope(*this);
   GameObject& object = *tree;
   const bool inScene = parent ? parent->GetGameObject().inScene_ : true;
   auto mark = [](GameObject& o, bool v) { o.inScene_ = v; };
@@ -227,6 +259,7 @@ void Engine::QueueStart(Component& component) {
 }
 
 void Engine::FlushStarts() {
+  const Scope scope(*this);
   // Starts queued by a Start run in the same flush, in order.
   while (!pendingStarts_.empty()) {
     startBatch_.swap(pendingStarts_);
@@ -291,6 +324,7 @@ void Engine::RunList(List list, const char* what, Call call) {
 }
 
 void Engine::Step(float realDelta) {
+  const Scope scope(*this);
   clock_.BeginFrame(realDelta);
   scheduler_.BeginFrame();
   if (onFrameBegin) onFrameBegin();
@@ -401,7 +435,10 @@ void Engine::DestroyNow(GameObject& object) {
   owned.reset();
 }
 
-void Engine::DestroyImmediate(GameObject& object) { DestroyNow(object); }
+void Engine::DestroyImmediate(GameObject& object) {
+  const Scope scope(*this);
+  DestroyNow(object);
+}
 
 void Engine::DontDestroyOnLoad(GameObject& object) {
   GameObject* root = &object;
@@ -410,6 +447,7 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
 }
 
 void Engine::ClearScene() {
+  const Scope scope(*this);
   std::vector<GameObject*> doomed;
   for (auto& root : roots_)
     if (!root->persistent_) doomed.push_back(root.get());
@@ -485,6 +523,7 @@ void Engine::CloneInto(const GameObject& source, GameObject& copy, CloneMap& map
 
 std::unique_ptr<GameObject> Engine::CloneDetached(const GameObject& original,
                                                   std::string_view suffix) {
+  const Scope scope(*this);
   auto copy = CreateDetached(original.name_ + std::string(suffix));
   CloneMap map;
   std::vector<std::pair<const Component*, Component*>> pairs;
@@ -498,6 +537,7 @@ std::unique_ptr<GameObject> Engine::CloneDetached(const GameObject& original,
 
 GameObject& Engine::Instantiate(const GameObject& original, Transform* parent,
                                 bool worldPositionStays) {
+  const Scope scope(*this);
   auto copy = CloneDetached(original);
   if (worldPositionStays && parent) {
     // Keep the original's world pose under the new parent.
@@ -511,6 +551,7 @@ GameObject& Engine::Instantiate(const GameObject& original, Transform* parent,
 
 GameObject& Engine::Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
                                 Transform* parent) {
+  const Scope scope(*this);
   auto copy = CloneDetached(original);
   // The pose is set before the copy's Awake sees it.
   if (parent) {

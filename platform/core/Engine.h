@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Clock.h"
@@ -16,16 +18,43 @@
 namespace rs {
 
 /// The scene runtime: owns the running scene's objects and the templates, runs the frame loop,
-/// the lifecycle hooks, timed routines and deferred destruction. One engine runs at a time.
+/// the lifecycle hooks, timed routines and deferred destruction. Several engines can be alive at
+/// once (at most kMaxEngines), each with its own world: objects, ids and every service's state.
 class Engine {
  public:
+  /// Takes a free world slot; throws std::length_error when kMaxEngines engines are alive.
   Engine();
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  /// The engine constructed last and still alive, for static helpers; null when none.
-  static Engine* Current() { return current_; }
+  /// Makes `engine` the current one for its lifetime; the engine enters one for every call that
+  /// runs scene code (Step, creation, copies, activation, destruction), and nested scopes
+  /// restore the outer engine.
+  class Scope {
+   public:
+    explicit Scope(Engine& engine) : previous_(running_) { running_ = &engine; }
+    ~Scope() { running_ = previous_; }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    Engine* previous_;
+  };
+
+  /// The engine whose call is in progress (its frame, a copy, a scene load: the innermost
+  /// Scope); outside any, the only engine alive. Null when none is alive, or when several are
+  /// and none is running.
+  static Engine* Current() { return running_ ? running_ : sole_; }
+  /// Current() for an engine-style static call named `call` (Physics::Raycast, Camera::Main,
+  /// ...): when several engines are alive and none is running it logs one error saying so, and
+  /// the caller returns its neutral result.
+  static Engine* CurrentFor(const char* call);
+  /// Number of engines alive.
+  static int AliveCount() { return aliveCount_; }
+
+  /// This engine's world slot: the top bits of the ids of its objects.
+  uint32_t WorldSlot() const { return world_; }
 
   Clock& Time() { return clock_; }
   const Clock& Time() const { return clock_; }
@@ -85,10 +114,14 @@ class Engine {
   void FlushStarts();
 
   /// The engine's extension of type E (a platform service's per-engine state), made on first use.
+  /// An extension constructible from the engine is given it.
   template <class E>
   E& Extension() {
     if (E* found = FindExtension<E>()) return *found;
-    extensions_.emplace_back(ExtensionKey<E>(), std::make_unique<E>());
+    if constexpr (std::is_constructible_v<E, Engine&>)
+      extensions_.emplace_back(ExtensionKey<E>(), std::make_unique<E>(*this));
+    else
+      extensions_.emplace_back(ExtensionKey<E>(), std::make_unique<E>());
     return static_cast<E&>(*extensions_.back().second);
   }
   /// The engine's extension of type E if it was made already, else null.
@@ -141,7 +174,11 @@ class Engine {
     return &key;
   }
 
-  static Engine* current_;
+  static inline Engine* running_ = nullptr;
+  static inline Engine* sole_ = nullptr;  // the engine alive when it is the only one
+  static inline int aliveCount_ = 0;
+  static inline std::array<Engine*, kMaxEngines> alive_{};  // by world slot
+  uint32_t world_;
   Clock clock_;
   Scheduler scheduler_;
   std::vector<std::unique_ptr<GameObject>> roots_;

@@ -10,7 +10,9 @@ namespace rs {
 
 GameObject::GameObject(Engine& engine, std::string name)
     : engine_(&engine), name_(std::move(name)) {
+  Adopt(engine.WorldSlot());
   auto transform = std::make_unique<Transform>();
+  static_cast<Object&>(*transform).Adopt(engine.WorldSlot());
   transform->gameObject_ = this;
   transform->type_ = &TypeOf<Transform>();
   transform_ = transform.get();
@@ -29,6 +31,7 @@ void GameObject::SetActive(bool active) {
   activeSelf_ = active;
   const bool parentActive = parent_ ? parent_->activeInHierarchy_ : inScene_;
   if (!parentActive) return;
+  const Engine::Scope scope(*engine_);
   if (active)
     engine_->Activate(*this);
   else
@@ -37,16 +40,21 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::Attach(std::unique_ptr<Component> component, const ComponentType* type,
                         uint8_t hooks) {
+  static_cast<Object&>(*component).Adopt(engine_->WorldSlot());
   component->gameObject_ = this;
   component->transform_ = transform_;
   component->type_ = type;
   component->hooks_ = hooks;
   Component& ref = *component;
   components_.push_back(std::move(component));
-  if (activeInHierarchy_) engine_->OnAttached(ref);
+  if (activeInHierarchy_) {
+    const Engine::Scope scope(*engine_);
+    engine_->OnAttached(ref);
+  }
 }
 
 void GameObject::ReplaceTransform(std::unique_ptr<Transform> transform, const ComponentType* type) {
+  static_cast<Object&>(*transform).Adopt(engine_->WorldSlot());
   transform->gameObject_ = this;
   transform->type_ = type;
   transform->localPosition_ = transform_->localPosition_;

@@ -7,10 +7,12 @@
 
 namespace rs {
 
-/// Base of everything a handle can name: game objects and components.
+/// Base of everything a handle can name: game objects and components. An object gets its id
+/// from the engine that adopts it (its game object's engine); until then its id is null and
+/// handles to it read as empty.
 class Object {
  public:
-  Object() : id_(ObjectTable::Add(this)) {}
+  Object() = default;
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
   virtual ~Object() { ObjectTable::Remove(id_); }
@@ -19,6 +21,15 @@ class Object {
   ObjectId Id() const { return id_; }
 
  private:
+  friend class GameObject;
+
+  /// Registers the object in `world` unless it is registered there already.
+  void Adopt(uint32_t world) {
+    if (!id_.IsNull() && id_.World() == world && ObjectTable::Find(id_) == this) return;
+    ObjectTable::Remove(id_);
+    id_ = ObjectTable::Add(world, this);
+  }
+
   ObjectId id_;
 };
 

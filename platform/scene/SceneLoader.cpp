@@ -688,6 +688,7 @@ void ReadSettings(TreeReader& unit, const json& value, SceneSettings& settings) 
 
 SceneLoadResult SceneLoader::Load(Engine& engine, const fs::path& file,
                                   const fs::path& assetsRoot) {
+  const Engine::Scope scope(engine);
   Loader loader(engine, assetsRoot);
   SourceFile& scene = loader.OpenFile(file, file.string());
   if (!scene.doc.is_object())
@@ -750,6 +751,7 @@ SceneLoadResult SceneLoader::Load(Engine& engine, const fs::path& file,
 
 std::unique_ptr<GameObject> SceneLoader::LoadTemplateFile(Engine& engine, const fs::path& file,
                                                           const fs::path& assetsRoot) {
+  const Engine::Scope scope(engine);
   Loader loader(engine, assetsRoot);
   SourceFile& source = loader.OpenFile(file, file.string());
   if (!source.doc.is_object())
