@@ -38,7 +38,7 @@ void AudioSource::Play() {
   }
   Stop();
   if (!clip_) return;
-  if (!pool_) pool_ = SoundPool::Create(1);
+  if (!pool_) pool_ = SoundPool::Create(GetEngine(), 1);
   const int soundId = SoundIdOf(clip_.path);
   if (soundId == 0) return;
   streamId_ = pool_->Play(soundId, volume_, volume_, kSourcePriority, loop_ ? -1 : 0, 1);

@@ -55,7 +55,7 @@ void SilentSoundPool::OnCall(const SoundPoolCall& call) {
 
 double SilentSoundPool::Now() const {
   if (now_) return now_();
-  const Engine* engine = Engine::Current();
+  const Engine* engine = Engine::Current();  // none or ambiguous: time stands still
   return engine ? engine->Time().UnscaledTime() : 0;
 }
 

@@ -7,12 +7,18 @@
 #include "platform/audio/SilentSoundPool.h"
 #include "platform/audio/detail/SdlSoundPool.h"
 #include "platform/core/Log.h"
+#include "platform/core/ServiceState.h"
 
 namespace rs {
 
 namespace {
 
-AudioBackend currentBackend = AudioBackend::Silent;
+// Which backend an engine's pools use.
+struct AudioState {
+  AudioBackend backend = AudioBackend::Silent;
+};
+
+using AudioService = ServiceState<AudioState>;
 
 float ClampVolume(float volume) {
   if (!(volume > 0)) return 0;  // also NaN
@@ -27,7 +33,13 @@ float ClampRate(float rate) {
 
 }  // namespace
 
-std::unique_ptr<SoundPool> SoundPool::Create(AudioBackend backend, int maxStreams) {
+namespace {
+
+// A pool on `backend`; when SDL_mixer cannot be opened, a silent one, and `fallBack` is called
+// so that later pools do not retry.
+template <class FallBack>
+std::unique_ptr<SoundPool> MakePool(AudioBackend backend, int maxStreams,
+                                    SilentSoundPool::TimeSource now, FallBack fallBack) {
   if (maxStreams < 1) {
     Log::Warning("SoundPool: " + std::to_string(maxStreams) + " streams asked for, using 1");
     maxStreams = 1;
@@ -36,14 +48,37 @@ std::unique_ptr<SoundPool> SoundPool::Create(AudioBackend backend, int maxStream
     std::string error;
     if (auto pool = detail::SdlSoundPool::Open(maxStreams, error)) return pool;
     Log::Warning("SoundPool: SDL_mixer could not be opened (" + error + "); sound is silent");
-    currentBackend = AudioBackend::Silent;
+    fallBack();
   }
-  return std::make_unique<SilentSoundPool>(maxStreams);
+  return std::make_unique<SilentSoundPool>(maxStreams, std::move(now));
 }
 
-void SoundPool::UseBackend(AudioBackend backend) { currentBackend = backend; }
+}  // namespace
 
-AudioBackend SoundPool::CurrentBackend() { return currentBackend; }
+std::unique_ptr<SoundPool> SoundPool::Create(AudioBackend backend, int maxStreams) {
+  return MakePool(backend, maxStreams, {}, [] {
+    if (AudioState* state = AudioService::For("SoundPool::Create"))
+      state->backend = AudioBackend::Silent;
+  });
+}
+
+std::unique_ptr<SoundPool> SoundPool::Create(Engine& engine, int maxStreams) {
+  // Timed by the engine's own clock, whichever engine is running when it is asked.
+  const Clock& clock = engine.Time();
+  AudioState& state = AudioService::Of(engine);
+  return MakePool(
+      state.backend, maxStreams, [&clock] { return clock.UnscaledTime(); },
+      [&state] { state.backend = AudioBackend::Silent; });
+}
+
+void SoundPool::UseBackend(AudioBackend backend) {
+  if (AudioState* state = AudioService::For("SoundPool::UseBackend")) state->backend = backend;
+}
+
+AudioBackend SoundPool::CurrentBackend() {
+  const AudioState* state = AudioService::For("SoundPool::CurrentBackend");
+  return state ? state->backend : AudioBackend::Silent;
+}
 
 SoundPool::SoundPool(int maxStreams) : streams_(static_cast<size_t>(std::max(1, maxStreams))) {}
 

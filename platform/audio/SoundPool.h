@@ -8,6 +8,8 @@
 
 namespace rs {
 
+class Engine;
+
 /// Which library plays sound: SDL_mixer on the desktop, or nothing at all (headless runs, tests).
 enum class AudioBackend { Sdl, Silent };
 
@@ -44,9 +46,14 @@ class SoundPool {
   static std::unique_ptr<SoundPool> Create(int maxStreams) {
     return Create(CurrentBackend(), maxStreams);
   }
+  /// Makes a pool on `engine`'s backend, a silent one timed by that engine's clock (the pool
+  /// must not outlive the engine).
+  static std::unique_ptr<SoundPool> Create(Engine& engine, int maxStreams);
   /// Chooses the backend for pools and audio sources made from now on; set once at start-up.
+  /// Each engine has its own choice; this sets the current engine's (Engine::CurrentFor), and
+  /// before any engine is made, the one every engine starts with.
   static void UseBackend(AudioBackend backend);
-  /// The backend chosen at start-up; Silent until one is chosen.
+  /// The current engine's backend; Silent until one is chosen.
   static AudioBackend CurrentBackend();
 
   SoundPool(const SoundPool&) = delete;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/core/ServiceState.h"
 
 namespace rs {
 
@@ -15,10 +16,7 @@ struct ApplicationState {
   bool asking = false;
 };
 
-ApplicationState& State() {
-  static ApplicationState state;
-  return state;
-}
+using ApplicationService = ServiceState<ApplicationState>;
 
 // The handler's answer; a failing handler must not trap the user in a window they closed.
 bool HandlerAgrees(const std::function<bool()>& handler) {
@@ -35,11 +33,14 @@ bool HandlerAgrees(const std::function<bool()>& handler) {
 }  // namespace
 
 void Application::SetWantsToQuit(std::function<bool()> handler) {
-  State().wantsToQuit = std::move(handler);
+  if (ApplicationState* state = ApplicationService::For("Application::SetWantsToQuit"))
+    state->wantsToQuit = std::move(handler);
 }
 
 void Application::Quit() {
-  ApplicationState& s = State();
+  ApplicationState* state = ApplicationService::For("Application::Quit");
+  if (!state) return;
+  ApplicationState& s = *state;
   if (s.asking || s.quitting) return;
   if (s.wantsToQuit) {
     s.asking = true;
@@ -51,8 +52,14 @@ void Application::Quit() {
   s.quitting = true;
 }
 
-bool Application::IsQuitting() { return State().quitting; }
+bool Application::IsQuitting() {
+  const ApplicationState* state = ApplicationService::For("Application::IsQuitting");
+  return state && state->quitting;
+}
 
-void Application::ResetQuit() { State().quitting = false; }
+void Application::ResetQuit() {
+  if (ApplicationState* state = ApplicationService::For("Application::ResetQuit"))
+    state->quitting = false;
+}
 
 }  // namespace rs

@@ -18,6 +18,7 @@ enum class NetworkReachability {
 
 /// Application services of the device: the quit request and the handler asked before it goes
 /// through. The backends end their frame loop after the frame in which a quit went through.
+/// Each engine has its own; the static calls act on the current engine's.
 class Application {
  public:
   Application() = delete;

@@ -1,5 +1,7 @@
 #include "platform/device/Screen.h"
 
+#include "platform/core/ServiceState.h"
+
 namespace rs {
 
 namespace {
@@ -10,23 +12,31 @@ struct ScreenState {
   float dpi = 400;
 };
 
-ScreenState& State() {
-  static ScreenState state;
-  return state;
+using ScreenService = ServiceState<ScreenState>;
+
+const ScreenState& Read(const char* call) {
+  static const ScreenState defaults;
+  return ScreenService::Read(call, defaults);
 }
 
 }  // namespace
 
-int Screen::Width() { return State().width; }
-int Screen::Height() { return State().height; }
-float Screen::Dpi() { return State().dpi; }
+int Screen::Width() { return Read("Screen::Width").width; }
+int Screen::Height() { return Read("Screen::Height").height; }
+float Screen::Dpi() { return Read("Screen::Dpi").dpi; }
+
+int Screen::Width(Engine& engine) { return ScreenService::Of(engine).width; }
+int Screen::Height(Engine& engine) { return ScreenService::Of(engine).height; }
+float Screen::Dpi(Engine& engine) { return ScreenService::Of(engine).dpi; }
 
 void Screen::SetWidth(int width) {
-  if (width >= 1) State().width = width;
+  if (width < 1) return;
+  if (ScreenState* state = ScreenService::For("Screen::SetWidth")) state->width = width;
 }
 
 void Screen::SetHeight(int height) {
-  if (height >= 1) State().height = height;
+  if (height < 1) return;
+  if (ScreenState* state = ScreenService::For("Screen::SetHeight")) state->height = height;
 }
 
 void Screen::SetSize(int width, int height) {
@@ -35,7 +45,8 @@ void Screen::SetSize(int width, int height) {
 }
 
 void Screen::SetDpi(float dpi) {
-  if (dpi > 0) State().dpi = dpi;
+  if (!(dpi > 0)) return;
+  if (ScreenState* state = ScreenService::For("Screen::SetDpi")) state->dpi = dpi;
 }
 
 }  // namespace rs

@@ -2,8 +2,12 @@
 
 namespace rs {
 
+class Engine;
+
 /// The screen (or window) the game draws to: size in pixels and density. Backends set it at
-/// start-up and on resizes; defaults are a 1080x1920 portrait phone at 400 dpi.
+/// start-up and on resizes; defaults are a 1080x1920 portrait phone at 400 dpi. Each engine has
+/// its own screen; the static calls act on the current engine's (a screen set before any engine
+/// is made is where every engine starts).
 class Screen {
  public:
   Screen() = delete;
@@ -14,6 +18,10 @@ class Screen {
   static int Height();
   /// Dots per inch; always positive.
   static float Dpi();
+  /// One engine's width, height and density, whichever engine is running.
+  static int Width(Engine& engine);
+  static int Height(Engine& engine);
+  static float Dpi(Engine& engine);
 
   /// Sets the width; values below 1 are ignored.
   static void SetWidth(int width);

@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/device/Screen.h"
@@ -15,18 +16,22 @@ namespace rs {
 
 namespace {
 
-// Enabled cameras in the order they were enabled; entries of destroyed cameras read empty.
-std::vector<Handle<Camera>>& EnabledCameras() {
-  static std::vector<Handle<Camera>> cameras;
-  return cameras;
-}
+// One engine's enabled cameras in the order they were enabled; entries of destroyed cameras
+// read empty.
+struct EnabledCameras : EngineExtension {
+  std::vector<Handle<Camera>> cameras;
+};
 
 constexpr float kMinDepth = 1e-7f;
 
 }  // namespace
 
 Camera* Camera::Main() {
-  for (const Handle<Camera>& handle : EnabledCameras()) {
+  Engine* engine = Engine::CurrentFor("Camera::Main");
+  if (!engine) return nullptr;
+  const EnabledCameras* enabled = engine->FindExtension<EnabledCameras>();
+  if (!enabled) return nullptr;
+  for (const Handle<Camera>& handle : enabled->cameras) {
     Camera* camera = handle.Get();
     if (camera && camera->IsActiveAndEnabled() && camera->GetGameObject().CompareTag("MainCamera"))
       return camera;
@@ -35,22 +40,23 @@ Camera* Camera::Main() {
 }
 
 void Camera::OnEnable() {
-  auto& cameras = EnabledCameras();
+  auto& cameras = GetEngine().Extension<EnabledCameras>().cameras;
   std::erase_if(cameras, [this](const Handle<Camera>& h) { return !h || h.Get() == this; });
   cameras.emplace_back(this);
 }
 
 void Camera::OnDisable() {
-  std::erase_if(EnabledCameras(),
+  std::erase_if(GetEngine().Extension<EnabledCameras>().cameras,
                 [this](const Handle<Camera>& h) { return !h || h.Get() == this; });
 }
 
 void Camera::SetFieldOfView(float degrees) { fieldOfView = std::clamp(degrees, 0.01f, 179.0f); }
 
-int Camera::PixelWidth() const { return Screen::Width(); }
-int Camera::PixelHeight() const { return Screen::Height(); }
+int Camera::PixelWidth() const { return Screen::Width(GetEngine()); }
+int Camera::PixelHeight() const { return Screen::Height(GetEngine()); }
 float Camera::Aspect() const {
-  return static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height());
+  return static_cast<float>(Screen::Width(GetEngine())) /
+         static_cast<float>(Screen::Height(GetEngine()));
 }
 
 Vector3 Camera::CameraDirection(Vector3 viewportPoint) const {
@@ -93,13 +99,14 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screenPoint) const {
 }
 
 Vector3 Camera::ScreenToViewportPoint(Vector3 screenPoint) const {
-  return Vector3(screenPoint.x / static_cast<float>(Screen::Width()),
-                 screenPoint.y / static_cast<float>(Screen::Height()), screenPoint.z);
+  return Vector3(screenPoint.x / static_cast<float>(Screen::Width(GetEngine())),
+                 screenPoint.y / static_cast<float>(Screen::Height(GetEngine())), screenPoint.z);
 }
 
 Vector3 Camera::ViewportToScreenPoint(Vector3 viewportPoint) const {
-  return Vector3(viewportPoint.x * static_cast<float>(Screen::Width()),
-                 viewportPoint.y * static_cast<float>(Screen::Height()), viewportPoint.z);
+  return Vector3(viewportPoint.x * static_cast<float>(Screen::Width(GetEngine())),
+                 viewportPoint.y * static_cast<float>(Screen::Height(GetEngine())),
+                 viewportPoint.z);
 }
 
 Matrix4x4 Camera::WorldToCameraMatrix() const {

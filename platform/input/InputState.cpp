@@ -5,11 +5,6 @@
 
 namespace rs {
 
-detail::InputData& detail::Input() {
-  static InputData data;
-  return data;
-}
-
 namespace {
 
 bool IsKey(KeyCode key) {
@@ -25,7 +20,9 @@ void TellEventSystem(Vector2 position, PointerPhase phase) {
 }  // namespace
 
 void InputState::BeginFrame() {
-  detail::InputData& d = detail::Input();
+  detail::InputData* data = detail::InputFor("InputState::BeginFrame");
+  if (!data) return;
+  detail::InputData& d = *data;
   d.pointerWentDown = false;
   d.pointerWentUp = false;
   d.pointerAtFrameStart = d.pointer;
@@ -34,7 +31,9 @@ void InputState::BeginFrame() {
 }
 
 void InputState::PointerDown(Vector2 position) {
-  detail::InputData& d = detail::Input();
+  detail::InputData* data = detail::InputFor("InputState::PointerDown");
+  if (!data) return;
+  detail::InputData& d = *data;
   d.pointer = position;
   if (!d.pointerHeld) {
     d.pointerHeld = true;
@@ -43,10 +42,15 @@ void InputState::PointerDown(Vector2 position) {
   }
 }
 
-void InputState::PointerMove(Vector2 position) { detail::Input().pointer = position; }
+void InputState::PointerMove(Vector2 position) {
+  if (detail::InputData* data = detail::InputFor("InputState::PointerMove"))
+    data->pointer = position;
+}
 
 void InputState::PointerUp(Vector2 position) {
-  detail::InputData& d = detail::Input();
+  detail::InputData* data = detail::InputFor("InputState::PointerUp");
+  if (!data) return;
+  detail::InputData& d = *data;
   d.pointer = position;
   if (!d.pointerHeld) return;
   d.pointerHeld = false;
@@ -56,7 +60,9 @@ void InputState::PointerUp(Vector2 position) {
 
 void InputState::KeyDown(KeyCode key) {
   if (!IsKey(key)) return;
-  detail::InputData& d = detail::Input();
+  detail::InputData* data = detail::InputFor("InputState::KeyDown");
+  if (!data) return;
+  detail::InputData& d = *data;
   const auto index = static_cast<size_t>(key);
   if (d.keysHeld[index]) return;
   d.keysHeld[index] = true;
@@ -65,7 +71,9 @@ void InputState::KeyDown(KeyCode key) {
 
 void InputState::KeyUp(KeyCode key) {
   if (!IsKey(key)) return;
-  detail::InputData& d = detail::Input();
+  detail::InputData* data = detail::InputFor("InputState::KeyUp");
+  if (!data) return;
+  detail::InputData& d = *data;
   const auto index = static_cast<size_t>(key);
   if (!d.keysHeld[index]) return;
   d.keysHeld[index] = false;
@@ -73,10 +81,12 @@ void InputState::KeyUp(KeyCode key) {
 }
 
 void InputState::Reset() {
-  const Vector2 pointer = detail::Input().pointer;
-  detail::Input() = detail::InputData{};
-  detail::Input().pointer = pointer;
-  detail::Input().pointerAtFrameStart = pointer;
+  detail::InputData* data = detail::InputFor("InputState::Reset");
+  if (!data) return;
+  const Vector2 pointer = data->pointer;
+  *data = detail::InputData{};
+  data->pointer = pointer;
+  data->pointerAtFrameStart = pointer;
 }
 
 }  // namespace rs

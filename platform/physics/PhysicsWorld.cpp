@@ -28,8 +28,8 @@ PhysicsWorld::~PhysicsWorld() {
   while (!bodies_.empty()) bodies_.back()->Leave();
 }
 
-PhysicsWorld* PhysicsWorld::Current() {
-  Engine* engine = Engine::Current();
+PhysicsWorld* PhysicsWorld::Current(const char* call) {
+  Engine* engine = Engine::CurrentFor(call);
   return engine ? &engine->Extension<PhysicsWorld>() : nullptr;
 }
 

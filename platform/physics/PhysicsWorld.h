@@ -33,8 +33,9 @@ class PhysicsWorld final : public EngineExtension {
   PhysicsWorld();
   ~PhysicsWorld() override;
 
-  /// The world of the running engine, made on first use; null when no engine is running.
-  static PhysicsWorld* Current();
+  /// The world of the current engine (Engine::CurrentFor, for the static call named `call`),
+  /// made on first use; null when there is none.
+  static PhysicsWorld* Current(const char* call = "PhysicsWorld::Current");
 
   /// Whether queries asked with QueryTriggerInteraction::UseGlobal see triggers; default true.
   bool QueriesHitTriggers() const { return queriesHitTriggers_; }

@@ -32,7 +32,8 @@ void Canvas::OnDestroy() {
 float Canvas::ScaleFactor() const {
   const Canvas& root = RootCanvas();
   if (const CanvasScaler* scaler = root.scaler_.Get(); scaler && scaler->Enabled())
-    return scaler->ScaleFactorFor(Vector2(Screen::Width(), Screen::Height()), Screen::Dpi());
+    return scaler->ScaleFactorFor(Vector2(Screen::Width(GetEngine()), Screen::Height(GetEngine())),
+                                  Screen::Dpi(GetEngine()));
   return root.scaleFactor_;
 }
 
@@ -55,7 +56,7 @@ RectTransform& Canvas::GetRectTransform() const { return RectTransform::Require(
 void Canvas::DriveRootRect(RectTransform& rect) {
   if (!Enabled() || !IsRootCanvas()) return;
   const float scale = ScaleFactor();
-  const Vector2 screen(Screen::Width(), Screen::Height());
+  const Vector2 screen(Screen::Width(GetEngine()), Screen::Height(GetEngine()));
   rect.anchorMin_ = Vector2(0, 0);
   rect.anchorMax_ = Vector2(0, 0);
   rect.pivot_ = Vector2(0.5f, 0.5f);
@@ -97,10 +98,10 @@ void Canvas::Collect(RectTransform& rect, bool rebuildMeshes) {
 }
 
 void Canvas::UpdateCanvases(bool rebuildMeshes) {
-  Engine* engine = Engine::Current();
+  Engine* engine = Engine::CurrentFor("Canvas::UpdateCanvases");
   if (!engine) return;
   // Copied first: an update may enable or disable canvases (mesh effects run user code).
-  static thread_local std::vector<Canvas*> roots;
+  std::vector<Canvas*>& roots = engine->Extension<CanvasRegistry>().UpdateScratch();
   GetRootCanvases(*engine, roots);
   for (Canvas* canvas : roots) canvas->UpdateCanvas(rebuildMeshes);
 }

@@ -17,9 +17,12 @@ class CanvasRegistry : public EngineExtension {
   void Remove(Canvas& canvas);
   /// The canvases still alive, in order; destroyed ones are dropped on the way.
   std::vector<Handle<Canvas>>& Canvases();
+  /// Room for the root canvases of one update, kept so that updates allocate nothing.
+  std::vector<Canvas*>& UpdateScratch() { return updateScratch_; }
 
  private:
   std::vector<Handle<Canvas>> canvases_;
+  std::vector<Canvas*> updateScratch_;
 };
 
 }  // namespace rs

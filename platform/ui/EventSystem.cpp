@@ -12,16 +12,16 @@
 
 namespace rs {
 
+EventSystem::EventSystem(Engine& engine) : engine_(&engine) {}
+
 EventSystem* EventSystem::Current() {
-  Engine* engine = Engine::Current();
+  Engine* engine = Engine::CurrentFor("EventSystem::Current");
   return engine ? &engine->Extension<EventSystem>() : nullptr;
 }
 
 void EventSystem::RaycastAll(Vector2 screenPoint, std::vector<RaycastResult>& results) {
   results.clear();
-  Engine* engine = Engine::Current();
-  if (!engine) return;
-  Canvas::GetRootCanvases(*engine, canvases_);
+  Canvas::GetRootCanvases(*engine_, canvases_);
   for (Canvas* canvas : canvases_) canvas->UpdateCanvas(false);
   for (size_t c = canvases_.size(); c-- > 0;) {
     const Canvas& canvas = *canvases_[c];

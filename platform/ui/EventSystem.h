@@ -11,6 +11,7 @@
 namespace rs {
 
 class Canvas;
+class Engine;
 class GameObject;
 
 /// A change of the primary pointer (mouse button or first touch).
@@ -28,7 +29,10 @@ enum class PointerPhase { Down, Up };
 /// escaping a handler is logged as an error naming the object, and delivery goes on.
 class EventSystem : public EngineExtension {
  public:
-  /// The event system of the current engine; null when no engine runs.
+  /// The event system of `engine`, over its canvases (made by Engine::Extension).
+  explicit EventSystem(Engine& engine);
+
+  /// The event system of the current engine (Engine::CurrentFor); null when there is none.
   static EventSystem* Current();
 
   /// Reports a press (Down) or release (Up) of the primary pointer at a screen point (pixels,
@@ -59,6 +63,7 @@ class EventSystem : public EngineExtension {
   template <class Handler>
   bool Execute(GameObject& target, void (Handler::*method)(PointerEventData&), const char* what);
 
+  Engine* engine_;  // the engine that owns this extension, so outlives it
   PointerEventData pointer_{this};
   std::vector<RaycastResult> results_;
   std::vector<Canvas*> canvases_;

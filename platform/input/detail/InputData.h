@@ -2,6 +2,7 @@
 
 #include <bitset>
 
+#include "platform/core/ServiceState.h"
 #include "platform/input/KeyCode.h"
 #include "platform/math/Vector.h"
 
@@ -19,7 +20,16 @@ struct InputData {
   std::bitset<kKeyCodeCount> keysWentUp;
 };
 
-/// The process's input.
-InputData& Input();
+/// Each engine's input (ServiceState: the current engine's for the static calls).
+using InputService = ServiceState<InputData>;
+
+/// The input an engine-style static call named `call` writes; null when there is none to write.
+inline InputData* InputFor(const char* call) { return InputService::For(call); }
+
+/// The input `call` reads: nothing pressed when there is none.
+inline const InputData& InputToRead(const char* call) {
+  static const InputData nothing;
+  return InputService::Read(call, nothing);
+}
 
 }  // namespace rs::detail
