@@ -347,6 +347,7 @@ void Engine::Step(float realDelta) {
   scheduler_.ResumeEndOfFrame();
   ProcessDestroys();
   CompactLists();
+  for (size_t i = 0; i < extensions_.size(); ++i) extensions_[i].second->FrameEnd();
 }
 
 void Engine::Destroy(GameObject& object, float delay) {

@@ -108,7 +108,8 @@ class Engine {
   }
 
   /// Runs one frame that lasted `realDelta` seconds: onFrameBegin, fixed steps with their physics
-  /// step and fixed waits, Update, routines, LateUpdate, drawing, end-of-frame waits, destructions.
+  /// step and fixed waits, Update, routines, LateUpdate, drawing, end-of-frame waits, destructions,
+  /// then every extension's FrameEnd.
   void Step(float realDelta);
   /// Runs the Start of every component enabled since the last flush.
   void FlushStarts();

@@ -9,6 +9,8 @@ class EngineExtension {
   virtual ~EngineExtension() = default;
   /// Called once per fixed step after the components' FixedUpdate, before onPhysicsStep.
   virtual void PhysicsStep(float fixedDeltaTime) { (void)fixedDeltaTime; }
+  /// Called once at the very end of every frame, after its pending destructions.
+  virtual void FrameEnd() {}
 };
 
 }  // namespace rs

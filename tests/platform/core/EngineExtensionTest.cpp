@@ -48,6 +48,35 @@ TEST(EngineExtensionTest, MadeOnceSteppedAfterFixedUpdateAndDestroyedAfterTheSce
   EXPECT_EQ(tail, expected);
 }
 
+class FrameEnds : public EngineExtension {
+ public:
+  void FrameEnd() override { journal->push_back("frame end"); }
+};
+
+class DestroyedLog : public Component {
+ public:
+  void OnDestroy() override { journal->push_back("OnDestroy"); }
+  void LateUpdate() override { journal->push_back("LateUpdate"); }
+};
+
+TEST(EngineExtensionTest, FrameEndRunsOncePerFrameAfterItsDestructions) {
+  std::vector<std::string> log;
+  journal = &log;
+  {
+    Engine engine;
+    engine.Extension<FrameEnds>();
+    GameObject& doomed = engine.CreateObject("Doomed");
+    doomed.AddComponent<DestroyedLog>();
+    engine.Step(0.02f);
+    engine.Destroy(doomed);
+    engine.Step(0.02f);
+  }
+  journal = nullptr;
+  const std::vector<std::string> expected = {"LateUpdate", "frame end", "LateUpdate", "OnDestroy",
+                                             "frame end"};
+  EXPECT_EQ(log, expected);
+}
+
 struct CountingWatcher : TransformWatcher {
   int moves = 0;
   void OnTransformMoved(Transform&) override { ++moves; }
