@@ -1,7 +1,12 @@
 # Helpers shared by the layer libraries, the tests and the benchmarks.
 
+# Folders named after EXCLUDE are left to libraries of their own.
 function(rs_add_layer target folder)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "EXCLUDE")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  foreach(excluded ${arg_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${excluded}/")
+  endforeach()
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${target} PUBLIC RS_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace rs::detail {
+
+/// A prepared statement, finalized with its owner.
+class SqliteStatement {
+ public:
+  SqliteStatement() = default;
+  SqliteStatement(sqlite3* db, std::string_view sql);
+  ~SqliteStatement();
+  SqliteStatement(SqliteStatement&& other) noexcept;
+  SqliteStatement& operator=(SqliteStatement&& other) noexcept;
+  sqlite3_stmt* Get() const { return stmt_; }
+  /// Steps once; returns SQLITE_ROW, SQLITE_DONE or an error code.
+  int Step() { return sqlite3_step(stmt_); }
+  /// Resets the statement and clears its bindings for the next use.
+  void Reset();
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+/// One open SQLite file with the statements the preference store runs on every commit.
+class SqliteConnection {
+ public:
+  /// Opens (creating when missing) the file; throws StorageError when SQLite cannot.
+  explicit SqliteConnection(const std::filesystem::path& path);
+  ~SqliteConnection();
+  SqliteConnection(const SqliteConnection&) = delete;
+  SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+  sqlite3* Get() const { return db_; }
+  /// The connection's last error message.
+  std::string Error() const { return sqlite3_errmsg(db_); }
+  /// Runs SQL without results; returns the SQLite result code.
+  int Execute(const char* sql);
+  /// Prepares the statements of a commit; false (with Error set) when the schema lacks them.
+  bool PrepareWrites();
+
+  SqliteStatement upsert;
+  SqliteStatement remove;
+  SqliteStatement begin;
+  SqliteStatement commit;
+  SqliteStatement rollback;
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+}  // namespace rs::detail
