@@ -5,6 +5,7 @@
 
 #include "app/Runner.h"
 #include "platform/backends/headless/InputScript.h"
+#include "platform/device/DateTime.h"
 #include "platform/scene/SceneLoader.h"
 
 namespace {
@@ -30,6 +31,13 @@ int main(int argc, char** argv) {
   app.add_option("--trace", o.trace, "write the event trace (JSON Lines) here");
   app.add_option("--seed", o.seed, "seed of the shared random generator");
   app.add_option("--data-dir", o.dataDir, "folder of stored preferences");
+  app.add_option("--now", o.now, "start the app's clock here, local time (YYYY-MM-DDTHH:MM:SS)")
+      ->check([](const std::string& text) {
+        return rs::DateTime::Parse(text) ? std::string()
+                                         : "expected a local date and time YYYY-MM-DDTHH:MM:SS, "
+                                           "got \"" +
+                                               text + "\"";
+      });
   app.add_option("--cache-dir", o.cacheDir, "folder of downloads");
   app.add_flag("--offline", o.offline, "no network");
   app.add_option("--size", o.size, "window size WxH");

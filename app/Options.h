@@ -23,6 +23,8 @@ struct Options {
   std::string trace;
   uint32_t seed = 0;
   std::string dataDir;
+  /// --now: the app clock's start, local time, "YYYY-MM-DDTHH:MM:SS"; empty for the real clock.
+  std::string now;
   std::string cacheDir;
   bool offline = false;
   std::string size;

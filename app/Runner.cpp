@@ -19,11 +19,13 @@
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/device/Application.h"
+#include "platform/device/DateTime.h"
 #include "platform/device/Screen.h"
 #include "platform/input/InputState.h"
 #include "platform/math/Random.h"
 #include "platform/scene/EngineComponents.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Canvas.h"
 
 namespace rs {
@@ -38,6 +40,20 @@ void Runner::OpenTrace() {
   if (options_.trace.empty()) return;
   trace_.open(options_.trace, std::ios::binary | std::ios::trunc);
   if (!trace_) throw std::runtime_error(options_.trace + ": cannot open the trace file");
+}
+
+void Runner::OpenPreferences(Engine& engine) const {
+  // --check only reads the scene: it keeps the preferences in memory and writes nothing.
+  if (options_.check) return;
+  std::filesystem::path dir;
+  try {
+    dir = options_.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options_.dataDir);
+    PrepareDataDir(dir);
+  } catch (const StorageError& e) {
+    throw std::invalid_argument(std::string(options_.dataDir.empty() ? "" : "--data-dir: ") +
+                                e.what());
+  }
+  PlayerPrefs::Open(engine, dir);
 }
 
 void Runner::ApplyScreenOptions() const {
@@ -137,6 +153,8 @@ int Runner::Run() {
   // Layout and mesh rebuilds of the canvases happen once a frame, where drawing would be.
   engine.onDraw = [] { Canvas::UpdateCanvases(); };
   if (window) window->Attach(engine);
+  if (!options_.now.empty()) SetAppClock(engine, *DateTime::Parse(options_.now));
+  OpenPreferences(engine);
   Trace::SetSink(
       [this](const std::string& line, const Trace::Fields& event) { WriteEvent(line, event); });
   const int logSink = Log::AddSink([](LogLevel level, std::string_view text) {
@@ -152,7 +170,13 @@ int Runner::Run() {
     }
   } unhook{logSink};
 
-  SceneLoader::Load(engine, options_.scene, AssetsRoot());
+  try {
+    SceneLoader::Load(engine, options_.scene, AssetsRoot());
+  } catch (...) {
+    // A scene that fails to load leaves the stored preferences as they were.
+    PlayerPrefs::Store().DiscardPending();
+    throw;
+  }
   if (options_.check) return Check(engine);
   if (World* world = MainScene::GetWorld())
     if (Player* player = world->GetPlayer()) playerName_ = player->Name();

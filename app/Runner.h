@@ -24,6 +24,7 @@ class Runner {
  private:
   void OpenTrace();
   void ApplyScreenOptions() const;
+  void OpenPreferences(Engine& engine) const;
   void WriteEvent(const std::string& line, const Trace::Fields& event);
   void PrintSummary(long frames) const;
   int Check(const Engine& engine) const;

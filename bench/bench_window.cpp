@@ -43,6 +43,12 @@ std::string Runner() {
   return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "railstrike").string();
 }
 
+/// Preferences of the benchmark's own, never the user's.
+std::string DataDir() {
+  return (std::filesystem::temp_directory_path() / ("rs-bench-window-" + std::to_string(getpid())))
+      .string();
+}
+
 double Seconds(WallClock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 /// Starts `argv` with its standard output on a pipe; returns the pid, -1 when it cannot start.
@@ -78,7 +84,7 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state, const char* screen) {
   for (auto _ : state) {
     const auto start = WallClock::now();
     int out = -1;
-    const pid_t pid = SpawnWithPipe({Runner(), "--frames", "1"}, out);
+    const pid_t pid = SpawnWithPipe({Runner(), "--frames", "1", "--data-dir", DataDir()}, out);
     if (pid < 0) {
       state.SkipWithError("cannot start the runner");
       break;

@@ -10,7 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/storage/PreferenceStore.h"
 #include "tests/support/RunnerProcess.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -133,6 +135,38 @@ TEST(RunnerTest, ScriptedTapOnTheDemoButtonIsTracedAsAClickInItsReleaseFrame) {
 TEST(RunnerTest, BadOptionExitsTwo) {
   Result r = RunRunner("--frames notanumber");
   EXPECT_EQ(r.status, 2);
+}
+
+/// Publishing settings and the preferences manager, whose start ends the first access.
+constexpr const char* kPrefsScene = R"({"objects":[
+  {"name":"Publish","components":[{"type":"PublishManager","releaseYear":2020,"releaseMonth":5,
+                                   "releaseDay":17,"releaseHour":9}]},
+  {"name":"Prefs","components":[{"type":"PlayerPrefsManager"}]}]})";
+
+TEST(RunnerPreferencesTest, StoredInTheXdgDataFolderOrInDataDir) {
+  rs::test::TempDir dir;
+  std::ofstream(dir / "scene.json") << kPrefsScene;
+  const std::string run = "--headless --frames 2 --scene " + (dir / "scene.json").string();
+  Result byXdg = RunRunner(run, "env XDG_DATA_HOME=" + (dir / "xdg").string());
+  ASSERT_EQ(byXdg.status, 0) << byXdg.err;
+  EXPECT_EQ(rs::PreferenceStore(dir / "xdg/railstrike/prefs.sqlite3").GetInt("FirstAccess", -1), 0);
+  Result byOption = RunRunner(run + " --data-dir " + (dir / "given/sub").string());
+  ASSERT_EQ(byOption.status, 0) << byOption.err;
+  EXPECT_EQ(rs::PreferenceStore(dir / "given/sub/prefs.sqlite3").GetInt("FirstAccess", -1), 0);
+}
+
+TEST(RunnerPreferencesTest, BadNowOrDataDirIsABadOptionOnOneLine) {
+  rs::test::TempDir dir;
+  std::ofstream(dir / "file") << "not a folder";
+  for (const std::string& option :
+       {std::string("--now 2027-02-30T10:00:00"), std::string("--now 2027-01-02"),
+        std::string("--now tomorrow"), "--data-dir " + (dir / "file").string()}) {
+    Result r = RunRunner("--headless --frames 1 " + option);
+    EXPECT_EQ(r.status, 2) << option;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << option << ": " << r.err;
+  }
+  Result good = RunRunner("--headless --frames 1 --now 2027-01-02T10:00:00");
+  EXPECT_EQ(good.status, 0) << good.err;
 }
 
 }  // namespace

@@ -28,14 +28,20 @@ inline std::string ReadFile(const std::filesystem::path& path) {
 
 /// Runs the runner named by RS_RUNNER (the build's binary by default) with `args`, prefixed by
 /// `environment` ("" or "env NAME=VALUE" and the like); the test's own paths need no quoting.
+/// XDG_DATA_HOME points into a fresh folder of the test's own.
 inline RunnerResult RunRunner(const std::string& args, const std::string& environment = "") {
   const char* runner = std::getenv("RS_RUNNER");
   if (!runner) runner = "build/bin/railstrike";
   const auto dir =
       std::filesystem::temp_directory_path() / ("rs-runner-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  const std::string command = environment + " " + runner + " " + args + " >" +
-                              (dir / "out").string() + " 2>" + (dir / "err").string();
+  // Every run starts with fresh preferences of its own, never the user's: a test that keeps
+  // them across runs passes --data-dir.
+  const auto data = dir / "data";
+  std::filesystem::remove_all(data);
+  const std::string command = "XDG_DATA_HOME=" + data.string() + " " + environment + " " + runner +
+                              " " + args + " >" + (dir / "out").string() + " 2>" +
+                              (dir / "err").string();
   const int raw = std::system(command.c_str());
   return {WEXITSTATUS(raw), ReadFile(dir / "out"), ReadFile(dir / "err")};
 }
