@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "framework/services/ObjectManager.h"
+#include "framework/services/PlayerPrefsManager.h"
+#include "framework/services/PublishManager.h"
 #include "game/combat/Bullet.h"
 #include "game/combat/CollisionDetector.h"
 #include "game/combat/Enemy.h"
@@ -62,6 +64,8 @@ void RegisterGameComponents() {
   Register<WinScreen>("WinScreen");
   Register<LoseScreen>("LoseScreen");
   Register<ObjectManager>("ObjectManager");
+  Register<PublishManager>("PublishManager");
+  Register<PlayerPrefsManager>("PlayerPrefsManager");
 }
 
 }  // namespace rs

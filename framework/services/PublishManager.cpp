@@ -1,0 +1,53 @@
+#include "framework/services/PublishManager.h"
+
+#include <stdexcept>
+
+#include "platform/core/GameObject.h"
+
+namespace rs {
+
+Handle<PublishManager> PublishManager::instance_;
+
+void PublishManager::Reflect(FieldList<PublishManager>& f) {
+  f.Field("releaseYear", &PublishManager::releaseYear);
+  f.Field("releaseMonth", &PublishManager::releaseMonth);
+  f.Field("releaseDay", &PublishManager::releaseDay);
+  f.Field("releaseHour", &PublishManager::releaseHour);
+  f.Field("domain", &PublishManager::domain);
+  f.Field("controllerFolder", &PublishManager::controllerFolder);
+  f.Field("gameFolder", &PublishManager::gameFolder);
+  f.Field("androidProductPage", &PublishManager::androidProductPage);
+}
+
+void PublishManager::Awake() {
+  if (instance_ && instance_.Get() != this) {
+    GetGameObject().SetActive(false);
+    return;
+  }
+  instance_ = this;
+  releaseDate = DateTime::FromParts(releaseYear, releaseMonth, releaseDay, releaseHour);
+  if (!releaseDate)
+    throw std::invalid_argument("PublishManager: releaseYear " + std::to_string(releaseYear) +
+                                ", releaseMonth " + std::to_string(releaseMonth) + ", releaseDay " +
+                                std::to_string(releaseDay) + " and releaseHour " +
+                                std::to_string(releaseHour) + " do not form a date and hour");
+}
+
+PublishManager& PublishManager::Live() {
+  PublishManager* live = Instance();
+  if (!live) throw std::logic_error("PublishManager: no publishing settings in the scene");
+  return *live;
+}
+
+const std::string& PublishManager::Domain() { return Live().domain; }
+const std::string& PublishManager::ControllerFolder() { return Live().controllerFolder; }
+const std::string& PublishManager::GameFolder() { return Live().gameFolder; }
+
+DateTime PublishManager::ReleaseDate() {
+  PublishManager& live = Live();
+  if (!live.releaseDate)
+    throw std::logic_error("PublishManager: the release fields do not form a date");
+  return *live.releaseDate;
+}
+
+}  // namespace rs

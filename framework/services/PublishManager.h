@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Reflection.h"
+#include "platform/device/DateTime.h"
+
+namespace rs {
+
+/// The app's publishing facts, set per game in the scene: its release date and hour, its store
+/// page and the folders of the maker's web server. One per scene; a duplicate switches its own
+/// object off when created.
+class PublishManager : public Component {
+ public:
+  /// The maker's developer page in the app store.
+  static constexpr const char* AndroidDeveloperStore =
+      "https://play.google.com/store/apps/developer?id=Rail+Strike+Studio";
+  /// The store's product-page address up to and including "id="; a package name appended to it
+  /// gives that app's page.
+  static constexpr const char* AndroidStorePrefix =
+      "https://play.google.com/store/apps/details?id=";
+
+  /// The app's release date and hour, local time.
+  int releaseYear = 0;
+  int releaseMonth = 0;
+  int releaseDay = 0;
+  int releaseHour = 0;
+  /// Root address of the maker's web server.
+  std::string domain = "https://www.railstrike.example";
+  /// Folder on that server holding the cross-promotion catalogue files.
+  std::string controllerFolder;
+  /// A further folder name on that server, published for the game.
+  std::string gameFolder;
+  /// Full address of this app's product page in the store.
+  std::string androidProductPage;
+
+  static void Reflect(FieldList<PublishManager>& f);
+
+  /// The live instance, or null before one was created.
+  static PublishManager* Instance() { return instance_.Get(); }
+  /// The live instance's fields; throw std::logic_error when there is none.
+  static const std::string& Domain();
+  static const std::string& ControllerFolder();
+  static const std::string& GameFolder();
+  /// The release date and hour, minute and second 0. Throws std::logic_error when there is no
+  /// instance or its release fields did not form a date.
+  static DateTime ReleaseDate();
+
+  /// Claims Instance (a duplicate switches its object off), then builds the release date; release
+  /// fields that form no date and hour throw std::invalid_argument naming them.
+  void Awake() override;
+
+ private:
+  static PublishManager& Live();
+
+  static Handle<PublishManager> instance_;
+  std::optional<DateTime> releaseDate;
+};
+
+}  // namespace rs

@@ -1,0 +1,294 @@
+#include "framework/services/PlayerPrefsManager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "framework/services/PublishManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "tests/support/TempDir.h"
+
+namespace rs {
+namespace {
+
+using PPM = PlayerPrefsManager;
+
+/// Warnings logged while the fixture lives.
+class WarningLog {
+ public:
+  WarningLog()
+      : token_(Log::AddSink([this](LogLevel level, std::string_view text) {
+          if (level == LogLevel::Warning) lines.emplace_back(text);
+        })) {}
+  ~WarningLog() { Log::RemoveSink(token_); }
+  std::vector<std::string> lines;
+
+ private:
+  int token_;
+};
+
+/// An engine with publishing settings released 17 May 2020 at 09:00 and a memory-only store.
+class PlayerPrefsManagerTest : public testing::Test {
+ protected:
+  PlayerPrefsManagerTest() { AddPublishManager(2020, 5, 17, 9); }
+  PublishManager& AddPublishManager(int year, int month, int day, int hour) {
+    auto object = engine.CreateDetached("Publish");
+    auto& publish = object->AddComponent<PublishManager>();
+    publish.releaseYear = year;
+    publish.releaseMonth = month;
+    publish.releaseDay = day;
+    publish.releaseHour = hour;
+    engine.AddToScene(std::move(object));
+    return publish;
+  }
+  void SetLastAccess(const DateTime& at) {
+    PPM::SetLastAccessYear(at.Year());
+    PPM::SetLastAccessMonth(at.Month());
+    PPM::SetLastAccessDay(at.Day());
+    PPM::SetLastAccessHour(at.Hour());
+    PPM::SetLastAccessMinute(at.Minute());
+  }
+
+  Engine engine;
+};
+
+TEST_F(PlayerPrefsManagerTest, AFreshInstallReadsTheTableDefaults) {
+  EXPECT_EQ(PPM::Name(), "Player");
+  EXPECT_EQ(PPM::CountryName(), "");
+  EXPECT_EQ(PPM::UsedNameMake(), "");
+  EXPECT_EQ(PPM::SelectedCharacter(), 0);
+  EXPECT_EQ(PPM::GetCharacterState(3), CharacterState::Lock);
+  EXPECT_EQ(PPM::MainRank(), 1);
+  EXPECT_EQ(PPM::Exp(), 0);
+  EXPECT_TRUE(PPM::FirstAccess());
+  EXPECT_FALSE(PPM::FinishTutorial());
+  EXPECT_EQ(PPM::AccessDayNum(), 0);
+  EXPECT_EQ(PPM::AccessDayInRowNum(), 1);
+  EXPECT_TRUE(PPM::SoundState());
+  EXPECT_TRUE(PPM::HouseAdPopupState());
+  EXPECT_FALSE(PPM::RateApp());
+  EXPECT_FALSE(PPM::TodayRateApp());
+  EXPECT_EQ(PPM::GetProperty("Coins"), 0);
+  EXPECT_EQ(PPM::GetProperty("Coins", 5), 5);
+  EXPECT_EQ(PPM::LastAccessDateTime(), DateTime(2020, 5, 17, 0, 0));
+  EXPECT_EQ(PPM::LastUpdateHouseAdPopup(), DateTime(2020, 5, 17, 9));
+  EXPECT_EQ(PPM::LastUpdateHouseAdNative(), DateTime(2020, 5, 17, 9));
+  EXPECT_FALSE(PlayerPrefs::HasKey("Name"));  // reading writes nothing
+}
+
+TEST_F(PlayerPrefsManagerTest, KeysAreStoredUnderTheirExactNames) {
+  PPM::SetSelectedCharacter(2);
+  PPM::SetCharacterState(3, CharacterState::Played);
+  PPM::SetShowAdNum(12, 4);
+  PPM::SetFinishTutorial(true);
+  PPM::UpdateLastHouseAdNativeDate(DateTime(2026, 12, 31, 23, 45));
+  PPM::SetProperty("Coins", 9);
+  EXPECT_EQ(PlayerPrefs::GetInt("SelectedCharecter"), 2);
+  EXPECT_EQ(PlayerPrefs::GetInt("CharacterState3"), 3);
+  EXPECT_EQ(PlayerPrefs::GetInt("ShowAdNum12"), 4);
+  EXPECT_EQ(PlayerPrefs::GetInt("FinishTutorial"), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("HouseAdNativeYear"), 2026);
+  EXPECT_EQ(PlayerPrefs::GetInt("HouseAdNativeHour"), 23);
+  EXPECT_EQ(PPM::LastUpdateHouseAdNative(), DateTime(2026, 12, 31, 23));  // minutes dropped
+  EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 9);
+}
+
+struct BoolCase {
+  const char* key;
+  int stored;
+  std::function<bool()> read;
+  bool expected;
+};
+
+TEST_F(PlayerPrefsManagerTest, BoolsReadNonZeroOrEqualsOneAsEachKeySays) {
+  const std::vector<BoolCase> cases = {
+      {"SoundState", 2, PPM::SoundState, false},  // equals one
+      {"SoundState", 1, PPM::SoundState, true},
+      {"SoundState", 0, PPM::SoundState, false},
+      {"HouseAdPopupState", -1, PPM::HouseAdPopupState, false},
+      {"RateApp", 2, PPM::RateApp, true},  // non-zero
+      {"RateApp", -1, PPM::RateApp, true},
+      {"RateApp", 0, PPM::RateApp, false},
+      {"FirstAccess", 0, PPM::FirstAccess, false},
+      {"NativeClicked", 7, PPM::NativeClicked, true},
+  };
+  for (const auto& c : cases) {
+    PlayerPrefs::SetInt(c.key, c.stored);
+    EXPECT_EQ(c.read(), c.expected) << c.key << " holding " << c.stored;
+  }
+  PPM::SetSocial(true);
+  EXPECT_EQ(PlayerPrefs::GetInt("Social"), 1);
+  PPM::SetSoundState(false);
+  EXPECT_EQ(PlayerPrefs::GetInt("SoundState"), 0);
+}
+
+TEST(StringToIntListTest, DecodesTheCommaListAndRefusesOtherText) {
+  EXPECT_EQ(PPM::StringToIntList(""), std::vector<int>{});
+  EXPECT_EQ(PPM::StringToIntList("4,0,12"), (std::vector<int>{4, 0, 12}));
+  EXPECT_EQ(PPM::StringToIntList("7"), std::vector<int>{7});
+  EXPECT_EQ(PPM::StringToIntList("-3,+5"), (std::vector<int>{-3, 5}));
+  for (const char* bad : {"4,", ",4", "4,,5", "a", "4;5", "1.5", "99999999999"})
+    EXPECT_THROW(PPM::StringToIntList(bad), std::invalid_argument) << bad;
+}
+
+struct DayCase {
+  const char* lastAccess;
+  bool after;
+  bool veryNext;
+};
+
+TEST_F(PlayerPrefsManagerTest, DayAccessChecksAtTheDayBoundaries) {
+  SetAppClock(engine, DateTime(2027, 1, 2, 10, 0));
+  const std::vector<DayCase> cases = {
+      {"2027-01-01T23:59:00", true, true},    // yesterday, late
+      {"2027-01-01T00:01:00", true, true},    // yesterday, early
+      {"2027-01-01T00:00:00", true, false},   // exactly one day before today's midnight
+      {"2026-12-31T23:59:00", true, false},   // two days back
+      {"2027-01-02T00:00:00", false, false},  // today at midnight
+      {"2027-01-02T09:59:00", false, false},
+      {"2027-01-03T08:00:00", false, false},  // a clock set back
+  };
+  for (const auto& c : cases) {
+    SetLastAccess(*DateTime::Parse(c.lastAccess));
+    EXPECT_EQ(PPM::CheckAfterDayAccess(), c.after) << c.lastAccess;
+    EXPECT_EQ(PPM::CheckVeryNextDayAccess(), c.veryNext) << c.lastAccess;
+  }
+}
+
+TEST_F(PlayerPrefsManagerTest, UpdateLastAccessReadsTheAppClockAsFramesAdvanceIt) {
+  SetAppClock(engine, DateTime(2027, 1, 2, 23, 59, 30));
+  engine.Time().SetTimeScale(0);  // a paused game still sees the day change
+  for (int i = 0; i < 40; ++i) engine.Step(1.0f);
+  PPM::UpdateLastAccess();
+  EXPECT_EQ(PPM::LastAccessDateTime(), DateTime(2027, 1, 3, 0, 0));
+  EXPECT_FALSE(PPM::CheckAfterDayAccess());
+}
+
+struct ExpCase {
+  int rank;
+  int exp;
+  std::vector<int> takes;
+  int expectedRank;
+  int expectedExp;
+};
+
+TEST_F(PlayerPrefsManagerTest, TakeExpRaisesOneRankPerTotalReached) {
+  const std::vector<ExpCase> cases =
+      {
+          {1, 0, {24}, 1, 24},     {1, 0, {24, 1}, 2, 25}, {1, 0, {80}, 3, 80},
+          {1, 0, {250}, 5, 250},   {3, 80, {70}, 4, 150},  {2, 30, {0}, 2, 30},
+          {4, 200, {-60}, 4, 140},  // a loss never lowers the rank
+      };
+  for (const auto& c : cases) {
+    PPM::SetMainRank(c.rank);
+    PPM::SetExp(c.exp);
+    for (int take : c.takes) PPM::TakeExp(take);
+    EXPECT_EQ(PPM::MainRank(), c.expectedRank) << "from rank " << c.rank << ", exp " << c.exp;
+    EXPECT_EQ(PPM::Exp(), c.expectedExp) << "from rank " << c.rank << ", exp " << c.exp;
+  }
+  PPM::SetMainRank(3);
+  PPM::SetExp(80);
+  EXPECT_EQ(PPM::GetCurMainRankExp(), 80 - 75);
+}
+
+TEST(ExperienceTableTest, TotalsIntervalsAndInGameRanks) {
+  const std::vector<int> totals = {0, 25, 75, 150, 250, 375};
+  for (int r = 5; r >= 0; --r) EXPECT_EQ(PPM::GetTotalMainRankExp(r), totals[r]) << r;
+  EXPECT_EQ(PPM::GetTotalMainRankExp(40), 25 * 40 * 41 / 2);
+  EXPECT_THROW(PPM::GetTotalMainRankExp(-1), std::out_of_range);
+  EXPECT_EQ(PPM::GetMainRankExpInterval(4), 100);
+  EXPECT_EQ(PPM::GetIngameRankExp(1), 50);
+  EXPECT_EQ(PPM::GetIngameRankExp(11), 0);
+  EXPECT_EQ(PPM::GetIngameRankExp(13), -10);
+}
+
+TEST_F(PlayerPrefsManagerTest, StoredDatesThatFormNoDateReadAsTheReleaseDateWithAWarning) {
+  WarningLog log;
+  PPM::SetLastAccessMonth(13);
+  EXPECT_EQ(PPM::LastAccessDateTime(), DateTime(2020, 5, 17, 9));
+  PPM::SetLastUpdateHouseAdPopupMonth(2);
+  PPM::SetLastUpdateHouseAdPopupDay(30);
+  EXPECT_EQ(PPM::LastUpdateHouseAdPopup(), DateTime(2020, 5, 17, 9));
+  PPM::SetLastUpdateHouseAdNativeHour(24);
+  EXPECT_EQ(PPM::LastUpdateHouseAdNative(), DateTime(2020, 5, 17, 9));
+  ASSERT_EQ(log.lines.size(), 3u);
+  EXPECT_NE(log.lines[0].find("2020-13-17"), std::string::npos) << log.lines[0];
+  // The next-day check goes on: the last access counts as the release date.
+  SetAppClock(engine, DateTime(2027, 1, 2, 10, 0));
+  EXPECT_TRUE(PPM::CheckAfterDayAccess());
+}
+
+TEST_F(PlayerPrefsManagerTest, StartEndsTheFirstAccessAndADuplicateSwitchesItselfOff) {
+  GameObject& first = engine.CreateObject("Prefs");
+  first.AddComponent<PlayerPrefsManager>();
+  EXPECT_TRUE(PPM::FirstAccess());
+  engine.Step(0.02f);
+  EXPECT_EQ(PPM::Instance(), first.GetComponent<PlayerPrefsManager>());
+  EXPECT_FALSE(PPM::FirstAccess());
+  EXPECT_EQ(PlayerPrefs::GetInt("FirstAccess", -1), 0);
+  GameObject& second = engine.CreateObject("Prefs2");
+  second.AddComponent<PlayerPrefsManager>();
+  engine.Step(0.02f);
+  EXPECT_FALSE(second.ActiveSelf());
+  EXPECT_EQ(PPM::Instance(), first.GetComponent<PlayerPrefsManager>());
+}
+
+TEST(PlayerPrefsManagerFileTest, ValuesSurviveARestartOfTheApp) {
+  test::TempDir dir;
+  for (int start = 0; start < 2; ++start) {
+    Engine engine;
+    PlayerPrefs::Open(engine, dir.Path());
+    if (start == 0) {
+      PPM::SetName("Ana");
+      PPM::TakeExp(80);
+      PPM::SetUsedNameMake("4,0,12");
+    } else {
+      EXPECT_EQ(PPM::Name(), "Ana");
+      EXPECT_EQ(PPM::MainRank(), 3);
+      EXPECT_EQ(PPM::StringToIntList(PPM::UsedNameMake()), (std::vector<int>{4, 0, 12}));
+    }
+  }
+}
+
+TEST(PublishManagerTest, ReleaseDateEndpointsAndADuplicate) {
+  Engine engine;
+  auto object = engine.CreateDetached("Publish");
+  auto& publish = object->AddComponent<PublishManager>();
+  publish.releaseYear = 2020;
+  publish.releaseMonth = 5;
+  publish.releaseDay = 17;
+  publish.releaseHour = 9;
+  publish.controllerFolder = "houseads";
+  engine.AddToScene(std::move(object));
+  EXPECT_EQ(PublishManager::ReleaseDate().ToString(), "2020-05-17T09:00:00");
+  EXPECT_EQ(PublishManager::ControllerFolder(), "houseads");
+  EXPECT_EQ(PublishManager::Domain(), "https://www.railstrike.example");
+  EXPECT_EQ(std::string(PublishManager::AndroidStorePrefix)
+                .substr(std::string(PublishManager::AndroidStorePrefix).size() - 3),
+            "id=");
+  GameObject& second = engine.CreateObject("Publish2");
+  second.AddComponent<PublishManager>();
+  EXPECT_FALSE(second.ActiveSelf());
+  EXPECT_EQ(PublishManager::Instance(), &publish);
+}
+
+TEST(PublishManagerTest, ReleaseFieldsThatFormNoDateFailTheCreationStepByName) {
+  Engine engine;
+  std::vector<std::string> errors;
+  const int sink = Log::AddSink([&](LogLevel level, std::string_view text) {
+    if (level == LogLevel::Error) errors.emplace_back(text);
+  });
+  engine.CreateObject("Publish").AddComponent<PublishManager>();  // fields left at 0
+  Log::RemoveSink(sink);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("releaseMonth 0"), std::string::npos) << errors[0];
+  EXPECT_THROW(PublishManager::ReleaseDate(), std::logic_error);
+}
+
+}  // namespace
+}  // namespace rs
