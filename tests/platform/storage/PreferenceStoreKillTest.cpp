@@ -57,14 +57,15 @@ int Drain(int fd, int last) {
 
 std::string IntegrityCheck(const std::filesystem::path& file) {
   sqlite3* db = nullptr;
-  std::string result = "<cannot open>";
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+  std::string result;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK &&
         sqlite3_step(s) == SQLITE_ROW)
       result = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
     sqlite3_finalize(s);
   }
+  if (result.empty()) result = std::string("<cannot check: ") + sqlite3_errmsg(db) + ">";
   sqlite3_close(db);
   return result;
 }
@@ -103,6 +104,10 @@ TEST(PreferenceStoreKillTest, EveryFinishedFrameSurvivesFiftySigkills) {
     reported = Drain(fds[0], reported);
     close(fds[0]);
 
+    if (!std::filesystem::exists(file)) {  // killed before it made the file
+      ASSERT_EQ(reported, 0) << "after kill " << kill;
+      continue;
+    }
     ASSERT_EQ(IntegrityCheck(file), "ok") << "after kill " << kill;
     PreferenceStore store(file);
     ASSERT_TRUE(store.MovedAside().empty()) << "after kill " << kill;
