@@ -171,7 +171,7 @@ int Runner::Run() {
   } unhook{logSink};
 
   try {
-    SceneLoader::Load(engine, options_.scene, AssetsRoot());
+    SceneLoader::Load(engine, options_.scene, AssetsRoot(), ApplySceneSettings);
   } catch (...) {
     // A scene that fails to load leaves the stored preferences as they were.
     PlayerPrefs::Store().DiscardPending();

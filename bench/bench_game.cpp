@@ -51,7 +51,7 @@ struct DefaultStage {
     RegisterGameComponents();
     Screen::SetSize(1080, 1920);
     InputState::Reset();
-    SceneLoader::Load(engine, Assets() / "scenes/main.json", Assets());
+    SceneLoader::Load(engine, Assets() / "scenes/main.json", Assets(), ApplySceneSettings);
   }
   void Frame() {
     InputState::BeginFrame();

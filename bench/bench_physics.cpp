@@ -60,7 +60,7 @@ Fixture DefaultStage() {
     RegisterGameComponents();
     made.engine = std::make_unique<Engine>();
     const std::filesystem::path assets = std::filesystem::path(RS_SOURCE_DIR) / "assets";
-    SceneLoader::Load(*made.engine, assets / "scenes" / "main.json", assets);
+    SceneLoader::Load(*made.engine, assets / "scenes" / "main.json", assets, ApplySceneSettings);
     for (int i = 0; i < 3; ++i) made.engine->Step(1 / 60.0f);
     AddCameraRays(made);
     // Query points where detectors look: around every collider's object.

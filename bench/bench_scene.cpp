@@ -9,9 +9,9 @@
 
 #include <unistd.h>
 
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/MathFields.h"
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/EngineComponents.h"
 #include "platform/scene/SceneLoader.h"
 

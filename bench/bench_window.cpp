@@ -135,7 +135,7 @@ struct WindowedStage {
     window = std::make_unique<DesktopWindow>(settings);
     engine = std::make_unique<Engine>();
     window->Attach(*engine);
-    SceneLoader::Load(*engine, Assets() / "scenes/main.json", Assets());
+    SceneLoader::Load(*engine, Assets() / "scenes/main.json", Assets(), ApplySceneSettings);
     // The drawing step is wrapped to count what it allocates.
     draw = std::move(engine->onDraw);
     engine->onDraw = [this] {

@@ -17,7 +17,7 @@
 #include "game/units/Unit.h"
 #include "game/units/UnitPath.h"
 #include "game/units/UnitPathPoint.h"
-#include "platform/scene/ComponentRegistry.h"
+#include "platform/core/ComponentRegistry.h"
 
 namespace rs {
 

@@ -1,7 +1,7 @@
 #include "framework/ui/FrameworkUiComponents.h"
 
 #include "framework/ui/UiDemo.h"
-#include "platform/scene/ComponentRegistry.h"
+#include "platform/core/ComponentRegistry.h"
 
 namespace rs {
 

@@ -1,7 +1,7 @@
 #include "platform/audio/AudioComponents.h"
 
 #include "platform/audio/AudioSource.h"
-#include "platform/scene/ComponentRegistry.h"
+#include "platform/core/ComponentRegistry.h"
 
 namespace rs {
 

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "platform/audio/SilentSoundPool.h"
-#include "platform/audio/detail/SdlSoundPool.h"
 #include "platform/core/Log.h"
 #include "platform/core/ServiceState.h"
 
@@ -19,6 +18,9 @@ struct AudioState {
 };
 
 using AudioService = ServiceState<AudioState>;
+
+// How pools on AudioBackend::Sdl are opened, when a desktop backend is linked.
+SoundPool::Opener sdlOpener = nullptr;
 
 float ClampVolume(float volume) {
   if (!(volume > 0)) return 0;  // also NaN
@@ -46,7 +48,10 @@ std::unique_ptr<SoundPool> MakePool(AudioBackend backend, int maxStreams,
   }
   if (backend == AudioBackend::Sdl) {
     std::string error;
-    if (auto pool = detail::SdlSoundPool::Open(maxStreams, error)) return pool;
+    if (!sdlOpener)
+      error = "no desktop backend in this program";
+    else if (auto pool = sdlOpener(maxStreams, error))
+      return pool;
     Log::Warning("SoundPool: SDL_mixer could not be opened (" + error + "); sound is silent");
     fallBack();
   }
@@ -54,6 +59,8 @@ std::unique_ptr<SoundPool> MakePool(AudioBackend backend, int maxStreams,
 }
 
 }  // namespace
+
+void SoundPool::SetSdlOpener(Opener opener) { sdlOpener = opener; }
 
 std::unique_ptr<SoundPool> SoundPool::Create(AudioBackend backend, int maxStreams) {
   return MakePool(backend, maxStreams, {}, [] {

@@ -49,6 +49,11 @@ class SoundPool {
   /// Makes a pool on `engine`'s backend, a silent one timed by that engine's clock (the pool
   /// must not outlive the engine).
   static std::unique_ptr<SoundPool> Create(Engine& engine, int maxStreams);
+  /// Opens a pool on SDL_mixer, or returns null with `error` set when it cannot.
+  using Opener = std::unique_ptr<SoundPool> (*)(int maxStreams, std::string& error);
+  /// How pools on AudioBackend::Sdl are opened; the desktop backend sets it at start-up. Without
+  /// one, such pools are silent as when SDL_mixer cannot be opened.
+  static void SetSdlOpener(Opener opener);
   /// Chooses the backend for pools and audio sources made from now on; set once at start-up.
   /// Each engine has its own choice; this sets the current engine's (Engine::CurrentFor), and
   /// before any engine is made, the one every engine starts with.

@@ -37,4 +37,15 @@ void Component::StopCoroutine(RoutineHandle handle) {
 
 void Component::StopAllCoroutines() { GetEngine().Routines().StopAll(*this); }
 
+void Component::LogRoutineError(RoutineHost& host, const std::exception_ptr& error) {
+  const std::string& path = static_cast<Component&>(host).GetGameObject().Path();
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    Log::Error("Exception in a routine of " + path + ": " + e.what());
+  } catch (...) {
+    Log::Error("Exception in a routine of " + path);
+  }
+}
+
 }  // namespace rs

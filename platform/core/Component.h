@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <type_traits>
 
 #include "platform/core/Object.h"
 #include "platform/core/Reflection.h"
+#include "platform/routines/RoutineHost.h"
 
 namespace rs {
 
@@ -23,18 +25,10 @@ enum HookMask : uint8_t {
   kHookLateUpdate = 4,
 };
 
-/// Handle of a started timed routine; reads as not running once the routine has ended or stopped.
-struct RoutineHandle {
-  uint32_t slot = 0;
-  uint32_t generation = 0;
-  explicit operator bool() const { return generation != 0; }
-  friend bool operator==(RoutineHandle, RoutineHandle) = default;
-};
-
 /// A behaviour attached to a game object. The engine calls the hooks below; a subclass overrides
 /// the ones it needs (they are public so the engine can tell at compile time which steps exist)
 /// and never has to call the base's hook for the engine's sake.
-class Component : public Object {
+class Component : public Object, public RoutineHost {
  public:
   Component() = default;
   ~Component() override;
@@ -82,14 +76,15 @@ class Component : public Object {
   const ComponentType* Type() const { return type_; }
 
  private:
+  /// Logs a routine's exception with the path of the object hosting it.
+  static void LogRoutineError(RoutineHost& host, const std::exception_ptr& error);
+
   friend class GameObject;
   friend class Engine;
-  friend class Scheduler;
 
   GameObject* gameObject_ = nullptr;
   Transform* transform_ = nullptr;  // the object's transform, cached for hot paths
   const ComponentType* type_ = nullptr;
-  uint32_t firstRoutine_ = UINT32_MAX;  // head of this host's routine list in the scheduler
   uint32_t listIndex_[3] = {UINT32_MAX, UINT32_MAX, UINT32_MAX};
   uint8_t hooks_ = 0;
   bool enabled_ = true;

@@ -20,7 +20,7 @@ uint32_t FreeWorldSlot(const std::array<Engine*, kMaxEngines>& alive) {
 
 }  // namespace
 
-Engine::Engine() : world_(FreeWorldSlot(alive_)), scheduler_(clock_) {
+Engine::Engine() : world_(FreeWorldSlot(alive_)), scheduler_(clock_, &Component::LogRoutineError) {
   alive_[world_] = this;
   sole_ = ++aliveCount_ == 1 ? this : nullptr;
 }

@@ -9,10 +9,10 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/core/Clock.h"
 #include "platform/core/EngineExtension.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/routines/Clock.h"
 #include "platform/routines/Scheduler.h"
 
 namespace rs {

@@ -1,7 +1,7 @@
 #include "platform/input/InputComponents.h"
 
+#include "platform/core/ComponentRegistry.h"
 #include "platform/input/Camera.h"
-#include "platform/scene/ComponentRegistry.h"
 
 namespace rs {
 

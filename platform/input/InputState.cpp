@@ -1,7 +1,6 @@
 #include "platform/input/InputState.h"
 
 #include "platform/input/detail/InputData.h"
-#include "platform/ui/EventSystem.h"
 
 namespace rs {
 
@@ -12,12 +11,16 @@ bool IsKey(KeyCode key) {
   return value > 0 && value < kKeyCodeCount;
 }
 
-// Presses and releases reach the user interface as well; the game's own input sees them too.
-void TellEventSystem(Vector2 position, PointerPhase phase) {
-  if (EventSystem* events = EventSystem::Current()) events->OnPointer(position, phase);
+InputState::PointerListener pointerListener = nullptr;
+
+// Presses and releases reach the listener as well; the game's own input sees them too.
+void TellListener(Vector2 position, bool down) {
+  if (pointerListener) pointerListener(position, down);
 }
 
 }  // namespace
+
+void InputState::SetPointerListener(PointerListener listener) { pointerListener = listener; }
 
 void InputState::BeginFrame() {
   detail::InputData* data = detail::InputFor("InputState::BeginFrame");
@@ -38,7 +41,7 @@ void InputState::PointerDown(Vector2 position) {
   if (!d.pointerHeld) {
     d.pointerHeld = true;
     d.pointerWentDown = true;
-    TellEventSystem(position, PointerPhase::Down);
+    TellListener(position, true);
   }
 }
 
@@ -55,7 +58,7 @@ void InputState::PointerUp(Vector2 position) {
   if (!d.pointerHeld) return;
   d.pointerHeld = false;
   d.pointerWentUp = true;
-  TellEventSystem(position, PointerPhase::Up);
+  TellListener(position, false);
 }
 
 void InputState::KeyDown(KeyCode key) {

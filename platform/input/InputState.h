@@ -6,13 +6,18 @@
 namespace rs {
 
 /// Where the backends (the SDL window, the headless input script) report input; Input reads
-/// it, and presses and releases go on to the user-interface event system of the running engine
-/// as they arrive. Per frame a backend calls BeginFrame once, then reports what happened since
-/// the last frame, then the engine steps. Positions are pixels with the origin at the bottom
-/// left.
+/// it, and presses and releases go on to the pointer listener as they arrive (the layer that
+/// knows both wires the user interface's event system there). Per frame a backend calls BeginFrame
+/// once, then reports what happened since the last frame, then the engine steps. Positions are
+/// pixels with the origin at the bottom left.
 class InputState {
  public:
   InputState() = delete;
+
+  /// Hears each press (`down`) and release of the primary pointer as it is reported.
+  using PointerListener = void (*)(Vector2 position, bool down);
+  /// Sets the one pointer listener, or none with null; set at start-up.
+  static void SetPointerListener(PointerListener listener);
 
   /// Starts a frame: forgets which presses and releases began in the previous one.
   static void BeginFrame();

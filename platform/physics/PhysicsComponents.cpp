@@ -1,10 +1,10 @@
 #include "platform/physics/PhysicsComponents.h"
 
+#include "platform/core/ComponentRegistry.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/scene/ComponentRegistry.h"
 
 namespace rs {
 

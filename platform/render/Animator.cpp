@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Clock.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/core/Transform.h"
+#include "platform/routines/Clock.h"
 
 namespace rs {
 

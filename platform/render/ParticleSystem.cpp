@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/core/Clock.h"
 #include "platform/core/Transform.h"
+#include "platform/routines/Clock.h"
 
 namespace rs {
 

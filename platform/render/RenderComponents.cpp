@@ -1,9 +1,9 @@
 #include "platform/render/RenderComponents.h"
 
+#include "platform/core/ComponentRegistry.h"
 #include "platform/render/Animator.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/scene/ComponentRegistry.h"
 
 namespace rs {
 

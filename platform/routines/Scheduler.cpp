@@ -1,11 +1,8 @@
 #include "platform/routines/Scheduler.h"
 
-#include <string>
 #include <utility>
 
-#include "platform/core/Clock.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
+#include "platform/routines/Clock.h"
 
 namespace rs {
 
@@ -14,7 +11,7 @@ Scheduler::~Scheduler() {
     if (slot.coroutine) slot.coroutine.destroy();
 }
 
-RoutineHandle Scheduler::Start(Component& host, Routine routine, RoutineHandle* store) {
+RoutineHandle Scheduler::Start(RoutineHost& host, Routine routine, RoutineHandle* store) {
   Routine::Handle coroutine = routine.Take();
   if (!coroutine) return {};
   uint32_t index;
@@ -55,7 +52,7 @@ void Scheduler::Stop(RoutineHandle handle) {
     Finish(handle.slot);
 }
 
-void Scheduler::StopAll(Component& host) {
+void Scheduler::StopAll(RoutineHost& host) {
   uint32_t index = host.firstRoutine_;
   while (index != kNone) {
     const uint32_t next = slots_[index].next;
@@ -79,22 +76,12 @@ void Scheduler::Resume(uint32_t index) {
     return;
   }
   if (promise.error) {
-    LogError(slot, promise.error);
+    reportError_(*slot.host, promise.error);
     Finish(index);
   } else if (coroutine.done() || slot.stopRequested) {
     Finish(index);
   } else {
     Enqueue(index);
-  }
-}
-
-void Scheduler::LogError(const Slot& slot, const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    Log::Error("Exception in a routine of " + slot.host->GetGameObject().Path() + ": " + e.what());
-  } catch (...) {
-    Log::Error("Exception in a routine of " + slot.host->GetGameObject().Path());
   }
 }
 

@@ -4,8 +4,8 @@
 #include <exception>
 #include <vector>
 
-#include "platform/core/Component.h"
 #include "platform/routines/Routine.h"
+#include "platform/routines/RoutineHost.h"
 
 namespace rs {
 
@@ -15,22 +15,25 @@ class Clock;
 /// resuming one is a queue read, a generation check and the coroutine's own step.
 class Scheduler {
  public:
-  explicit Scheduler(Clock& clock) : clock_(clock) {}
+  /// Told of an exception that ended a routine of `host`.
+  using ErrorReporter = void (*)(RoutineHost& host, const std::exception_ptr& error);
+
+  Scheduler(Clock& clock, ErrorReporter reportError) : clock_(clock), reportError_(reportError) {}
   ~Scheduler();
   Scheduler(const Scheduler&) = delete;
   Scheduler& operator=(const Scheduler&) = delete;
 
   /// Starts `routine` on `host` and runs its first step before returning. When `store` is given
   /// the handle is written there before the first step runs.
-  RoutineHandle Start(Component& host, Routine routine, RoutineHandle* store = nullptr);
+  RoutineHandle Start(RoutineHost& host, Routine routine, RoutineHandle* store = nullptr);
   /// Stops the routine; a routine stopping itself ends at its next wait.
   void Stop(RoutineHandle handle);
   /// Stops the routine only if `host` hosts it.
-  void StopOn(const Component& host, RoutineHandle handle) {
+  void StopOn(const RoutineHost& host, RoutineHandle handle) {
     if (IsRunning(handle) && slots_[handle.slot].host == &host) Stop(handle);
   }
   /// Stops every routine hosted by `host`.
-  void StopAll(Component& host);
+  void StopAll(RoutineHost& host);
   /// True while the routine has neither ended nor been stopped.
   bool IsRunning(RoutineHandle handle) const;
   /// Routines alive now.
@@ -52,7 +55,7 @@ class Scheduler {
   static constexpr uint32_t kNone = UINT32_MAX;
   struct Slot {
     Routine::Handle coroutine;
-    Component* host = nullptr;
+    RoutineHost* host = nullptr;
     uint32_t generation = 1;
     uint32_t prev = kNone;  // neighbours in the host's routine list
     uint32_t next = kNone;
@@ -68,13 +71,13 @@ class Scheduler {
   };
 
   void Resume(uint32_t slot);
-  void LogError(const Slot& slot, const std::exception_ptr& error);
   void Enqueue(uint32_t slot);
   void Finish(uint32_t slot);
   void Drain(std::vector<Waiter>& queue, std::vector<Waiter>& processing, bool timed);
   bool Ready(const Waiter& w) const;
 
   Clock& clock_;
+  ErrorReporter reportError_;
   std::vector<Slot> slots_;
   std::vector<uint32_t> free_;
   struct Ticket {

@@ -1,7 +1,5 @@
 #include "platform/scene/SceneLoader.h"
 
-#include "platform/physics/PhysicsWorld.h"
-
 #include <cmath>
 #include <functional>
 #include <set>
@@ -10,8 +8,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/MathFields.h"
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/detail/JsonFile.h"
 
 namespace rs {
@@ -686,8 +684,8 @@ void ReadSettings(TreeReader& unit, const json& value, SceneSettings& settings) 
 
 }  // namespace
 
-SceneLoadResult SceneLoader::Load(Engine& engine, const fs::path& file,
-                                  const fs::path& assetsRoot) {
+SceneLoadResult SceneLoader::Load(Engine& engine, const fs::path& file, const fs::path& assetsRoot,
+                                  SettingsApplier applySettings) {
   const Engine::Scope scope(engine);
   Loader loader(engine, assetsRoot);
   SourceFile& scene = loader.OpenFile(file, file.string());
@@ -730,10 +728,7 @@ SceneLoadResult SceneLoader::Load(Engine& engine, const fs::path& file,
   unit.Resolve(rootPointers);
 
   // Nothing below can fail: the engine changes only from here on.
-  engine.Time().SetFixedDeltaTime(result.settings.fixedDeltaTime);
-  PhysicsWorld& physics = engine.Extension<PhysicsWorld>();
-  physics.SetGravity(result.settings.gravity);
-  physics.SetQueriesHitTriggers(result.settings.queriesHitTriggers);
+  if (applySettings) applySettings(engine, result.settings);
   for (auto& [name, entry] : scene.scope.templates) result.templates[name] = entry.root;
   loader.CommitTemplates();
   // Every root joins the scene switched off, then they are switched on in file order: all of

@@ -38,14 +38,20 @@ struct SceneLoadResult {
 /// and its values assigned, then every reference is resolved, and only then does anything run.
 class SceneLoader {
  public:
+  /// Applies a scene's settings to the engine and the services that read them
+  /// (ApplySceneSettings); null applies nothing.
+  using SettingsApplier = void (*)(Engine& engine, const SceneSettings& settings);
+
   /// Loads `file` into `engine`: builds the templates (kept by Engine::AddTemplate) and the
-  /// objects, resolves references, applies the fixed step to engine.Time(), then adds the roots to
-  /// the scene in file order. All roots are in the scene before the first Awake runs; Awake and
-  /// OnEnable run inside this call, Start in the next frame. Asset paths are checked below
-  /// `assetsRoot`. The existing scene is left as it is (clear it first to replace it).
-  /// Throws SceneError on any fault in the file or a file it names; the engine is then unchanged.
+  /// objects, resolves references, hands the settings to `applySettings`, then adds the roots to
+  /// the scene in file order, so the objects awaken under the settings of their scene. All roots
+  /// are in the scene before the first Awake runs; Awake and OnEnable run inside this call, Start
+  /// in the next frame. Asset paths are checked below `assetsRoot`. The existing scene is left as
+  /// it is (clear it first to replace it). Throws SceneError on any fault in the file or a file it
+  /// names; the engine is then unchanged.
   static SceneLoadResult Load(Engine& engine, const std::filesystem::path& file,
-                              const std::filesystem::path& assetsRoot);
+                              const std::filesystem::path& assetsRoot,
+                              SettingsApplier applySettings);
   /// Loads a template file (one object, with an optional "templates" section) and returns its
   /// detached tree, references resolved and nothing run; the templates it names are kept by
   /// Engine::AddTemplate. Throws SceneError like Load, leaving the engine unchanged.

@@ -52,7 +52,8 @@ TEST(SceneFormatDocTest, TheWorkedExampleLoadsAndMeansWhatThePageSays) {
   std::ofstream(dir / "example.json") << blocks[1].second;
 
   Engine engine;
-  const SceneLoadResult result = SceneLoader::Load(engine, dir / "example.json", dir);
+  const SceneLoadResult result =
+      SceneLoader::Load(engine, dir / "example.json", dir, ApplySceneSettings);
   fs::remove_all(dir);
   EXPECT_EQ(result.settings.fixedDeltaTime, 0.02f);
   ASSERT_EQ(result.roots.size(), 3u);

@@ -40,7 +40,8 @@ inline SceneLoadResult LoadScene(Engine& engine, const json& scene) {
       std::filesystem::remove(path, ec);
     }
   } remove{file};
-  return SceneLoader::Load(engine, file, std::filesystem::path(RS_SOURCE_DIR) / "assets");
+  return SceneLoader::Load(engine, file, std::filesystem::path(RS_SOURCE_DIR) / "assets",
+                           ApplySceneSettings);
 }
 
 /// The trace events emitted while it lives.

@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Clock.h"
 #include "platform/core/OneLine.h"
 #include "platform/input/InputState.h"
+#include "platform/routines/Clock.h"
 
 namespace rs {
 

@@ -12,6 +12,7 @@
 #include "platform/backends/sdl/SceneRenderer.h"
 #include "platform/backends/sdl/ScreenMapping.h"
 #include "platform/backends/sdl/SdlInput.h"
+#include "platform/backends/sdl/SdlSoundPool.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Application.h"
 #include "platform/device/Screen.h"
@@ -128,7 +129,10 @@ struct DesktopWindow::Impl {
     mapping.Open(logical, WindowSize(), DrawableSize());
     FollowResize();
     renderer = std::make_unique<SceneRenderer>();
-    if (settings.sound) SoundPool::UseBackend(AudioBackend::Sdl);
+    if (settings.sound) {
+      detail::SdlSoundPool::RegisterOpener();
+      SoundPool::UseBackend(AudioBackend::Sdl);
+    }
     lastStep = lastPresent = SDL_GetPerformanceCounter();
   }
 

@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Trace.h"
 #include "platform/device/Screen.h"
+#include "platform/scene/EngineComponents.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
@@ -26,7 +27,7 @@ class UiDemoSceneTest : public testing::Test {
     RegisterFrameworkUiComponents();
     const std::filesystem::path assets = std::filesystem::path(RS_SOURCE_DIR) / "assets";
     Trace::SetSink([this](const std::string& line) { trace.push_back(line); });
-    SceneLoader::Load(engine, assets / "scenes" / "ui-demo.json", assets);
+    SceneLoader::Load(engine, assets / "scenes" / "ui-demo.json", assets, ApplySceneSettings);
     engine.Step(1 / 60.0f);
   }
   void TearDown() override {

@@ -9,8 +9,8 @@
 
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/SilentSoundPool.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/EngineComponents.h"
 #include "platform/scene/SceneLoader.h"
 #include "tests/platform/audio/AudioTestSupport.h"
@@ -193,7 +193,8 @@ TEST_F(AudioSourceTest, SceneFileSourcePlaysItsAssetClipOnLoad) {
   std::ofstream(file) << R"json({"objects": [{"name": "Jingle", "components": [
       {"type": "AudioSource", "clip": {"asset": "Sounds/3_Ring.wav"}, "loop": true,
        "playOnAwake": true}]}]})json";
-  SceneLoader::Load(engine, file, std::filesystem::path(RS_SOURCE_DIR) / "assets");
+  SceneLoader::Load(engine, file, std::filesystem::path(RS_SOURCE_DIR) / "assets",
+                    ApplySceneSettings);
   std::filesystem::remove(file);
 
   AudioSource* jingle = engine.Find("Jingle")->GetComponent<AudioSource>();

@@ -201,5 +201,15 @@ TEST(SoundPoolFactoryTest, SilentBackendAndAtLeastOneStream) {
   EXPECT_EQ(SoundPool::Create(AudioBackend::Silent, 6)->MaxStreams(), 6);
 }
 
+TEST(SoundPoolFactoryTest, MixerPoolWithoutTheDesktopBackendIsSilentWithAWarning) {
+  // This program links no desktop backend, so nothing has said how to open SDL_mixer.
+  SoundPool::UseBackend(AudioBackend::Sdl);
+  WarningLog warnings;
+  auto pool = SoundPool::Create(AudioBackend::Sdl, 2);
+  EXPECT_EQ(pool->Backend(), AudioBackend::Silent);
+  EXPECT_TRUE(warnings.OneMentioning("SDL_mixer could not be opened"));
+  EXPECT_EQ(SoundPool::CurrentBackend(), AudioBackend::Silent);
+}
+
 }  // namespace
 }  // namespace rs::test

@@ -5,9 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/core/Engine.h"
 #include "platform/input/InputState.h"
-#include "platform/ui/EventSystem.h"
 
 namespace rs {
 namespace {
@@ -78,18 +76,28 @@ TEST_F(InputTest, KeysReportPressHoldAndReleaseAndIgnoreRepeats) {
   EXPECT_FALSE(Input::GetKey(static_cast<KeyCode>(100000)));
 }
 
-TEST_F(InputTest, PressesAndReleasesReachTheEventSystemOfTheRunningEngine) {
-  InputState::PointerDown(Vector2(1, 2));  // no engine: nothing to tell
+struct PointerReport {
+  Vector2 position;
+  bool down;
+  friend bool operator==(const PointerReport&, const PointerReport&) = default;
+};
+std::vector<PointerReport> reports;
+
+TEST_F(InputTest, PressesAndReleasesReachThePointerListenerOnceEach) {
+  InputState::PointerDown(Vector2(1, 2));  // no listener: nothing to tell
   InputState::PointerUp(Vector2(1, 2));
-  Engine engine;
-  const PointerEventData& pointer = EventSystem::Current()->Pointer();
+  reports.clear();
+  InputState::SetPointerListener([](Vector2 position, bool down) {
+    reports.push_back({position, down});
+  });
   InputState::PointerDown(Vector2(30, 40));
-  EXPECT_TRUE(pointer.pressed);
-  EXPECT_EQ(pointer.pressPosition, Vector2(30, 40));
   InputState::PointerDown(Vector2(50, 60));  // a repeat while held is no new press
-  EXPECT_EQ(pointer.pressPosition, Vector2(30, 40));
+  InputState::PointerMove(Vector2(55, 65));
   InputState::PointerUp(Vector2(50, 60));
-  EXPECT_FALSE(pointer.pressed);
+  InputState::PointerUp(Vector2(70, 80));  // a release while not held is ignored
+  InputState::SetPointerListener(nullptr);
+  EXPECT_EQ(reports,
+            (std::vector<PointerReport>{{Vector2(30, 40), true}, {Vector2(50, 60), false}}));
 }
 
 TEST(KeyCodeTest, NamesRoundTrip) {

@@ -43,7 +43,7 @@ TEST(PhysicsComponentsTest, SceneFilesAuthorTheEngineComponents) {
   const auto file = std::filesystem::path(testing::TempDir()) / "engine-components.json";
   std::ofstream(file) << kScene;
   Engine engine;
-  SceneLoader::Load(engine, file, testing::TempDir());
+  SceneLoader::Load(engine, file, testing::TempDir(), ApplySceneSettings);
   std::filesystem::remove(file);
 
   Camera* camera = Camera::Main();

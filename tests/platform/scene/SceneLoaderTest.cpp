@@ -24,7 +24,7 @@ class SceneLoaderTest : public testing::Test {
   SceneLoadResult Load(const std::string& text) {
     const auto path = files.Write("scene.json", text);
     try {
-      return SceneLoader::Load(engine, path, files.Assets());
+      return SceneLoader::Load(engine, path, files.Assets(), ApplySceneSettings);
     } catch (const SceneError& e) {
       ADD_FAILURE() << e.what();
       return {};
@@ -152,6 +152,41 @@ TEST_F(SceneLoaderTest, AppliesTheSettings) {
   EXPECT_EQ(engine.Time().FixedDeltaTime(), 0.01f);
   EXPECT_EQ(Physics::Gravity(), Vector3(0, -20, 0));
   EXPECT_FALSE(Physics::QueriesHitTriggers());
+}
+
+// What the settings applier saw: the loader itself applies nothing, and hands the settings over
+// once the file has proved sound, before any of its objects awakens.
+struct AppliedSettings {
+  int calls = 0;
+  float fixedDeltaTime = 0;
+  size_t awakenedBefore = 0;
+};
+AppliedSettings applied;
+
+TEST_F(SceneLoaderTest, HandsTheSettingsToTheCallerBeforeAnyObjectAwakens) {
+  applied = {};
+  const auto record = [](Engine&, const SceneSettings& settings) {
+    ++applied.calls;
+    applied.fixedDeltaTime = settings.fixedDeltaTime;
+    applied.awakenedBefore = Probes().calls.size();
+  };
+  const std::string settings = R"json("settings": {"fixedDeltaTime": 0.01},)json";
+  const auto bad = files.Write("bad.json", Scene(R"json({"name": "A", "tag": 5})json", settings));
+  EXPECT_THROW(SceneLoader::Load(engine, bad, files.Assets(), record), SceneError);
+  EXPECT_EQ(applied.calls, 0);
+
+  const auto good = files.Write(
+      "good.json",
+      Scene(R"json({"name": "A", "components": [{"type": "AwakeProbe"}]})json", settings));
+  SceneLoader::Load(engine, good, files.Assets(), record);
+  EXPECT_EQ(applied.calls, 1);
+  EXPECT_EQ(applied.fixedDeltaTime, 0.01f);
+  EXPECT_EQ(applied.awakenedBefore, 0u);
+  EXPECT_FALSE(Probes().calls.empty());
+  EXPECT_EQ(engine.Time().FixedDeltaTime(), 0.02f);  // applying was left to the caller
+
+  SceneLoader::Load(engine, good, files.Assets(), nullptr);  // nothing to apply them
+  EXPECT_EQ(engine.Time().FixedDeltaTime(), 0.02f);
 }
 
 TEST_F(SceneLoaderTest, BuildsObjectsWithTheirKeysInHierarchyOrder) {

@@ -48,7 +48,7 @@ TEST_F(SceneRectTest, RectMakesTheTransformARectangularElementOfTheRegisteredTyp
   if (standIn) ComponentRegistry::Register<TestRect>("RectTransform");
   const ComponentType* rectType = ComponentRegistry::Find("RectTransform");
   const auto path = files.Write("scene.json", kRectScene);
-  SceneLoader::Load(engine, path, files.Assets());
+  SceneLoader::Load(engine, path, files.Assets(), ApplySceneSettings);
 
   GameObject* panel = engine.Find("Panel");
   ASSERT_NE(panel, nullptr);

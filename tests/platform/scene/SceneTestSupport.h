@@ -12,9 +12,9 @@
 
 #include <unistd.h>
 
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/MathFields.h"
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/EngineComponents.h"
 #include "platform/scene/SceneLoader.h"
 
@@ -187,7 +187,7 @@ class SceneFiles {
 inline std::string LoadError(Engine& engine, const std::filesystem::path& file,
                              const std::filesystem::path& assets) {
   try {
-    SceneLoader::Load(engine, file, assets);
+    SceneLoader::Load(engine, file, assets, ApplySceneSettings);
   } catch (const SceneError& e) {
     return e.what();
   }

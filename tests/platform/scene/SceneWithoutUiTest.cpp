@@ -1,8 +1,8 @@
 // A program that registers no engine components: "rect" has no rectangular element to make.
 #include <gtest/gtest.h>
 
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
-#include "platform/scene/ComponentRegistry.h"
 #include "tests/platform/scene/SceneTestSupport.h"
 
 namespace rs::scenetest {

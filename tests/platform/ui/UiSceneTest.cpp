@@ -86,7 +86,7 @@ class UiSceneTest : public testing::Test {
 };
 
 TEST_F(UiSceneTest, EveryUiComponentReadsItsEditorFields) {
-  SceneLoader::Load(engine, files.Write("scene.json", kScene), files.Assets());
+  SceneLoader::Load(engine, files.Write("scene.json", kScene), files.Assets(), ApplySceneSettings);
   EXPECT_EQ(Get<Canvas>("Canvas").SortingOrder(), 2);
   EXPECT_EQ(Get<CanvasScaler>("Canvas").UiScaleMode(), ScaleMode::ConstantPixelSize);
   EXPECT_FLOAT_EQ(Get<Canvas>("Canvas").ScaleFactor(), 2);

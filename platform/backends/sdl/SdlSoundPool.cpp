@@ -1,4 +1,4 @@
-#include "platform/audio/detail/SdlSoundPool.h"
+#include "platform/backends/sdl/SdlSoundPool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include "platform/audio/detail/SdlMixer.h"
+#include "platform/backends/sdl/SdlMixer.h"
 #include "platform/core/Log.h"
 
 namespace rs::detail {
@@ -35,6 +35,12 @@ std::vector<int16_t> ResampleS16(const int16_t* in, size_t frames, int channels,
 }  // namespace
 
 void SdlSoundPool::ChunkFree::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+
+void SdlSoundPool::RegisterOpener() {
+  SoundPool::SetSdlOpener([](int maxStreams, std::string& error) -> std::unique_ptr<SoundPool> {
+    return Open(maxStreams, error);
+  });
+}
 
 std::unique_ptr<SdlSoundPool> SdlSoundPool::Open(int maxStreams, std::string& error) {
   auto mixer = SdlMixer::Acquire(error);

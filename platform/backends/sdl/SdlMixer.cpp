@@ -1,4 +1,4 @@
-#include "platform/audio/detail/SdlMixer.h"
+#include "platform/backends/sdl/SdlMixer.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -13,6 +13,7 @@
 #include <SDL2/SDL_mixer.h>
 
 #include "platform/audio/SoundPool.h"
+#include "platform/backends/sdl/SdlSoundPool.h"
 #include "tests/platform/audio/AudioTestSupport.h"
 
 namespace rs::test {
@@ -75,7 +76,10 @@ constexpr int kLoud = 2000;  // the steady tone peaks near 26000 at full volume
 
 class SdlSoundPoolTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+  static void SetUpTestSuite() {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    detail::SdlSoundPool::RegisterOpener();
+  }
   void SetUp() override {
     pool = SoundPool::Create(AudioBackend::Sdl, 4);
     ASSERT_EQ(pool->Backend(), AudioBackend::Sdl) << "SDL_mixer did not open with the dummy driver";
@@ -178,6 +182,7 @@ TEST_F(SdlSoundPoolTest, UnreadableFilesLoadToZeroWithAWarning) {
 
 TEST(SdlSoundPoolFallbackTest, MixerThatCannotOpenFallsBackToSilentWithAWarning) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  detail::SdlSoundPool::RegisterOpener();
   SoundPool::UseBackend(AudioBackend::Sdl);
   WarningLog warnings;
   auto pool = SoundPool::Create(AudioBackend::Sdl, 2);

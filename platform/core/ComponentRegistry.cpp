@@ -1,4 +1,4 @@
-#include "platform/scene/ComponentRegistry.h"
+#include "platform/core/ComponentRegistry.h"
 
 #include <map>
 #include <stdexcept>

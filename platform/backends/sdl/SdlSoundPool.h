@@ -20,6 +20,8 @@ class SdlSoundPool : public SoundPool {
  public:
   /// A pool on the shared mixer device, or null with `error` set when it cannot be opened.
   static std::unique_ptr<SdlSoundPool> Open(int maxStreams, std::string& error);
+  /// Makes SoundPool::Create open pools on SDL_mixer for AudioBackend::Sdl.
+  static void RegisterOpener();
   /// Stops its channels, frees its sounds and gives the channels back to the mixer.
   ~SdlSoundPool() override;
 
