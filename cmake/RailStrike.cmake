@@ -1,32 +1,179 @@
 # Helpers shared by the layer libraries, the tests and the benchmarks.
 
-# Folders named after EXCLUDE are left to libraries of their own.
-function(rs_add_layer target folder)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "EXCLUDE")
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
-  foreach(excluded ${arg_EXCLUDE})
-    list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${excluded}/")
+# Where each platform module's headers are exposed: build/include/<target>/platform/<module> is a
+# link to the module's source folder, and only that root is on a module's public include path.
+# A file sees the headers of its own module and of the modules it links, and no others, so an
+# include of a module further up the layers fails to compile.
+set(RS_INCLUDE_ROOT ${CMAKE_BINARY_DIR}/include)
+
+function(rs_expose_folder target folder)
+  set(root ${RS_INCLUDE_ROOT}/${target})
+  get_filename_component(parent ${root}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+  target_include_directories(${target} PUBLIC ${root})
+endfunction()
+
+# rs_add_module(NAME [BACKEND] [FOLDER folder] [DEPENDS module...] [LIBS lib...]
+#               [PRIVATE_LIBS lib...] [PRIVATE_INCLUDES dir...])
+# Adds rs_platform_NAME from every .cpp below FOLDER (platform/NAME by default), linking the
+# platform modules it stands on (DEPENDS, by module name), the libraries its headers expose
+# (LIBS) and those only its sources use (PRIVATE_LIBS, with PRIVATE_INCLUDES for a library
+# that comes as bare include folders). A new module is one such call in the top-level
+# CMakeLists.txt. rs_platform links every module but the backends (BACKEND), which only the
+# programs that choose them link.
+function(rs_add_module name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "BACKEND" "FOLDER" "DEPENDS;LIBS;PRIVATE_LIBS;PRIVATE_INCLUDES")
+  if(arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "rs_add_module(${name}): unknown arguments ${arg_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT arg_FOLDER)
+    set(arg_FOLDER platform/${name})
+  endif()
+  set(target rs_platform_${name})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${arg_FOLDER}/*.cpp)
+  add_library(${target} STATIC ${sources})
+  rs_expose_folder(${target} ${arg_FOLDER})
+  target_compile_definitions(${target} PUBLIC RS_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  foreach(dep ${arg_DEPENDS})
+    if(NOT TARGET rs_platform_${dep})
+      message(FATAL_ERROR "rs_add_module(${name}): module ${dep} must be added before it")
+    endif()
+    target_link_libraries(${target} PUBLIC rs_platform_${dep})
   endforeach()
+  target_link_libraries(${target} PUBLIC ${arg_LIBS} PRIVATE ${arg_PRIVATE_LIBS})
+  target_include_directories(${target} SYSTEM PRIVATE ${arg_PRIVATE_INCLUDES})
+  set_property(GLOBAL PROPERTY RS_MODULE_PRIVATE_${name} ${arg_PRIVATE_LIBS})
+  set_property(GLOBAL PROPERTY RS_MODULE_PRIVATE_INCLUDES_${name} ${arg_PRIVATE_INCLUDES})
+  set_property(GLOBAL APPEND PROPERTY RS_PLATFORM_MODULES ${name})
+  set_property(GLOBAL PROPERTY RS_MODULE_FOLDER_${name} ${arg_FOLDER})
+  if(NOT arg_BACKEND)
+    target_link_libraries(rs_platform INTERFACE ${target})
+  endif()
+endfunction()
+
+# framework/ and game/: one library each, standing on all of platform/.
+function(rs_add_layer target folder)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${target} PUBLIC RS_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endfunction()
 
-# Adds one test program per *Test.cpp file, named after its path below tests/.
+# rs_header_check: every header compiled on its own, in a file of its own, with only the include
+# path of the library it belongs to, so a header that leans on what its includer happened to
+# include first, or on a module it does not link, fails to build.
+function(rs_add_header_check)
+  add_custom_target(rs_header_check ALL)
+  get_property(modules GLOBAL PROPERTY RS_PLATFORM_MODULES)
+  foreach(module ${modules})
+    get_property(folder GLOBAL PROPERTY RS_MODULE_FOLDER_${module})
+    get_property(private GLOBAL PROPERTY RS_MODULE_PRIVATE_${module})
+    get_property(includes GLOBAL PROPERTY RS_MODULE_PRIVATE_INCLUDES_${module})
+    rs_check_headers(rs_platform_${module} ${folder} rs_platform_${module} ${private})
+    # A module's own detail headers may name what only its sources see.
+    if(TARGET rs_platform_${module}_headers)
+      target_include_directories(rs_platform_${module}_headers SYSTEM PRIVATE ${includes})
+    endif()
+  endforeach()
+  rs_check_headers(rs_framework framework rs_framework)
+  rs_check_headers(rs_game game rs_game)
+  rs_check_headers(rs_app app rs_game rs_platform_backends_headless rs_platform_backends_sdl
+                   CLI11::CLI11)
+  # Test helpers, each with the library of its folder; the shared ones stand on core.
+  rs_check_headers(rs_tests_support tests/support rs_test_support rs_platform_core)
+  file(GLOB test_folders LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR}/tests
+       ${CMAKE_SOURCE_DIR}/tests/* ${CMAKE_SOURCE_DIR}/tests/*/* ${CMAKE_SOURCE_DIR}/tests/*/*/*)
+  foreach(rel ${test_folders})
+    if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/${rel})
+      rs_folder_library(${rel}/ library)
+      if(library AND TARGET ${library})
+        string(REPLACE "/" "_" stem ${rel})
+        rs_check_headers(rs_tests_${stem} tests/${rel} rs_test_support ${library} GLOB)
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
+# rs_check_headers(name folder library... [GLOB]): the headers below `folder` (only those directly
+# in it with GLOB), each compiled alone against the given libraries.
+function(rs_check_headers name folder)
+  set(libraries ${ARGN})
+  set(pattern GLOB_RECURSE)
+  if("GLOB" IN_LIST libraries)
+    list(REMOVE_ITEM libraries GLOB)
+    set(pattern GLOB)
+  endif()
+  file(${pattern} headers CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}
+       ${CMAKE_SOURCE_DIR}/${folder}/*.h)
+  if(NOT headers)
+    return()
+  endif()
+  set(sources)
+  foreach(header ${headers})
+    string(REGEX REPLACE "[/.]" "_" stem ${header})
+    set(source ${CMAKE_BINARY_DIR}/header_check/${stem}.cpp)
+    set(content "#include \"${header}\"\n")
+    set(old)
+    if(EXISTS ${source})
+      file(READ ${source} old)
+    endif()
+    if(NOT old STREQUAL content)
+      file(WRITE ${source} ${content})
+    endif()
+    list(APPEND sources ${source})
+  endforeach()
+  add_library(${name}_headers OBJECT ${sources})
+  target_link_libraries(${name}_headers PRIVATE ${libraries})
+  add_dependencies(rs_header_check ${name}_headers)
+endfunction()
+
+# Adds one test program per *Test.cpp file, named after its path below tests/. Each links the
+# library of the folder it sits in (tests/platform/ui: rs_platform_ui), so a test sees only the
+# headers of the module it tests and those below it; rs_test_links adds what a test needs beyond.
 function(rs_add_unit_tests)
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*Test.cpp)
-  file(GLOB_RECURSE support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
-  add_library(rs_test_support STATIC ${support} ${CMAKE_SOURCE_DIR}/tests/support/Main.cpp)
-  target_link_libraries(rs_test_support PUBLIC rs_game GTest::gtest GTest::gmock)
-  target_include_directories(rs_test_support PUBLIC ${CMAKE_SOURCE_DIR})
+  add_library(rs_test_support STATIC ${CMAKE_SOURCE_DIR}/tests/support/Main.cpp)
+  target_link_libraries(rs_test_support PUBLIC GTest::gtest GTest::gmock)
+  target_compile_definitions(rs_test_support PUBLIC RS_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  rs_expose_folder(rs_test_support tests)
   foreach(file ${tests})
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${file})
     string(REPLACE "/" "_" name ${rel})
     string(REPLACE ".cpp" "" name ${name})
     add_executable(test_${name} ${file})
     target_link_libraries(test_${name} PRIVATE rs_test_support)
+    rs_folder_library(${rel} library)
+    if(library)
+      target_link_libraries(test_${name} PRIVATE ${library})
+    endif()
     set_target_properties(test_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     gtest_discover_tests(test_${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
       PROPERTIES ENVIRONMENT "RS_RUNNER=${CMAKE_BINARY_DIR}/bin/railstrike")
   endforeach()
+endfunction()
+
+# The library a test below tests/ links by its folder: platform/backends/sdl/X ->
+# rs_platform_backends_sdl, platform/ui/X -> rs_platform_ui, framework/ and game/ -> their layer;
+# empty for tests that only run programs.
+function(rs_folder_library rel out)
+  set(library)
+  if(rel MATCHES "^platform/backends/([a-z]+)/")
+    set(library rs_platform_backends_${CMAKE_MATCH_1})
+  elseif(rel MATCHES "^platform/([a-z]+)/")
+    set(library rs_platform_${CMAKE_MATCH_1})
+  elseif(rel MATCHES "^framework/")
+    set(library rs_framework)
+  elseif(rel MATCHES "^(game|docs)/")
+    set(library rs_game)
+  endif()
+  set(${out} ${library} PARENT_SCOPE)
+endfunction()
+
+# rs_test_links(Test library...): a test that exercises its module together with others above it
+# (a physics component loaded from a scene file) links those too. Test is the path below tests/
+# without .cpp.
+function(rs_test_links test)
+  string(REPLACE "/" "_" name ${test})
+  target_link_libraries(test_${name} PRIVATE ${ARGN})
 endfunction()

@@ -5,6 +5,7 @@
 #include "game/combat/Bullet.h"
 #include "game/combat/PlayerCamera.h"
 #include "game/units/Unit.h"
+#include "platform/core/GameObject.h"
 
 namespace rs {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/combat/Player.h"
 #include "game/flow/Stage.h"
 
 namespace rs {
