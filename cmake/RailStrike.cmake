@@ -154,14 +154,16 @@ function(rs_add_unit_tests)
 endfunction()
 
 # The library a test below tests/ links by its folder: platform/backends/sdl/X ->
-# rs_platform_backends_sdl, platform/ui/X -> rs_platform_ui, framework/ and game/ -> their layer;
-# empty for tests that only run programs.
+# rs_platform_backends_sdl, platform/ui/X -> rs_platform_ui, platform/X (the modules together)
+# -> rs_platform, framework/ and game/ -> their layer; empty for tests that only run programs.
 function(rs_folder_library rel out)
   set(library)
   if(rel MATCHES "^platform/backends/([a-z]+)/")
     set(library rs_platform_backends_${CMAKE_MATCH_1})
   elseif(rel MATCHES "^platform/([a-z]+)/")
     set(library rs_platform_${CMAKE_MATCH_1})
+  elseif(rel MATCHES "^platform/[^/]+$")
+    set(library rs_platform)
   elseif(rel MATCHES "^framework/")
     set(library rs_framework)
   elseif(rel MATCHES "^(game|docs)/")

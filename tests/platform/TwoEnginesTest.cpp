@@ -19,6 +19,7 @@
 #include "platform/input/InputState.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/scene/EngineComponents.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
@@ -59,6 +60,7 @@ class ClickCounter : public Component, public IPointerClickHandler {
 struct World {
   explicit World(std::string who, int screenWidth = 1080, int screenHeight = 1920)
       : engine(std::make_unique<Engine>()) {
+    RegisterEngineComponents();  // presses reach the event system of the engine they are for
     const Engine::Scope scope(*engine);
     Screen::SetSize(screenWidth, screenHeight);
     GameObject& cameraObject = engine->CreateObject(who + "Camera");
