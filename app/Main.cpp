@@ -59,10 +59,8 @@ int main(int argc, char** argv) {
   o.framesGiven = app.count("--frames") > 0;
   try {
     return rs::Runner(o).Run();
-  } catch (const rs::SceneError& e) {
-    std::cerr << e.what() << '\n';
-    return kBadInput;
-  } catch (const rs::InputScriptError& e) {
+  } catch (const rs::FileError& e) {
+    // A bad scene, template file, input script or atlas: its one line names the file and place.
     std::cerr << e.what() << '\n';
     return kBadInput;
   } catch (const std::invalid_argument& e) {

@@ -15,7 +15,7 @@ void CollisionDetector::Reflect(FieldList<CollisionDetector>& f) {
   f.Field("size", &CollisionDetector::size);
   f.Field("layerMask", &CollisionDetector::layerMask);
   f.Field("radius", &CollisionDetector::radius);
-  f.Field("resultLength", &CollisionDetector::resultLength);
+  f.Count("resultLength", &CollisionDetector::resultLength, kMaxResultLength);
 }
 
 void CollisionDetector::Awake() {

@@ -60,6 +60,9 @@ class CollisionDetector : public Component {
     return event.ListenerCount();
   }
 
+  /// The largest overlap result buffer a scene may give (`resultLength`).
+  static constexpr int kMaxResultLength = 1024;
+
   static void Reflect(FieldList<CollisionDetector>& f);
 
  private:

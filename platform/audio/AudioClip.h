@@ -21,7 +21,7 @@ struct AudioClip {
 template <>
 struct FieldTraits<AudioClip> {
   static void Read(AudioClip& out, const nlohmann::json& v, FieldReader& r) {
-    out.path = v.is_null() ? std::string() : r.ReadAsset(v);
+    out.path = detail::IsNull(v) ? std::string() : r.ReadAsset(v);
   }
   static void Copy(AudioClip& out, const AudioClip& in, const CloneMap&) { out = in; }
 };

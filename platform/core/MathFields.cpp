@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 namespace rs {
 
 void detail::ReadFloats(float* out, int count, const nlohmann::json& value, FieldReader& reader) {
@@ -12,11 +14,10 @@ void detail::ReadFloats(float* out, int count, const nlohmann::json& value, Fiel
   if (static_cast<int>(value.size()) != count)
     reader.Fail("expected " + expected + ", got " + std::to_string(value.size()));
   for (int i = 0; i < count; ++i) {
-    reader.PushIndex(i);
+    const JsonPathStep at(reader, static_cast<size_t>(i));
     if (!value[i].is_number()) FailType(reader, "a number", value[i]);
     CheckFloatRange(value[i], reader);
     out[i] = value[i].get<float>();
-    reader.Pop();
   }
 }
 
@@ -67,23 +68,21 @@ void FieldTraits<AnimationCurve>::Read(AnimationCurve& out, const nlohmann::json
     r.Fail("expected a curve: \"linear\", \"easeInOut\", \"constant:V\" or {\"keys\": [...]}");
   for (auto it = v.begin(); it != v.end(); ++it)
     if (it.key() != "keys") {
-      r.PushKey(it.key());
+      const JsonPathStep at(r, it.key());
       r.Fail("unknown key \"" + it.key() + "\" in a curve");
     }
   std::vector<Keyframe> keys;
-  r.PushKey("keys");
+  const JsonPathStep atKeys(r, "keys");
   if (!v["keys"].is_array()) FailType(r, "an array of keys", v["keys"]);
   const auto& list = v["keys"];
   for (size_t i = 0; i < list.size(); ++i) {
-    r.PushIndex(i);
+    const JsonPathStep at(r, i);
     float k[4] = {0, 0, 0, 0};
     if (!list[i].is_array() || (list[i].size() != 2 && list[i].size() != 4))
       r.Fail("expected a key [time, value] or [time, value, inTangent, outTangent]");
     detail::ReadFloats(k, static_cast<int>(list[i].size()), list[i], r);
     keys.push_back({k[0], k[1], k[2], k[3]});
-    r.Pop();
   }
-  r.Pop();
   out = AnimationCurve(std::move(keys));
 }
 
@@ -98,7 +97,7 @@ void FieldTraits<LayerMask>::Read(LayerMask& out, const nlohmann::json& v, Field
   out.value = 0;
   for (size_t i = 0; i < v.size(); ++i) {
     if (!v[i].is_number_integer() || v[i].get<int64_t>() < 0 || v[i].get<int64_t>() > 31) {
-      r.PushIndex(i);
+      const JsonPathStep at(r, i);
       r.Fail("expected a layer number 0-31, got " + v[i].dump());
     }
     out.value |= 1u << v[i].get<int64_t>();

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include <nlohmann/json.hpp>
+
 namespace rs {
 
 void ReadFields(void* target, const std::vector<FieldInfo>& fields, const nlohmann::json& value,
@@ -13,10 +15,9 @@ void ReadFields(void* target, const std::vector<FieldInfo>& fields, const nlohma
     const FieldInfo* field = nullptr;
     for (auto& f : fields)
       if (f.name == it.key()) field = &f;
-    reader.PushKey(it.key());
+    const JsonPathStep at(reader, it.key());
     if (!field) reader.Fail("unknown field \"" + it.key() + "\"");
     field->read(target, it.value(), reader);
-    reader.Pop();
   }
 }
 
@@ -54,13 +55,70 @@ void detail::CheckFloatRange(const nlohmann::json& v, FieldReader& r) {
     r.Fail("number " + v.dump() + " is too large");
 }
 
+bool detail::ReadBool(const nlohmann::json& v, FieldReader& r) {
+  if (!v.is_boolean()) FailType(r, "a boolean", v);
+  return v.get<bool>();
+}
+
+int64_t detail::ReadSigned(const nlohmann::json& v, FieldReader& r, int64_t min, int64_t max) {
+  if (!v.is_number_integer()) FailType(r, "an integer", v);
+  CheckIntegerRange(v, r, min, static_cast<uint64_t>(max));
+  return v.get<int64_t>();
+}
+
+uint64_t detail::ReadUnsigned(const nlohmann::json& v, FieldReader& r, uint64_t max) {
+  if (!v.is_number_integer()) FailType(r, "an integer", v);
+  CheckIntegerRange(v, r, 0, max);
+  return v.get<uint64_t>();
+}
+
+double detail::ReadNumber(const nlohmann::json& v, FieldReader& r, bool asFloat) {
+  if (!v.is_number()) FailType(r, "a number", v);
+  if (asFloat) CheckFloatRange(v, r);
+  return v.get<double>();
+}
+
+std::string detail::ReadString(const nlohmann::json& v, FieldReader& r) {
+  if (!v.is_string()) FailType(r, "a string", v);
+  return v.get<std::string>();
+}
+
+bool detail::IsNull(const nlohmann::json& v) { return v.is_null(); }
+
+bool detail::IsInteger(const nlohmann::json& v) { return v.is_number_integer(); }
+
+std::string detail::ReadMemberName(const nlohmann::json& v, FieldReader& r) {
+  if (!v.is_string()) FailType(r, "a member name or number", v);
+  return v.get<std::string>();
+}
+
+void detail::FailUnknownMember(FieldReader& r, const std::string& name) {
+  r.Fail("unknown member \"" + name + "\"");
+  __builtin_unreachable();
+}
+
+size_t detail::ReadArraySize(const nlohmann::json& v, FieldReader& r) {
+  if (!v.is_array()) FailType(r, "an array", v);
+  return v.size();
+}
+
+const nlohmann::json& detail::ArrayElement(const nlohmann::json& v, size_t index) {
+  return v[index];
+}
+
+void detail::ReadRecord(void* target, const std::vector<FieldInfo>& fields, const nlohmann::json& v,
+                        FieldReader& r) {
+  if (!v.is_object()) FailType(r, "an object", v);
+  ReadFields(target, fields, v, r);
+}
+
 void FieldTraits<AssetFile>::Read(AssetFile& out, const nlohmann::json& v, FieldReader& r) {
   if (v.is_null()) {
     out = {};
     return;
   }
   if (v.is_object() && v.contains("sprite")) {
-    r.PushKey("sprite");
+    const JsonPathStep at(r, "sprite");
     r.Fail("this field takes a file, not a sprite");
   }
   out.file = r.ReadAsset(v);

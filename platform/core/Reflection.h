@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/Object.h"
 
@@ -53,6 +53,20 @@ class FieldReader {
   virtual std::string ReadAsset(const nlohmann::json& value) = 0;
   /// The assets folder that ReadAsset's paths are relative to; empty when the reader has none.
   virtual std::filesystem::path AssetsRoot() const { return {}; }
+};
+
+/// One step of a FieldReader's JSON path (an object key or an array index) for as long as it
+/// lives, so that every way out of a scope, a failure included, leaves the path as it was.
+class [[nodiscard]] JsonPathStep {
+ public:
+  JsonPathStep(FieldReader& reader, std::string_view key) : reader_(reader) { reader.PushKey(key); }
+  JsonPathStep(FieldReader& reader, size_t index) : reader_(reader) { reader.PushIndex(index); }
+  ~JsonPathStep() { reader_.Pop(); }
+  JsonPathStep(const JsonPathStep&) = delete;
+  JsonPathStep& operator=(const JsonPathStep&) = delete;
+
+ private:
+  FieldReader& reader_;
 };
 
 /// Maps objects of a copied tree to their copies, so references inside the tree follow the copy.
@@ -128,6 +142,10 @@ concept Reflected = requires(FieldList<T>& f) {
   T::Reflect(f);
 };
 
+/// Reads an integer of type M in [min, max]; fails on anything else.
+template <class M>
+M ReadIntegerIn(const nlohmann::json& v, FieldReader& r, M min, M max);
+
 /// The editor fields a class declares once in its static Reflect.
 template <class T>
 class FieldList {
@@ -149,6 +167,18 @@ class FieldList {
       FindUnsetReferences(Cast(const_cast<void*>(target))->*ptr, path, out);
     };
     fields.push_back(std::move(info));
+  }
+  /// Declares an integer field that sizes an allocation (a buffer, a burst): values outside
+  /// [0, max] are refused when the scene is read, so a file cannot ask for gigabytes.
+  template <class M, class C>
+  void Count(std::string name, M C::*member, M max) {
+    static_assert(std::is_integral_v<M> && !std::is_same_v<M, bool>, "a count is an integer");
+    Field(std::move(name), member);
+    M T::*ptr = member;
+    fields.back().read = [ptr, max](void* target, const nlohmann::json& value,
+                                    FieldReader& reader) {
+      Cast(target)->*ptr = ReadIntegerIn<M>(value, reader, M{0}, max);
+    };
   }
   /// Adds the fields a base component class declares, before this class's own.
   template <class B>
@@ -253,29 +283,50 @@ ComponentType& TypeOf() {
 /// Fails with a message that names the expected JSON kind.
 [[noreturn]] void FailType(FieldReader& reader, const char* expected, const nlohmann::json& value);
 
+// The JSON side of the field readers below, out of line so that this header needs only
+// nlohmann's forward declarations.
 namespace detail {
 /// Fails unless `v` is an integer that fits in [min, max].
 void CheckIntegerRange(const nlohmann::json& v, FieldReader& r, int64_t min, uint64_t max);
 /// Fails unless `v` is a number whose magnitude fits in a float.
 void CheckFloatRange(const nlohmann::json& v, FieldReader& r);
+bool ReadBool(const nlohmann::json& v, FieldReader& r);
+/// An integer in [min, max]; fails on anything else.
+int64_t ReadSigned(const nlohmann::json& v, FieldReader& r, int64_t min, int64_t max);
+uint64_t ReadUnsigned(const nlohmann::json& v, FieldReader& r, uint64_t max);
+/// A number; with `asFloat`, one whose magnitude fits in a float.
+double ReadNumber(const nlohmann::json& v, FieldReader& r, bool asFloat);
+std::string ReadString(const nlohmann::json& v, FieldReader& r);
+bool IsNull(const nlohmann::json& v);
+bool IsInteger(const nlohmann::json& v);
+/// The member name an enumeration field is given; fails unless it is a string.
+std::string ReadMemberName(const nlohmann::json& v, FieldReader& r);
+[[noreturn]] void FailUnknownMember(FieldReader& r, const std::string& name);
+/// The element count of an array; fails unless `v` is one.
+size_t ReadArraySize(const nlohmann::json& v, FieldReader& r);
+const nlohmann::json& ArrayElement(const nlohmann::json& v, size_t index);
+/// Reads a JSON object's keys into a record's fields; fails unless `v` is an object.
+void ReadRecord(void* target, const std::vector<FieldInfo>& fields, const nlohmann::json& v,
+                FieldReader& r);
 }  // namespace detail
+
+template <class M>
+M ReadIntegerIn(const nlohmann::json& v, FieldReader& r, M min, M max) {
+  if constexpr (std::is_signed_v<M>)
+    return static_cast<M>(detail::ReadSigned(v, r, min, max));
+  else
+    return static_cast<M>(detail::ReadUnsigned(v, r, max));
+}
 
 template <class M>
 struct FieldTraits<M, std::enable_if_t<std::is_arithmetic_v<M>>> {
   static void Read(M& out, const nlohmann::json& v, FieldReader& r) {
-    if constexpr (std::is_same_v<M, bool>) {
-      if (!v.is_boolean()) FailType(r, "a boolean", v);
-      out = v.get<bool>();
-    } else if constexpr (std::is_integral_v<M>) {
-      if (!v.is_number_integer()) FailType(r, "an integer", v);
-      detail::CheckIntegerRange(v, r, static_cast<int64_t>(std::numeric_limits<M>::min()),
-                                static_cast<uint64_t>(std::numeric_limits<M>::max()));
-      out = v.get<M>();
-    } else {
-      if (!v.is_number()) FailType(r, "a number", v);
-      if constexpr (sizeof(M) < sizeof(double)) detail::CheckFloatRange(v, r);
-      out = v.get<M>();
-    }
+    if constexpr (std::is_same_v<M, bool>)
+      out = detail::ReadBool(v, r);
+    else if constexpr (std::is_integral_v<M>)
+      out = ReadIntegerIn<M>(v, r, std::numeric_limits<M>::min(), std::numeric_limits<M>::max());
+    else
+      out = static_cast<M>(detail::ReadNumber(v, r, sizeof(M) < sizeof(double)));
   }
   static void Copy(M& out, const M& in, const CloneMap&) { out = in; }
 };
@@ -283,8 +334,7 @@ struct FieldTraits<M, std::enable_if_t<std::is_arithmetic_v<M>>> {
 template <>
 struct FieldTraits<std::string> {
   static void Read(std::string& out, const nlohmann::json& v, FieldReader& r) {
-    if (!v.is_string()) FailType(r, "a string", v);
-    out = v.get<std::string>();
+    out = detail::ReadString(v, r);
   }
   static void Copy(std::string& out, const std::string& in, const CloneMap&) { out = in; }
 };
@@ -292,21 +342,19 @@ struct FieldTraits<std::string> {
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
   static void Read(E& out, const nlohmann::json& v, FieldReader& r) {
-    if (v.is_number_integer()) {
+    if (detail::IsInteger(v)) {
       using U = std::underlying_type_t<E>;
-      detail::CheckIntegerRange(v, r, static_cast<int64_t>(std::numeric_limits<U>::min()),
-                                static_cast<uint64_t>(std::numeric_limits<U>::max()));
-      out = static_cast<E>(v.get<U>());
+      out = static_cast<E>(
+          ReadIntegerIn<U>(v, r, std::numeric_limits<U>::min(), std::numeric_limits<U>::max()));
       return;
     }
-    if (!v.is_string()) FailType(r, "a member name or number", v);
-    const auto name = v.get<std::string>();
+    const std::string name = detail::ReadMemberName(v, r);
     for (auto& [memberName, value] : EnumNames<E>::Names())
       if (name == memberName) {
         out = value;
         return;
       }
-    r.Fail("unknown member \"" + name + "\"");
+    detail::FailUnknownMember(r, name);
   }
   static void Copy(E& out, const E& in, const CloneMap&) { out = in; }
 };
@@ -314,8 +362,7 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
 template <class R>
 struct FieldTraits<R, std::enable_if_t<Reflected<R> && !std::is_base_of_v<Component, R>>> {
   static void Read(R& out, const nlohmann::json& v, FieldReader& r) {
-    if (!v.is_object()) FailType(r, "an object", v);
-    ReadFields(&out, FieldsOf<R>(), v, r);
+    detail::ReadRecord(&out, FieldsOf<R>(), v, r);
   }
   static void Copy(R& out, const R& in, const CloneMap& map) {
     CopyFields(&out, &in, FieldsOf<R>(), map);
@@ -325,14 +372,13 @@ struct FieldTraits<R, std::enable_if_t<Reflected<R> && !std::is_base_of_v<Compon
 template <class M>
 struct FieldTraits<std::vector<M>> {
   static void Read(std::vector<M>& out, const nlohmann::json& v, FieldReader& r) {
-    if (!v.is_array()) FailType(r, "an array", v);
+    const size_t size = detail::ReadArraySize(v, r);
     // Sized first: deferred references point into the elements, which must not move.
     out.clear();
-    out.resize(v.size());
-    for (size_t i = 0; i < v.size(); ++i) {
-      r.PushIndex(i);
-      FieldTraits<M>::Read(out[i], v[i], r);
-      r.Pop();
+    out.resize(size);
+    for (size_t i = 0; i < size; ++i) {
+      const JsonPathStep at(r, i);
+      FieldTraits<M>::Read(out[i], detail::ArrayElement(v, i), r);
     }
   }
   static void Copy(std::vector<M>& out, const std::vector<M>& in, const CloneMap& map) {
@@ -344,7 +390,7 @@ struct FieldTraits<std::vector<M>> {
 template <class T>
 struct FieldTraits<Handle<T>> {
   static void Read(Handle<T>& out, const nlohmann::json& v, FieldReader& r) {
-    if (v.is_null()) {
+    if (detail::IsNull(v)) {
       out.Reset();
       return;
     }

@@ -1,5 +1,7 @@
 #include "platform/render/AnimationClip.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 namespace rs {
@@ -29,21 +31,23 @@ void AnimationClip::Reflect(FieldList<AnimationClip>& f) {
 
 void FieldTraits<AnimationKey>::Read(AnimationKey& out, const nlohmann::json& v, FieldReader& r) {
   if (!v.is_array() || v.size() != 2) r.Fail("expected a key [time, value]");
-  r.PushIndex(0);
-  FieldTraits<float>::Read(out.time, v[0], r);
-  r.Pop();
-  r.PushIndex(1);
+  {
+    const JsonPathStep at(r, size_t{0});
+    FieldTraits<float>::Read(out.time, v[0], r);
+  }
+  const JsonPathStep at(r, size_t{1});
   const nlohmann::json& value = v[1];
   if (value.is_boolean()) {
     out.value = Vector3(value.get<bool>() ? 1.0f : 0.0f);
   } else if (value.is_number()) {
-    out.value = Vector3(value.get<float>());
+    float number = 0;
+    FieldTraits<float>::Read(number, value, r);
+    out.value = Vector3(number);
   } else if (value.is_array()) {
     FieldTraits<Vector3>::Read(out.value, value, r);
   } else {
     FailType(r, "a value [x, y, z], a number or a boolean", value);
   }
-  r.Pop();
 }
 
 }  // namespace rs

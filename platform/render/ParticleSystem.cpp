@@ -74,7 +74,7 @@ void ParticleSystem::Reflect(FieldList<ParticleSystem>& f) {
   f.Field("startSize", &ParticleSystem::startSize);
   f.Field("startSizeZ", &ParticleSystem::startSizeZ);
   f.Field("startColor", &ParticleSystem::startColor);
-  f.Field("burstCount", &ParticleSystem::burstCount);
+  f.Count("burstCount", &ParticleSystem::burstCount, kMaxBurstCount);
 }
 
 }  // namespace rs

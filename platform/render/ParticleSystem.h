@@ -33,6 +33,9 @@ struct Particle {
 /// and die after `startLifetime`; the per-frame step allocates nothing.
 class ParticleSystem : public Component {
  public:
+  /// The most particles one burst may ask for; a scene giving more is refused.
+  static constexpr int kMaxBurstCount = 10000;
+
   /// A system with no particles and a generator of its own.
   ParticleSystem();
 

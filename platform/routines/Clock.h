@@ -4,6 +4,11 @@
 
 namespace rs {
 
+/// The range a scene's fixed step ("fixedDeltaTime", seconds) must lie in: a smaller step would
+/// take more steps a frame than any frame has time for, a larger one is no longer a physics step.
+inline constexpr float kMinFixedDeltaTime = 0.0001f;
+inline constexpr float kMaxFixedDeltaTime = 1.0f;
+
 /// The engine's clocks for the current frame; the frame loop advances them, components read them.
 class Clock {
  public:

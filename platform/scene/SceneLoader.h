@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -21,6 +23,20 @@ struct SceneSettings {
   /// Whether raycasts and overlap queries see trigger colliders.
   bool queriesHitTriggers = true;
   std::string productName = "Rail Strike";
+};
+
+/// What one load may make at most; a file asking for more is refused with a SceneError before
+/// the objects are made (docs/scene-format.md lists them).
+struct SceneLimits {
+  /// Levels of objects below one another, copies of templates included (a root is level 1).
+  static constexpr size_t kMaxHierarchyDepth = 128;
+  /// The longest chain of templates, each copying or referring to the next, or a template file
+  /// naming the next; refused whatever order the templates are declared in.
+  static constexpr size_t kMaxTemplateNesting = 64;
+  /// Objects one load makes, every template and every copy of one included.
+  static constexpr size_t kMaxObjects = 100000;
+  /// Components one load makes, counted like the objects.
+  static constexpr size_t kMaxComponents = 400000;
 };
 
 /// What a successful load made.
@@ -52,6 +68,18 @@ class SceneLoader {
   static SceneLoadResult Load(Engine& engine, const std::filesystem::path& file,
                               const std::filesystem::path& assetsRoot,
                               SettingsApplier applySettings);
+  /// Load with the scene's content given as `text`; `file` stands for it in messages and is the
+  /// place its template file paths start from.
+  static SceneLoadResult LoadText(Engine& engine, std::string_view text,
+                                  const std::filesystem::path& file,
+                                  const std::filesystem::path& assetsRoot,
+                                  SettingsApplier applySettings);
+  /// LoadText that returns the fault instead of throwing it: empty when the scene loaded. For
+  /// callers that feed arbitrary bytes (a fuzzer) and must not stop at the first bad file.
+  static std::optional<SceneError> TryLoadText(Engine& engine, std::string_view text,
+                                               const std::filesystem::path& file,
+                                               const std::filesystem::path& assetsRoot,
+                                               SettingsApplier applySettings);
   /// Loads a template file (one object, with an optional "templates" section) and returns its
   /// detached tree, references resolved and nothing run; the templates it names are kept by
   /// Engine::AddTemplate. Throws SceneError like Load, leaving the engine unchanged.

@@ -1,10 +1,10 @@
 #include "platform/ui/SpriteAtlas.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonDocument.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Texture.h"
 
@@ -35,13 +35,14 @@ SpriteAtlas::SpriteAtlas(std::string name, std::vector<std::shared_ptr<const Spr
     : name_(std::move(name)), sprites_(std::move(sprites)) {}
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::LoadFile(const std::string& path, std::string& error) {
-  std::ifstream file(path);
-  if (!file) {
-    error = "cannot read " + path;
+  nlohmann::json description;
+  try {
+    description = LoadDocument(path, path);
+  } catch (const FileError& e) {
+    error = e.what();
     return nullptr;
   }
-  const nlohmann::json description = nlohmann::json::parse(file, nullptr, false);
-  if (description.is_discarded() || !description.is_object()) {
+  if (!description.is_object()) {
     error = path + ": not a JSON object";
     return nullptr;
   }
@@ -67,6 +68,10 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::LoadFile(const std::string& path, std:
   const nlohmann::json& list = description.contains("sprites") ? description["sprites"] : empty;
   if (!list.is_array()) {
     error = path + ": /sprites: expected an array";
+    return nullptr;
+  }
+  if (list.size() > kMaxSprites) {
+    error = path + ": /sprites: more than " + std::to_string(kMaxSprites) + " sprites";
     return nullptr;
   }
   for (size_t i = 0; i < list.size(); ++i) {

@@ -15,13 +15,17 @@ class Sprite;
 /// sprites it hands out are copies named with the suffix "(Clone)".
 class SpriteAtlas {
  public:
+  /// The most sprites one description may list.
+  static constexpr size_t kMaxSprites = 65536;
+
   /// An atlas of `sprites`, kept as they are (copies are handed out).
   SpriteAtlas(std::string name, std::vector<std::shared_ptr<const Sprite>> sprites);
 
   /// Reads an atlas description: `{ "texture": "image.png", "sprites": [ { "name": N,
   /// "rect": [x, y, w, h], "pivot": [px, py] } ] }`, the texture relative to the description
   /// and rects in pixels from its bottom-left corner (pivot optional, default centre). Null with
-  /// `error` set when the file, its JSON or its texture is unusable.
+  /// `error` set (one line, "FILE: /json/pointer: what") when the file, its JSON or its texture
+  /// is unusable; the file is read like every JSON file (JsonDocument.h).
   static std::shared_ptr<SpriteAtlas> LoadFile(const std::string& path, std::string& error);
 
   /// The description's file name without extension.

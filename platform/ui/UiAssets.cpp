@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <map>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/ui/Font.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteAtlas.h"
@@ -77,7 +79,7 @@ void ReadWholeFile(std::shared_ptr<T>& out, const nlohmann::json& v, FieldReader
     return;
   }
   if (v.is_object() && v.contains("sprite")) {
-    r.PushKey("sprite");
+    const JsonPathStep at(r, "sprite");
     r.Fail(refusal);
   }
   const std::string path = r.ReadAsset(v);
@@ -108,14 +110,15 @@ void FieldTraits<std::shared_ptr<Sprite>>::Read(std::shared_ptr<Sprite>& out,
   }
   std::shared_ptr<SpriteAtlas> atlas = UiAssets::LoadAtlas(path, error);
   if (!atlas) r.Fail(error);
-  r.PushKey("sprite");
-  if (!v["sprite"].is_string()) FailType(r, "a sprite name", v["sprite"]);
-  const std::string name = v["sprite"].get<std::string>();
-  std::shared_ptr<const Sprite> original = atlas->FindOriginal(name);
-  if (!original) r.Fail("atlas \"" + atlas->Name() + "\" has no sprite \"" + name + "\"");
-  r.Pop();
-  // The field holds the atlas's own sprite, shared by every field naming it.
-  out = std::const_pointer_cast<Sprite>(original);
+  {
+    const JsonPathStep at(r, "sprite");
+    if (!v["sprite"].is_string()) FailType(r, "a sprite name", v["sprite"]);
+    const std::string name = v["sprite"].get<std::string>();
+    std::shared_ptr<const Sprite> original = atlas->FindOriginal(name);
+    if (!original) r.Fail("atlas \"" + atlas->Name() + "\" has no sprite \"" + name + "\"");
+    // The field holds the atlas's own sprite, shared by every field naming it.
+    out = std::const_pointer_cast<Sprite>(original);
+  }
 }
 
 void FieldTraits<std::shared_ptr<SpriteAtlas>>::Read(std::shared_ptr<SpriteAtlas>& out,
@@ -137,7 +140,7 @@ void FieldTraits<std::shared_ptr<Font>>::Read(std::shared_ptr<Font>& out, const 
     return;
   }
   if (v.is_object() && v.contains("sprite")) {
-    r.PushKey("sprite");
+    const JsonPathStep at(r, "sprite");
     r.Fail("this field takes a font file, not a sprite");
   }
   const std::string path = r.ReadAsset(v);

@@ -8,6 +8,9 @@
 #include <sstream>
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/storage/PreferenceStore.h"
@@ -85,6 +88,59 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"objects":[{"name":"A","components":[{"type":"Unit","speed":1}]}]})",
                  "/objects/0/components/0/speed: unknown field \"speed\""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RunnerTest, BadFilesOfEveryKindEndWithOneLineAndExitStatusTwo) {
+  const fs::path dir = Temp("rs-bad-files-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path fifo = dir / "fifo.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path huge = dir / "huge.json";
+  std::ofstream(huge).close();
+  fs::resize_file(huge, (std::uintmax_t{64} << 20) + 1);
+  auto write = [&](const std::string& name, const std::string& text) {
+    std::ofstream(dir / name) << text;
+    return (dir / name).string();
+  };
+  const std::string scene = write("scene.json", R"({"objects": [{"name": "A"}]})");
+  const std::string beyond = write("beyond.json", R"({"objects": [{"name": "A",
+    "transform": {"position": [1e400, 0, 0]}}]})");
+  const std::string script =
+      write("beyond-input.json", R"({"events": [{"t": -1e400, "tap": [1, 1]}]})");
+  const std::string twice =
+      write("twice.json", R"({"events": [{"frame": 1, "tap": [1, 1], "tap": [2, 2]}]})");
+  const std::string raw = write("raw.json", "{\"events\": [], \"\xFF\xFE\": 1}");
+  struct Case {
+    std::string args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"--scene " + beyond,
+       beyond + ": /objects/0/transform/position/0: number 1e400 is too large"},
+      {"--scene /dev/zero", "/dev/zero: cannot read the file: it is not a regular file"},
+      {"--scene " + fifo.string(),
+       fifo.string() + ": cannot read the file: it is not a regular file"},
+      {"--scene " + dir.string(), dir.string() + ": cannot read the file: it is a folder"},
+      {"--scene " + huge.string(),
+       huge.string() + ": cannot read the file: it is larger than 64 MiB"},
+      {"--scene " + scene + " --input " + fifo.string(),
+       fifo.string() + ": cannot read the file: it is not a regular file"},
+      {"--scene " + scene + " --input " + script,
+       script + ": /events/0/t: number -1e400 is too large"},
+      {"--scene " + scene + " --input " + twice,
+       twice + ": /events/0/tap: key \"tap\" is given twice"},
+      // The bytes that are not UTF-8 are shown escaped, never raw.
+      {"--scene " + scene + " --input " + raw,
+       raw + ": line 1, column 17: syntax error while parsing object key - invalid string: "
+             "ill-formed UTF-8 byte; expected string literal"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    Result r = RunRunner("--headless --frames 1 " + c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, c.error + "\n");
+  }
+  fs::remove_all(dir);
+}
 
 TEST(RunnerTest, AutoplayWinsTheDefaultStageRunAfterRun) {
   Result r =

@@ -1,13 +1,10 @@
 #include "platform/backends/headless/InputScript.h"
 
 #include <cmath>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/OneLine.h"
+#include "platform/core/JsonDocument.h"
 #include "platform/input/InputState.h"
 #include "platform/routines/Clock.h"
 
@@ -15,47 +12,13 @@ namespace rs {
 
 namespace {
 
-// A key as a JSON pointer token (RFC 6901).
-std::string PointerToken(std::string_view key) {
-  std::string out;
-  for (char c : key) {
-    if (c == '~')
-      out += "~0";
-    else if (c == '/')
-      out += "~1";
-    else
-      out += c;
-  }
-  return out;
-}
-
-InputScriptError MakeError(const std::string& file, const std::string& place,
-                           const std::string& what) {
-  return InputScriptError(OneLine(file + ": " + (place.empty() ? "" : place + ": ") + what));
-}
-
 // Reports faults as "FILE: /pointer: what"; a fault of the file as a whole has no pointer.
 class ScriptReader {
  public:
   explicit ScriptReader(const std::string& name) : name_(name) {}
 
   [[noreturn]] void Fail(const std::string& pointer, const std::string& what) const {
-    throw MakeError(name_, pointer, what);
-  }
-
-  [[noreturn]] void FailSyntax(std::string_view text, size_t byte, const std::string& what) const {
-    size_t line = 1;
-    size_t column = 1;
-    for (size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
-    }
-    throw MakeError(name_, "line " + std::to_string(line) + ", column " + std::to_string(column),
-                    what);
+    throw InputScriptError(name_, pointer, what);
   }
 
   Vector2 ReadPoint(const nlohmann::json& value, const std::string& pointer) const {
@@ -71,39 +34,34 @@ class ScriptReader {
   const std::string& name_;
 };
 
-// Short for the "what" of a syntax error: nlohmann's text without its own position prefix.
-std::string SyntaxMessage(const nlohmann::json::parse_error& error) {
-  std::string what = error.what();
-  const size_t colon = what.find(": ", what.find("parse error"));
-  if (colon != std::string::npos) what = what.substr(colon + 2);
-  return "syntax error: " + what;
-}
-
 }  // namespace
 
 InputScript InputScript::Load(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw MakeError(path, "", "cannot read the file");
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (file.bad()) throw MakeError(path, "", "cannot read the file");
-  return Parse(text.str(), path);
+  return Parse(ReadDocumentFile(path, path), path);
+}
+
+std::optional<InputScriptError> InputScript::TryParse(std::string_view text,
+                                                      const std::string& name) {
+  try {
+    Parse(text, name);
+    return std::nullopt;
+  } catch (const InputScriptError& e) {
+    return e;
+  }
 }
 
 InputScript InputScript::Parse(std::string_view text, const std::string& name) {
   const ScriptReader reader(name);
-  nlohmann::json root;
-  try {
-    root = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    reader.FailSyntax(text, e.byte, SyntaxMessage(e));
-  }
+  const nlohmann::json root = ParseDocument(text, name);
   if (!root.is_object()) reader.Fail("", "expected an object with \"events\"");
   for (auto it = root.begin(); it != root.end(); ++it)
-    if (it.key() != "events") reader.Fail("/" + PointerToken(it.key()), "unknown key");
+    if (it.key() != "events") reader.Fail("/" + JsonPointerToken(it.key()), "unknown key");
   if (!root.contains("events")) reader.Fail("", "missing \"events\"");
   const nlohmann::json& list = root["events"];
   if (!list.is_array()) reader.Fail("/events", "expected an array of events");
+  if (list.size() > InputScriptLimits::kMaxEvents)
+    reader.Fail("/events",
+                "more than " + std::to_string(InputScriptLimits::kMaxEvents) + " events");
 
   InputScript script;
   script.events_.reserve(list.size());
@@ -117,7 +75,7 @@ InputScript InputScript::Parse(std::string_view text, const std::string& name) {
     for (auto it = item.begin(); it != item.end(); ++it) {
       const std::string& key = it.key();
       const nlohmann::json& value = it.value();
-      const std::string place = at + "/" + PointerToken(key);
+      const std::string place = at + "/" + JsonPointerToken(key);
       if (key == "frame") {
         ++whenCount;
         if (!value.is_number_integer() || value.get<int64_t>() < 1)

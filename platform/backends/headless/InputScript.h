@@ -1,11 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/FileError.h"
 #include "platform/input/KeyCode.h"
 #include "platform/math/Vector.h"
 
@@ -13,10 +14,13 @@ namespace rs {
 
 class Clock;
 
-/// A bad input script: the message is one line, "FILE: /json/pointer: what is wrong".
-class InputScriptError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
+/// A bad input script: the message is one line, "FILE: /json/pointer: what is wrong". The same
+/// error as every other file the program reads.
+using InputScriptError = FileError;
+
+/// What one script may hold at most (docs/input-script.md); more is refused at load.
+struct InputScriptLimits {
+  static constexpr size_t kMaxEvents = 100000;
 };
 
 /// The headless runner's input: pointer presses, releases, moves, taps and key presses at
@@ -30,6 +34,8 @@ class InputScript {
   static InputScript Load(const std::string& path);
   /// Reads a script from text; `name` stands for the file in error messages.
   static InputScript Parse(std::string_view text, const std::string& name);
+  /// Parse that returns the fault instead of throwing it: empty when the script is good.
+  static std::optional<InputScriptError> TryParse(std::string_view text, const std::string& name);
 
   /// Feeds InputState what is due in the frame about to run; call it after
   /// InputState::BeginFrame and before Engine::Step(realDelta) with the engine's clock.

@@ -4,7 +4,10 @@
 
 #include "platform/physics/Physics.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <cstdio>
 #include <ostream>
 
 #include "platform/render/Animator.h"
@@ -486,6 +489,130 @@ TEST_F(SceneLoaderTest, KeepsTheFileAsGivenInMessages) {
   (void)path;
 }
 
+/// Templates "T00".."T<n-1>", each made by `body(i)` (the template's JSON object).
+template <class Body>
+std::string Templates(int count, Body body) {
+  std::string text = "\"templates\": {";
+  for (int i = 0; i < count; ++i) {
+    char name[8];
+    std::snprintf(name, sizeof name, "T%02d", i);
+    text += std::string(i ? ", " : "") + "\"" + name + "\": " + body(i);
+  }
+  return text + "},";
+}
+
+std::string Name(int i) {
+  char name[8];
+  std::snprintf(name, sizeof name, "T%02d", i);
+  return name;
+}
+
+TEST_F(SceneLoaderTest, RefusesStructureBeyondItsLimitsBeforeMakingIt) {
+  struct Case {
+    const char* name;
+    std::string scene;
+    std::string expected;  // the end of the line, after the file name
+  };
+  const std::string deepChildren = [] {
+    std::string text = "{\"name\": \"A\"";
+    for (int i = 0; i < 200; ++i) text += ", \"children\": [{\"name\": \"A\"";
+    for (int i = 0; i < 200; ++i) text += "}]";
+    return text + "}";
+  }();
+  const Case cases[] = {
+      // Each template an instance of the next: T00 needs T01, which needs T02, and so on.
+      {"TemplateChain",
+       Scene("", Templates(90,
+                           [](int i) {
+                             return i == 89 ? std::string("{\"name\": \"Base\"}")
+                                            : "{\"instance\": \"" + Name(i + 1) + "\"}";
+                           })),
+       ": /templates/T64: templates nest deeper than 64 levels (instances inside templates, or "
+       "template files naming template files)"},
+      // Each template holds two copies of the next: 2^24 objects from a few hundred bytes.
+      {"TemplatesThatDouble",
+       Scene(R"({"instance": "T00"})", Templates(24,
+                                                 [](int i) {
+                                                   if (i == 23)
+                                                     return std::string("{\"name\": \"Leaf\"}");
+                                                   const std::string next =
+                                                       "{\"instance\": \"" + Name(i + 1) + "\"}";
+                                                   return "{\"name\": \"N\", \"children\": [" +
+                                                          next + ", " + next + "]}";
+                                                 })),
+       "the scene would make more than 100000 objects"},
+      // Three levels a template, fifty templates: copies 150 levels deep.
+      {"CopiesNestedTooDeep",
+       Scene(R"({"instance": "T00"})",
+             Templates(50,
+                       [](int i) {
+                         const std::string inner = i == 49
+                                                       ? "{\"name\": \"End\"}"
+                                                       : "{\"instance\": \"" + Name(i + 1) + "\"}";
+                         return "{\"name\": \"A\", \"children\": [{\"name\": \"B\", \"children\": "
+                                "[{\"name\": \"C\", \"children\": [" +
+                                inner + "]}]}]}";
+                       })),
+       "would nest objects deeper than 128 levels"},
+      {"ObjectsNestedTooDeep", Scene(deepChildren),
+       "nested deeper than 256 levels of arrays and objects"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine fresh;
+    const auto path = files.Write(std::string(c.name) + ".json", c.scene);
+    const std::string error = LoadError(fresh, path, files.Assets());
+    EXPECT_TRUE(error.starts_with(path.string() + ": ")) << error;
+    EXPECT_TRUE(error.ends_with(c.expected)) << error;
+    EXPECT_TRUE(fresh.Roots().empty());
+  }
+}
+
+TEST_F(SceneLoaderTest, LoadsDeepHierarchiesAndLongChainsWithinTheLimits) {
+  // The deepest nesting the file's own depth allows, and a chain of templates at the limit.
+  std::string deep = "{\"name\": \"L\"";
+  for (int i = 0; i < 126; ++i) deep += ", \"children\": [{\"name\": \"L\"";
+  for (int i = 0; i < 126; ++i) deep += "}]";
+  deep += "}";
+  const auto result =
+      Load(Scene(deep + R"(, {"instance": "T00", "name": "Copy"})", Templates(64, [](int i) {
+                   return i == 63 ? std::string("{\"name\": \"Base\"}")
+                                  : "{\"instance\": \"" + Name(i + 1) + "\"}";
+                 })));
+  ASSERT_EQ(result.roots.size(), 2u);
+  int depth = 1;
+  for (GameObject* go = result.roots[0].Get(); go->Children().size() == 1; ++depth)
+    go = go->Children()[0].get();
+  EXPECT_EQ(depth, 127);
+  EXPECT_EQ(result.roots[1]->Name(), "Copy");
+}
+
+TEST_F(SceneLoaderTest, RefusesFilesThatAreNotOrdinaryFilesAtOnce) {
+  const auto fifo = files.Dir() / "templates" / "fifo.json";
+  std::filesystem::create_directories(fifo.parent_path());
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto scene = files.Write(
+      "scene.json", Scene("", R"("templates": {"F": {"file": "templates/fifo.json"}},)"));
+  // Nothing writes to the FIFO: a reader that opened it plainly would wait for ever.
+  EXPECT_EQ(
+      LoadError(engine, scene, files.Assets()),
+      files.Display("templates/fifo.json") + ": cannot read the file: it is not a regular file");
+  EXPECT_EQ(LoadError(engine, fifo, files.Assets()),
+            fifo.string() + ": cannot read the file: it is not a regular file");
+  EXPECT_EQ(LoadError(engine, "/dev/zero", files.Assets()),
+            "/dev/zero: cannot read the file: it is not a regular file");
+}
+
+TEST_F(SceneLoaderTest, LoadsTextAndReportsFaultsAsValues) {
+  EXPECT_FALSE(SceneLoader::TryLoadText(engine, Scene(R"({"name": "A"})"),
+                                        files.Dir() / "text.json", files.Assets()));
+  EXPECT_NE(engine.Find("A"), nullptr);
+  const auto error =
+      SceneLoader::TryLoadText(engine, R"({"objects": [1e400]})", "bytes.json", files.Assets());
+  ASSERT_TRUE(error);
+  EXPECT_STREQ(error->what(), "bytes.json: /objects/0: number 1e400 is too large");
+}
+
 TEST(SceneErrorTest, IsOneLineEvenForNamesWithLineBreaks) {
   const SceneError error("scene.json", "/objects/0/a\nb", "unknown key \"a\nb\"");
   EXPECT_STREQ(error.what(), "scene.json: /objects/0/a\\u000ab: unknown key \"a\\u000ab\"");
@@ -777,6 +904,56 @@ std::vector<BadCase> BadCases() {
        Objects("", R"json("templates": {"A": {"name": "A", "children": [{"instance": "B"}]},
                                         "B": {"instance": "A"}},)json"),
        "scene.json: /templates/B/instance: template \"A\" contains itself (A -> B -> A)"},
+      // Numbers and counts beyond their range.
+      {"NumberBeyondADouble", WithFields(R"json("speed": 1e400)json"),
+       std::string(kObj) + "speed: number 1e400 is too large"},
+      {"NegativeNumberBeyondADouble",
+       Objects(R"json({"name": "A", "transform": {"position": [0, -1e400, 0]}})json"),
+       "scene.json: /objects/0/transform/position/1: number -1e400 is too large"},
+      {"IntegerBeyondItsField", WithFields(R"json("count": 3000000000)json"),
+       std::string(kObj) + "count: expected an integer from -2147483648 to 2147483647, got "
+                           "3000000000"},
+      {"BurstBeyondItsMaximum",
+       Objects(R"json({"name": "A", "components": [{"type": "ParticleSystem",
+                                                   "burstCount": 2000000000}]})json"),
+       "scene.json: /objects/0/components/0/burstCount: expected an integer from 0 to 10000, got "
+       "2000000000"},
+      {"NegativeBurst", Objects(R"json({"name": "A", "components": [{"type": "ParticleSystem",
+                                                   "burstCount": -1}]})json"),
+       "scene.json: /objects/0/components/0/burstCount: expected an integer from 0 to 10000, got "
+       "-1"},
+      {"FixedDeltaTimeTooSmall", Objects("", R"json("settings": {"fixedDeltaTime": 1e-9},)json"),
+       "scene.json: /settings/fixedDeltaTime: expected a number of seconds from 0.0001 to 1, got "
+       "1e-09"},
+      {"FixedDeltaTimeTooLarge", Objects("", R"json("settings": {"fixedDeltaTime": 5},)json"),
+       "scene.json: /settings/fixedDeltaTime: expected a number of seconds from 0.0001 to 1, got "
+       "5"},
+      {"DuplicateKeyInATemplateFile",
+       Objects("", R"json("templates": {"A": {"file": "templates/a.json"}},)json"),
+       "templates/a.json: /name: key \"name\" is given twice",
+       {{"templates/a.json", R"json({"name": "A", "name": "B"})json"}}},
+      // Paths that leave the asset tree or hold a NUL byte.
+      {"TemplateFileAbsolute",
+       Objects("", R"json("templates": {"E": {"file": "/etc/hostname"}},)json"),
+       "scene.json: /templates/E/file: template file path \"/etc/hostname\" must be relative to "
+       "the file naming it"},
+      {"TemplateFileLeavingTheTree",
+       Objects("", R"json("templates": {"E": {"file": "templates/../../outside.json"}},)json"),
+       "scene.json: /templates/E/file: template file path \"templates/../../outside.json\" leaves "
+       "the scene's folder"},
+      {"TemplateFileWithANulByte",
+       Objects("", R"json("templates": {"E": {"file": "templates/a.json\u0000.txt"}},)json"),
+       "scene.json: /templates/E/file: template file path \"templates/a.json\\u0000.txt\" holds "
+       "a NUL byte",
+       {{"templates/a.json", R"json({"name": "A"})json"}}},
+      {"TemplateFileIsAFolder",
+       Objects("", R"json("templates": {"E": {"file": "templates"}},)json"),
+       "templates: cannot read the file: it is a folder",
+       {{"templates/a.json", "{}"}}},
+      {"AssetWithANulByte",
+       WithFields(R"json("sound": {"asset": "Sounds/a.wav\u0000x"})json"),
+       std::string(kObj) + "sound/asset: asset path \"Sounds/a.wav\\u0000x\" holds a NUL byte",
+       {{"assets/Sounds/a.wav", "RIFF"}}},
       {"TemplateReferredToWhileItsRootIsMade",
        Objects("", R"json("templates": {"A": {"instance": "B"},
           "B": {"name": "B", "components": [{"type": "Fields", "prefab": {"template": "A"}}]}},)json"),

@@ -135,7 +135,10 @@ TEST_F(SpriteAtlasTest, HandsOutCopiesNamedWithClone) {
 
 TEST_F(SpriteAtlasTest, RefusesBadDescriptionsWithAReason) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"not json", "not a JSON object"},
+      {"not json", "bad.json: line 1, column 2: syntax error while parsing value"},
+      {"[1, 2]", "bad.json: not a JSON object"},
+      {R"({"texture": "atlas.png", "texture": "atlas.png"})",
+       "bad.json: /texture: key \"texture\" is given twice"},
       {R"({"sprites": []})", "/texture: expected a string"},
       {R"({"texture": "../atlas.png"})", "/texture: must be a path inside the atlas's folder"},
       {R"({"texture": "/etc/passwd"})", "/texture: must be a path inside the atlas's folder"},

@@ -134,7 +134,7 @@ TEST(InputScriptTest, LoadsFilesAndNamesAMissingOne) {
     InputScript::Load(path);
     ADD_FAILURE() << "no error";
   } catch (const InputScriptError& e) {
-    EXPECT_EQ(std::string(e.what()), path + ": cannot read the file");
+    EXPECT_EQ(std::string(e.what()), path + ": no such file");
   }
 }
 

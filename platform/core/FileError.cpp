@@ -1,7 +1,6 @@
-#include "platform/scene/SceneError.h"
-#include "platform/core/OneLine.h"
+#include "platform/core/FileError.h"
 
-#include <cstdio>
+#include "platform/core/OneLine.h"
 
 namespace rs {
 namespace {
@@ -14,7 +13,7 @@ std::string Compose(const std::string& file, const std::string& place, const std
 
 }  // namespace
 
-SceneError::SceneError(std::string file, std::string place, std::string message)
+FileError::FileError(std::string file, std::string place, std::string message)
     : std::runtime_error(Compose(file, place, message)),
       file_(std::move(file)),
       place_(std::move(place)),
