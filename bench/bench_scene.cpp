@@ -68,6 +68,39 @@ void BM_InstantiateTemplate(benchmark::State& state) {
 }
 BENCHMARK(BM_InstantiateTemplate)->Arg(2)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
 
+/// A scene of `count` templates, each a copy of the one before with a component of its own, and
+/// `count` root objects, each a copy of one of them: a file that grows in every section at once.
+std::string ChainScene(int count) {
+  std::string templates = R"("T0": {"name": "T0", "components": [{"type": "BenchBullet"}]})";
+  std::string objects;
+  for (int i = 1; i < count; ++i)
+    templates += ", \"T" + std::to_string(i) + "\": {\"instance\": \"T" + std::to_string(i - 1) +
+                 "\", \"overrides\": {\"BenchBullet\": {\"speed\": " + std::to_string(i) + "}}}";
+  for (int i = 0; i < count; ++i)
+    objects += std::string(i ? ", " : "") + "{\"instance\": \"T" + std::to_string(i % 8) +
+               "\", \"name\": \"O" + std::to_string(i) + "\"}";
+  return "{\"templates\": {" + templates + "}, \"objects\": [" + objects + "]}";
+}
+
+/// Loading time against file size: the per-object time stays flat when loading is linear.
+void BM_LoadScene(benchmark::State& state) {
+  RegisterEngineComponents();
+  ComponentRegistry::Register<BenchBullet>("BenchBullet");
+  const int count = static_cast<int>(state.range(0));
+  const std::string text = ChainScene(count);
+  for (auto _ : state) {
+    Engine engine;
+    SceneLoader::LoadText(engine, text, "chain.json", "");
+  }
+  state.SetComplexityN(count);
+  state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_LoadScene)
+    ->RangeMultiplier(4)
+    ->Range(1000, 16000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace rs
 

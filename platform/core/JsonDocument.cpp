@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -18,7 +17,6 @@ struct Frame {
   bool isArray = false;
   size_t index = 0;  // of the element being read, in an array
   std::string key;   // being read, in an object
-  std::set<std::string, std::less<>> keys;
 };
 
 std::string PointerOf(const std::vector<Frame>& frames, size_t count) {
@@ -27,10 +25,6 @@ std::string PointerOf(const std::vector<Frame>& frames, size_t count) {
     pointer += "/" + (frames[i].isArray ? std::to_string(frames[i].index)
                                         : JsonPointerToken(frames[i].key));
   return pointer;
-}
-
-void ValueDone(std::vector<Frame>& frames) {
-  if (!frames.empty() && frames.back().isArray) ++frames.back().index;
 }
 
 /// nlohmann's message without its prefix and the echo of the bytes read, which may be anything.
@@ -133,51 +127,106 @@ std::string ReadDocumentFile(const std::filesystem::path& path, const std::strin
   return text;
 }
 
-nlohmann::json ParseDocument(std::string_view text, const std::string& display) {
-  using Event = nlohmann::json::parse_event_t;
-  std::vector<Frame> frames;
-  auto callback = [&](int, Event event, nlohmann::json& parsed) {
-    switch (event) {
-      case Event::object_start:
-      case Event::array_start:
-        if (frames.size() >= JsonLimits::kMaxDepth)
-          throw FileError(display, PointerOf(frames, frames.size()),
-                          "nested deeper than " + std::to_string(JsonLimits::kMaxDepth) +
-                              " levels of arrays and objects");
-        frames.push_back({});
-        frames.back().isArray = event == Event::array_start;
-        break;
-      case Event::key: {
-        Frame& frame = frames.back();
-        frame.key = parsed.get<std::string>();
-        if (!frame.keys.insert(frame.key).second)
-          throw FileError(display, PointerOf(frames, frames.size()),
-                          "key \"" + frame.key + "\" is given twice");
-        break;
-      }
-      case Event::object_end:
-      case Event::array_end:
-        frames.pop_back();
-        ValueDone(frames);
-        break;
-      case Event::value:
-        ValueDone(frames);
-        break;
-    }
+namespace {
+
+/// Builds the document from the parser's events, checking each key and level as it comes.
+/// nlohmann's callback parser is not used: it scans an object's members at the end of each
+/// member object, which makes a file with many templates or objects take quadratic time.
+class DocumentBuilder {
+ public:
+  using json = nlohmann::json;
+
+  DocumentBuilder(std::string_view text, const std::string& display)
+      : text_(text), display_(display) {}
+
+  json Take() { return std::move(root_); }
+
+  bool null() { return Add(nullptr); }
+  bool boolean(bool value) { return Add(value); }
+  bool number_integer(json::number_integer_t value) { return Add(value); }
+  bool number_unsigned(json::number_unsigned_t value) { return Add(value); }
+  bool number_float(json::number_float_t value, const json::string_t&) { return Add(value); }
+  bool string(json::string_t& value) { return Add(std::move(value)); }
+  bool binary(json::binary_t& value) { return Add(json::binary(std::move(value))); }
+  bool start_object(std::size_t) { return Open(json::object(), false); }
+  bool start_array(std::size_t) { return Open(json::array(), true); }
+  bool end_object() { return Close(); }
+  bool end_array() { return Close(); }
+  bool key(json::string_t& key) {
+    frames_.back().key = key;
+    if (open_.back()->contains(key))
+      throw FileError(display_, PointerOf(frames_, frames_.size()),
+                      "key \"" + key + "\" is given twice");
     return true;
-  };
-  try {
-    return nlohmann::json::parse(text, callback);
-  } catch (const nlohmann::json::parse_error& e) {
-    // e.byte counts the bytes read, the offending one included.
-    const size_t at = std::min<size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
-    throw FileError(display, LineAndColumn(text, at), SyntaxMessage(e.what()));
-  } catch (const nlohmann::json::out_of_range& e) {
+  }
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& e) {
     // The only range fault of the parser is a number beyond a double; the frames still point
     // at the value being read.
-    throw FileError(display, PointerOf(frames, frames.size()),
-                    "number " + OverflowingNumber(e.what()) + " is too large");
+    if (dynamic_cast<const json::out_of_range*>(&e))
+      throw FileError(display_, PointerOf(frames_, frames_.size()),
+                      "number " + OverflowingNumber(e.what()) + " is too large");
+    // `position` counts the bytes read, the offending one included.
+    const size_t at = std::min<size_t>(position == 0 ? 0 : position - 1, text_.size());
+    throw FileError(display_, LineAndColumn(text_, at), SyntaxMessage(e.what()));
   }
+
+ private:
+  /// Puts `value` where the parser is and returns it there.
+  json* Place(json&& value) {
+    if (open_.empty()) {
+      root_ = std::move(value);
+      return &root_;
+    }
+    json& parent = *open_.back();
+    Frame& frame = frames_.back();
+    if (frame.isArray) {
+      parent.push_back(std::move(value));
+      return &parent.back();
+    }
+    json& slot = parent[frame.key];
+    slot = std::move(value);
+    return &slot;
+  }
+  bool Add(json&& value) {
+    Place(std::move(value));
+    NextElement();
+    return true;
+  }
+  /// In an array, the parser moves on to the next element.
+  void NextElement() {
+    if (!frames_.empty() && frames_.back().isArray) ++frames_.back().index;
+  }
+  bool Open(json&& value, bool isArray) {
+    if (frames_.size() >= JsonLimits::kMaxDepth)
+      throw FileError(display_, PointerOf(frames_, frames_.size()),
+                      "nested deeper than " + std::to_string(JsonLimits::kMaxDepth) +
+                          " levels of arrays and objects");
+    // The parent does not grow while this value is open, so the pointer stays valid.
+    open_.push_back(Place(std::move(value)));
+    frames_.push_back({});
+    frames_.back().isArray = isArray;
+    return true;
+  }
+  bool Close() {
+    open_.pop_back();
+    frames_.pop_back();
+    NextElement();
+    return true;
+  }
+
+  std::string_view text_;
+  const std::string& display_;
+  json root_;
+  std::vector<json*> open_;    // the arrays and objects being filled, outermost first
+  std::vector<Frame> frames_;  // where in each of them the parser is
+};
+
+}  // namespace
+
+nlohmann::json ParseDocument(std::string_view text, const std::string& display) {
+  DocumentBuilder builder(text, display);
+  nlohmann::json::sax_parse(text, &builder);
+  return builder.Take();
 }
 
 nlohmann::json LoadDocument(const std::filesystem::path& path, const std::string& display) {

@@ -57,8 +57,28 @@ void TreeReader::ReadReferenceOf(const json& value, const std::type_info* wanted
   pending_.push_back(std::move(ref));
 }
 
-GameObject* TreeReader::FindPath(const PendingReference& ref,
-                                 const std::vector<GameObject*>& roots) const {
+const ChildNames::Entry* ChildNames::Find(const GameObject* parent,
+                                          const std::vector<GameObject*>& roots,
+                                          std::string_view name) {
+  auto [it, made] = byParent_.try_emplace(parent);
+  Index& index = it->second;
+  if (made) {
+    auto add = [&](GameObject* object) {
+      Entry& entry = index[object->Name()];
+      if (!entry.first) entry.first = object;
+      ++entry.count;
+    };
+    if (parent)
+      for (auto& child : parent->Children()) add(child.get());
+    else
+      for (GameObject* root : roots) add(root);
+  }
+  auto found = index.find(name);
+  return found == index.end() ? nullptr : &found->second;
+}
+
+GameObject* TreeReader::FindPath(const PendingReference& ref, const std::vector<GameObject*>& roots,
+                                 ChildNames& names) const {
   std::string_view rest = ref.path;
   const std::string pointer = ref.pointer + "/ref";
   if (isTemplate_) {
@@ -71,17 +91,9 @@ GameObject* TreeReader::FindPath(const PendingReference& ref,
   for (size_t start = 0;;) {
     const size_t slash = rest.find('/', start);
     const std::string_view name = rest.substr(start, slash - start);
-    GameObject* found = nullptr;
-    int count = 0;
-    auto consider = [&](GameObject* candidate) {
-      if (candidate->Name() != name) return;
-      if (!found) found = candidate;
-      ++count;
-    };
-    if (current)
-      for (auto& child : current->Children()) consider(child.get());
-    else
-      for (GameObject* root : roots) consider(root);
+    const ChildNames::Entry* entry = names.Find(current, roots, name);
+    GameObject* found = entry ? entry->first : nullptr;
+    const size_t count = entry ? entry->count : 0;
     const std::string where = !walked.empty() ? "\"" + walked + "\" has"
                               : current       ? "the template's root has"
                                               : "the scene has";
@@ -101,6 +113,7 @@ GameObject* TreeReader::FindPath(const PendingReference& ref,
 }
 
 void TreeReader::Resolve(const std::vector<GameObject*>& roots) {
+  ChildNames names;
   for (PendingReference& ref : pending_) {
     GameObject* target;
     std::string label;
@@ -111,7 +124,7 @@ void TreeReader::Resolve(const std::vector<GameObject*>& roots) {
       label = "template \"" + ref.target->name + "\"";
     } else {
       pointer = ref.pointer + "/ref";
-      target = FindPath(ref, roots);
+      target = FindPath(ref, roots, names);
       label = "\"" + ref.path + "\"";
     }
     const std::string wanted = WantedName(ref.wanted);

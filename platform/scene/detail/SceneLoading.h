@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -73,6 +74,23 @@ struct PendingReference {
 
 class Loader;
 
+/// The children of each object by name, indexed when a reference first goes through the object,
+/// so resolving stays linear however many siblings a reference chooses among.
+class ChildNames {
+ public:
+  struct Entry {
+    GameObject* first = nullptr;
+    size_t count = 0;
+  };
+  /// The children of `parent` (the roots when null) named `name`.
+  const Entry* Find(const GameObject* parent, const std::vector<GameObject*>& roots,
+                    std::string_view name);
+
+ private:
+  using Index = std::unordered_map<std::string_view, Entry>;
+  std::unordered_map<const GameObject*, Index> byParent_;
+};
+
 /// One tree being built: the scene's roots or one template. It is the FieldReader of its values,
 /// keeps the JSON path for error messages and the references to resolve from its own roots.
 class TreeReader final : public FieldReader {
@@ -115,7 +133,8 @@ class TreeReader final : public FieldReader {
   }
 
  private:
-  GameObject* FindPath(const PendingReference& ref, const std::vector<GameObject*>& roots) const;
+  GameObject* FindPath(const PendingReference& ref, const std::vector<GameObject*>& roots,
+                       ChildNames& names) const;
   std::unique_ptr<GameObject> MakeInstance(const json& o, size_t depth, std::string& templateName);
   /// The object with its keys and components, without its children.
   std::unique_ptr<GameObject> MakeObject(const json& o, TemplateEntry* owner, bool fileRoot,
