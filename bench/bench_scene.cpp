@@ -68,13 +68,15 @@ void BM_InstantiateTemplate(benchmark::State& state) {
 }
 BENCHMARK(BM_InstantiateTemplate)->Arg(2)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
 
-/// A scene of `count` templates, each a copy of the one before with a component of its own, and
-/// `count` root objects, each a copy of one of them: a file that grows in every section at once.
+/// A scene of `count` templates, each a copy of an earlier one (T(i) of T((i-1)/2), so chains stay
+/// short) with a field of its own, and `count` root objects, each a copy of one of them: a file
+/// that grows in every section at once.
 std::string ChainScene(int count) {
   std::string templates = R"("T0": {"name": "T0", "components": [{"type": "BenchBullet"}]})";
   std::string objects;
   for (int i = 1; i < count; ++i)
-    templates += ", \"T" + std::to_string(i) + "\": {\"instance\": \"T" + std::to_string(i - 1) +
+    templates += ", \"T" + std::to_string(i) + "\": {\"instance\": \"T" +
+                 std::to_string((i - 1) / 2) +
                  "\", \"overrides\": {\"BenchBullet\": {\"speed\": " + std::to_string(i) + "}}}";
   for (int i = 0; i < count; ++i)
     objects += std::string(i ? ", " : "") + "{\"instance\": \"T" + std::to_string(i % 8) +
@@ -96,8 +98,9 @@ void BM_LoadScene(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_LoadScene)
-    ->RangeMultiplier(4)
-    ->Range(1000, 16000)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(16000)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 

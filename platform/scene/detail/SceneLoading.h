@@ -44,6 +44,9 @@ struct TemplateEntry {
   size_t components = 0;
   /// Levels of objects from the root down to the deepest, the root being 1.
   size_t height = 0;
+  /// The longest chain of templates this one is built from, itself included: 1, plus the
+  /// chain of each template it copies, refers to or (a template file) declares.
+  size_t chain = 1;
 };
 
 /// The template names a file can use: its own, then those of the file that included it.
@@ -190,6 +193,9 @@ class Loader {
 
  private:
   void Build(TemplateEntry& entry);
+  /// Notes that the template being built uses `used`; fails at `pointer` of `file` when that
+  /// makes its chain longer than SceneLimits::kMaxTemplateNesting.
+  void Depend(const TemplateEntry& used, const std::string& file, const std::string& pointer);
   std::unique_ptr<GameObject> BuildFromFile(TemplateEntry& entry);
   std::string Chain(const TemplateEntry& entry) const;
 
@@ -202,7 +208,7 @@ class Loader {
   std::vector<std::unique_ptr<GameObject>> trees_;  // finished templates, not yet the engine's
   std::vector<const SourceFile*> includes_;         // files being read, outermost first
   std::map<fs::path, size_t> including_;            // identities of those files, with a count
-  std::vector<const TemplateEntry*> building_;      // templates being built, outermost first
+  std::vector<TemplateEntry*> building_;            // templates being built, outermost first
 };
 
 /// The scene-file name of a field's class, or its C++ name while it has none.

@@ -24,6 +24,11 @@ void Measure(const GameObject& root, TemplateEntry& entry) {
   }
 }
 
+std::string NestingMessage() {
+  return "templates nest deeper than " + std::to_string(SceneLimits::kMaxTemplateNesting) +
+         " levels (instances inside templates, or template files naming template files)";
+}
+
 }  // namespace
 
 TemplateEntry* Scope::Find(std::string_view name) {
@@ -41,6 +46,7 @@ GameObject& Loader::Complete(TemplateEntry& entry, TreeReader& user) {
   if (entry.state == TemplateEntry::State::kBuilding)
     user.Fail("template \"" + entry.name + "\" contains itself (" + Chain(entry) + ")");
   if (entry.state == TemplateEntry::State::kNotBuilt) Build(entry);
+  Depend(entry, user.File().display, user.Pointer());
   return *entry.root;
 }
 
@@ -51,6 +57,7 @@ GameObject& Loader::RootFor(TemplateEntry& entry, const TreeReader& user,
     user.FailAt(pointer, "template \"" + entry.name +
                              "\" is referred to while its root is being made (" + Chain(entry) +
                              ")");
+  Depend(entry, user.File().display, pointer);
   return *entry.root;
 }
 
@@ -91,14 +98,21 @@ std::string Loader::Chain(const TemplateEntry& entry) const {
   return chain + entry.name;
 }
 
+void Loader::Depend(const TemplateEntry& used, const std::string& file,
+                    const std::string& pointer) {
+  // A template still being built refers to itself or to one that contains it: no chain.
+  if (building_.empty() || used.state != TemplateEntry::State::kBuilt) return;
+  TemplateEntry& user = *building_.back();
+  user.chain = std::max(user.chain, used.chain + 1);
+  if (user.chain > SceneLimits::kMaxTemplateNesting)
+    throw SceneError(file, pointer, NestingMessage());
+}
+
 void Loader::Build(TemplateEntry& entry) {
-  // Each template built inside another is one more level of this call on the stack.
+  // Each template built inside another is one more level of this call on the stack; the chain
+  // rule (Depend) refuses the same files whatever order their templates are built in.
   if (building_.size() >= SceneLimits::kMaxTemplateNesting)
-    throw SceneError(entry.file->display, entry.pointer,
-                     "templates nest deeper than " +
-                         std::to_string(SceneLimits::kMaxTemplateNesting) +
-                         " levels (instances inside templates, or template files naming "
-                         "template files)");
+    throw SceneError(entry.file->display, entry.pointer, NestingMessage());
   entry.state = TemplateEntry::State::kBuilding;
   building_.push_back(&entry);
   std::unique_ptr<GameObject> root;
@@ -138,6 +152,8 @@ std::unique_ptr<GameObject> Loader::BuildFromFile(TemplateEntry& entry) {
   unit.CheckFormat();
   unit.DeclareTemplates();
   BuildAll(file);
+  for (const auto& [name, declared] : file.scope.templates)
+    Depend(declared, file.display, declared.pointer);
   std::unique_ptr<GameObject> root = unit.BuildObject(file.doc, &entry, true, 1);
   unit.Resolve({root.get()});
   PopInclude();

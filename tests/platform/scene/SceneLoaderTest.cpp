@@ -529,6 +529,15 @@ TEST_F(SceneLoaderTest, RefusesStructureBeyondItsLimitsBeforeMakingIt) {
                            })),
        ": /templates/T64: templates nest deeper than 64 levels (instances inside templates, or "
        "template files naming template files)"},
+      // The same chain declared in the order it is built: refused all the same.
+      {"TemplateChainInBuildOrder",
+       Scene("", Templates(90,
+                           [](int i) {
+                             return i == 0 ? std::string("{\"name\": \"Base\"}")
+                                           : "{\"instance\": \"" + Name(i - 1) + "\"}";
+                           })),
+       ": /templates/T64/instance: templates nest deeper than 64 levels (instances inside "
+       "templates, or template files naming template files)"},
       // Each template holds two copies of the next: 2^24 objects from a few hundred bytes.
       {"TemplatesThatDouble",
        Scene(R"({"instance": "T00"})", Templates(24,
