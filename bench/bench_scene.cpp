@@ -92,7 +92,7 @@ void BM_LoadScene(benchmark::State& state) {
   const std::string text = ChainScene(count);
   for (auto _ : state) {
     Engine engine;
-    SceneLoader::LoadText(engine, text, "chain.json", "");
+    SceneLoader::LoadText(engine, text, "chain.json", "", nullptr);
   }
   state.SetComplexityN(count);
   state.counters["bytes"] = static_cast<double>(text.size());

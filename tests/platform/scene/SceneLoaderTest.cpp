@@ -613,11 +613,13 @@ TEST_F(SceneLoaderTest, RefusesFilesThatAreNotOrdinaryFilesAtOnce) {
 }
 
 TEST_F(SceneLoaderTest, LoadsTextAndReportsFaultsAsValues) {
-  EXPECT_FALSE(SceneLoader::TryLoadText(engine, Scene(R"({"name": "A"})"),
-                                        files.Dir() / "text.json", files.Assets()));
+  EXPECT_FALSE(SceneLoader::TryLoadText(
+      engine, Scene(R"({"name": "A"})", R"("settings": {"fixedDeltaTime": 0.01},)"),
+      files.Dir() / "text.json", files.Assets(), ApplySceneSettings));
   EXPECT_NE(engine.Find("A"), nullptr);
-  const auto error =
-      SceneLoader::TryLoadText(engine, R"({"objects": [1e400]})", "bytes.json", files.Assets());
+  EXPECT_EQ(engine.Time().FixedDeltaTime(), 0.01f);
+  const auto error = SceneLoader::TryLoadText(engine, R"({"objects": [1e400]})", "bytes.json",
+                                              files.Assets(), nullptr);
   ASSERT_TRUE(error);
   EXPECT_STREQ(error->what(), "bytes.json: /objects/0: number 1e400 is too large");
 }
