@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 
 #include <cmath>
-#include <cstdio>
 #include <ostream>
 
 #include "platform/render/Animator.h"
@@ -489,22 +488,16 @@ TEST_F(SceneLoaderTest, KeepsTheFileAsGivenInMessages) {
   (void)path;
 }
 
+/// "T00", "T01", ...: names that sort in numeric order.
+std::string Name(int i) { return (i < 10 ? "T0" : "T") + std::to_string(i); }
+
 /// Templates "T00".."T<n-1>", each made by `body(i)` (the template's JSON object).
 template <class Body>
 std::string Templates(int count, Body body) {
   std::string text = "\"templates\": {";
-  for (int i = 0; i < count; ++i) {
-    char name[8];
-    std::snprintf(name, sizeof name, "T%02d", i);
-    text += std::string(i ? ", " : "") + "\"" + name + "\": " + body(i);
-  }
+  for (int i = 0; i < count; ++i)
+    text += std::string(i ? ", " : "") + "\"" + Name(i) + "\": " + body(i);
   return text + "},";
-}
-
-std::string Name(int i) {
-  char name[8];
-  std::snprintf(name, sizeof name, "T%02d", i);
-  return name;
 }
 
 TEST_F(SceneLoaderTest, RefusesStructureBeyondItsLimitsBeforeMakingIt) {
