@@ -926,6 +926,12 @@ std::vector<BadCase> BadCases() {
                                                    "burstCount": -1}]})json"),
        "scene.json: /objects/0/components/0/burstCount: expected an integer from 0 to 10000, got "
        "-1"},
+      {"AnimationKeyBeyondAFloat",
+       Objects(R"json({"name": "A", "components": [{"type": "Animator", "states": [{"name": "S",
+          "clip": {"length": 1, "tracks": [{"path": ".", "property": "localScale",
+                                            "keys": [[0, 1e39]]}]}}]}]})json"),
+       "scene.json: /objects/0/components/0/states/0/clip/tracks/0/keys/0/1: number 1e+39 is too "
+       "large"},
       {"FixedDeltaTimeTooSmall", Objects("", R"json("settings": {"fixedDeltaTime": 1e-9},)json"),
        "scene.json: /settings/fixedDeltaTime: expected a number of seconds from 0.0001 to 1, got "
        "1e-09"},
