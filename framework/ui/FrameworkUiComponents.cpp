@@ -1,5 +1,11 @@
 #include "framework/ui/FrameworkUiComponents.h"
 
+#include "framework/ui/CautionScreen.h"
+#include "framework/ui/CommonUI.h"
+#include "framework/ui/LogoScreen.h"
+#include "framework/ui/RateAppBox.h"
+#include "framework/ui/RateAppScreen.h"
+#include "framework/ui/RateStar.h"
 #include "framework/ui/UiDemo.h"
 #include "platform/core/ComponentRegistry.h"
 
@@ -8,6 +14,12 @@ namespace rs {
 void RegisterFrameworkUiComponents() {
   ComponentRegistry::Register<UiDemo>("UiDemo");
   ComponentRegistry::Register<UiDemoScreen>("UiDemoScreen");
+  ComponentRegistry::Register<CommonUI>("CommonUI");
+  ComponentRegistry::Register<CautionScreen>("CautionScreen");
+  ComponentRegistry::Register<LogoScreen>("LogoScreen");
+  ComponentRegistry::Register<RateAppScreen>("RateAppScreen");
+  ComponentRegistry::Register<RateAppBox>("RateAppBox");
+  ComponentRegistry::Register<RateStar>("RateStar");
 }
 
 }  // namespace rs
