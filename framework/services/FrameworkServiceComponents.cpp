@@ -1,0 +1,16 @@
+#include "framework/services/FrameworkServiceComponents.h"
+
+#include "framework/services/GameManager.h"
+#include "framework/services/NotificationManager.h"
+#include "framework/services/SoundManager.h"
+#include "platform/scene/ComponentRegistry.h"
+
+namespace rs {
+
+void RegisterFrameworkServiceComponents() {
+  ComponentRegistry::Register<GameManager>("GameManager");
+  ComponentRegistry::Register<SoundManager>("SoundManager");
+  ComponentRegistry::Register<NotificationManager>("NotificationManager");
+}
+
+}  // namespace rs

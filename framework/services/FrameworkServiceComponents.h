@@ -1,0 +1,9 @@
+#pragma once
+
+namespace rs {
+
+/// Makes the framework's service components known to scene files (GameManager, SoundManager,
+/// NotificationManager). Idempotent; call it at start-up with the engine's.
+void RegisterFrameworkServiceComponents();
+
+}  // namespace rs

@@ -1,0 +1,90 @@
+#include "framework/services/GameManager.h"
+
+#include <stdexcept>
+
+#include "framework/services/PlayerPrefsManager.h"
+#include "framework/services/SoundManager.h"
+#include "framework/ui/CommonUI.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Trace.h"
+#include "platform/device/Application.h"
+#include "platform/input/Input.h"
+
+namespace rs {
+
+void GameManager::SetPause(bool value) {
+  pause = value;
+  if (Engine* engine = Engine::Current()) engine->Time().SetTimeScale(value ? 0.0f : 1.0f);
+}
+
+RoutineHandle GameManager::StartStaticCoroutine(Routine routine) {
+  GameManager* manager = Instance();
+  if (!manager)
+    throw std::logic_error("GameManager::StartStaticCoroutine: no game manager has been created");
+  return manager->StartCoroutine(std::move(routine));
+}
+
+void GameManager::QuitApplication() {
+  if (Trace::Enabled()) Trace::Emit("quit");
+  Application::Quit();
+}
+
+void GameManager::UpdateLastAccessAndSendNotification() {
+  if (GameManager* manager = Instance()) manager->CheckNextDay();
+  PlayerPrefsManager::UpdateLastAccess();
+}
+
+void GameManager::RunOnStart() { Application::SetWantsToQuit(&GameManager::WantsToQuit); }
+
+void GameManager::Awake() {
+  if (!EngineSingleton<GameManager>::Claim(*this)) return;
+  // A new run (or a new engine in the same process) starts from the documented state.
+  Continued = Playing = Matching = false;
+  EndLogoScreenAction = nullptr;
+  BackButtonAction = nullptr;
+  GetEngine().DontDestroyOnLoad(GetGameObject());
+  Application::SetRunInBackground(false);
+  PlayerPrefsManager::SetOfflineTime(PlayerPrefsManager::Now() -
+                                     PlayerPrefsManager::LastAccessDateTime());
+  playedTodayGame = false;
+  commonUI = GetGameObject().GetComponentInChildren<CommonUI>(true);
+  if (CommonUI* ui = commonUI.Get())
+    if (LogoScreen* logo = ui->logoScreen.Get())
+      logo->DeactivateAction.Add(*this, [this] { EndLogoScreen(); });
+}
+
+CommonUI* GameManager::GetCommonUI() const { return commonUI.Get(); }
+
+void GameManager::Start() {
+  if (Instance() == this) CheckNextDay();
+}
+
+void GameManager::Update() {
+  if (Input::GetKeyDown(KeyCode::Escape)) OnClickBackButton();
+}
+
+void GameManager::OnClickBackButton() {
+  CommonUI* ui = commonUI.Get();
+  if (ui && ui->OnClickBackButton()) return;
+  if (Action action = BackButtonAction) action();
+}
+
+void GameManager::CheckNextDay() {
+  if (!PlayerPrefsManager::CheckAfterDayAccess()) return;
+  const int inRow = PlayerPrefsManager::CheckVeryNextDayAccess()
+                        ? PlayerPrefsManager::AccessDayInRowNum() + 1
+                        : 1;
+  PlayerPrefsManager::SetAccessDayInRowNum(inRow);
+  PlayerPrefsManager::UpdateLastAccess();
+  PlayerPrefsManager::SetAccessDayNum(PlayerPrefsManager::AccessDayNum() + 1);
+  PlayerPrefsManager::SetTodayRateApp(false);
+}
+
+void GameManager::EndLogoScreen() {
+  SoundManager::RestoreSoundState();
+  if (Action action = EndLogoScreenAction) action();
+}
+
+}  // namespace rs
