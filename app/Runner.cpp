@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "framework/services/FrameworkServiceComponents.h"
+#include "framework/services/GameManager.h"
 #include "framework/ui/FrameworkUiComponents.h"
 #include "game/GameComponents.h"
 #include "game/combat/Player.h"
@@ -21,6 +23,7 @@
 #include "platform/device/Application.h"
 #include "platform/device/DateTime.h"
 #include "platform/device/Screen.h"
+#include "platform/device/UrlHandler.h"
 #include "platform/input/InputState.h"
 #include "platform/math/Random.h"
 #include "platform/scene/EngineComponents.h"
@@ -67,6 +70,15 @@ void Runner::ApplyScreenOptions() const {
     Screen::SetHeight(height);
   }
   if (options_.dpi > 0) Screen::SetDpi(static_cast<float>(options_.dpi));
+}
+
+void Runner::ApplyDeviceOptions(bool windowed) const {
+  Application::SetDataPath(AssetsRoot().string());
+  Application::SetInternetReachability(options_.offline
+                                           ? NetworkReachability::NotReachable
+                                           : NetworkReachability::ReachableViaLocalAreaNetwork);
+  // Headless runs only trace the URLs they would open.
+  Application::SetUrlHandler(windowed ? std::make_shared<SystemUrlHandler>() : nullptr);
 }
 
 void Runner::WriteEvent(const std::string& line, const Trace::Fields& event) {
@@ -140,6 +152,7 @@ long Runner::Play(Engine& engine, DesktopWindow* window) {
 
 int Runner::Run() {
   RegisterEngineComponents();
+  RegisterFrameworkServiceComponents();
   RegisterFrameworkUiComponents();
   RegisterGameComponents();
   Random::InitState(options_.seed);
@@ -170,6 +183,8 @@ int Runner::Run() {
     }
   } unhook{logSink};
 
+  ApplyDeviceOptions(window != nullptr);
+  GameManager::RunOnStart();
   try {
     SceneLoader::Load(engine, options_.scene, AssetsRoot(), ApplySceneSettings);
   } catch (...) {

@@ -25,6 +25,8 @@ class Runner {
   void OpenTrace();
   void ApplyScreenOptions() const;
   void OpenPreferences(Engine& engine) const;
+  /// Sets the application services the scene reads: data folder, network, URL handler.
+  void ApplyDeviceOptions(bool windowed) const;
   void WriteEvent(const std::string& line, const Trace::Fields& event);
   void PrintSummary(long frames) const;
   int Check(const Engine& engine) const;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "framework/services/FrameworkServiceComponents.h"
 #include "framework/services/ObjectManager.h"
 #include "framework/services/PlayerPrefsManager.h"
 #include "framework/services/PublishManager.h"
+#include "framework/ui/FrameworkUiComponents.h"
 #include "game/combat/Bullet.h"
 #include "game/combat/CollisionDetector.h"
 #include "game/combat/Enemy.h"
@@ -44,6 +46,9 @@ bool IsGameComponentType(const ComponentType* type) {
 }
 
 void RegisterGameComponents() {
+  // The game's scenes carry the framework's managers and dialogs.
+  RegisterFrameworkServiceComponents();
+  RegisterFrameworkUiComponents();
   Register<UnitPath>("UnitPath");
   Register<UnitPathPoint>("UnitPathPoint");
   Register<Unit>("Unit");

@@ -363,6 +363,126 @@ def ui():
                children=[canvas])
 
 
+GM = "GameManager"
+CUI = GM + "/CommonUI"
+SOUNDS = os.path.join(os.path.dirname(__file__), "..", "assets", "Sounds")
+
+
+def sound_paths():
+    """The sound manager's file list as its authoring step makes it: the entries of the
+    packaged "Sounds" folder without ".meta" companions, in listing order (sorted, so the
+    numbered names follow the sound types)."""
+    return sorted(n.replace("\\", "/") for n in os.listdir(SOUNDS) if ".meta" not in n)
+
+
+def button(name, text, r, path, color="#2E86C1", size=70):
+    return ui_obj(name, r, components=[
+        {"type": "Image", "color": color},
+        {"type": "Button", "targetGraphic": ref(path), "normalColor": "#FFFFFF", "pressedColor": "#C8C8C8"},
+    ], children=[label("Label", text, full(), size, shadow=False)])
+
+
+def caution(name, body_text="", no_button=False):
+    """A message dialog: a dimmed full-screen backdrop that takes every press, and a panel with
+    head, body, OK and (for the exit dialog) No."""
+    base = f"{CUI}/{name}/Panel"
+    children = [
+        label("Head", "", rect((0.5, 0.8), (0.5, 0.8), size=(860, 120)), 64),
+        label("Body", body_text, rect((0.5, 0.55), (0.5, 0.55), size=(860, 220)), 46, shadow=False),
+        button("OkButton", "Yes" if no_button else "OK",
+               rect((0.7 if no_button else 0.5, 0.18), (0.7 if no_button else 0.5, 0.18), size=(340, 130)),
+               base + "/OkButton"),
+    ]
+    fields = {"type": "CautionScreen", "head": ref(base + "/Head"), "body": ref(base + "/Body"),
+              "okButton": ref(base + "/OkButton"), "noButton": None}
+    if no_button:
+        children.append(button("NoButton", "No", rect((0.3, 0.18), (0.3, 0.18), size=(340, 130)),
+                               base + "/NoButton", color="#7F8C8D"))
+        fields["noButton"] = ref(base + "/NoButton")
+    panel = ui_obj("Panel", rect((0.5, 0.5), (0.5, 0.5), size=(940, 640)),
+                   components=[{"type": "Image", "color": "#1C2833"}], children=children)
+    return ui_obj(name, full(), active=False,
+                  components=[fields, {"type": "Image", "color": "#000000AA"}], children=[panel])
+
+
+def rate_app():
+    base = f"{CUI}/RateAppScreen"
+    box = base + "/RateAppBox"
+    stars = []
+    for i in range(5):
+        x = 0.14 + 0.18 * i
+        stars.append(ui_obj(f"Star{i + 1}", rect((x, 0.55), (x, 0.55), size=(130, 130)), components=[
+            {"type": "Image", "color": "#7F8C8D"},
+            {"type": "Button", "targetGraphic": ref(f"{box}/Star{i + 1}"), "normalColor": "#FFFFFF",
+             "pressedColor": "#C8C8C8"},
+            {"type": "RateStar", "normalColor": "#7F8C8D", "rateColor": "#F1C40F",
+             "border": ref(f"{box}/Star{i + 1}/Border")},
+        ], children=[ui_obj("Border", rect((0, 0), (1, 1), size=(-30, -30)),
+                            components=[{"type": "Image", "color": "#34495E", "raycastTarget": False}])]))
+    rate_box = ui_obj("RateAppBox", rect((0.5, 0.5), (0.5, 0.5), size=(940, 640)), components=[
+        {"type": "Image", "color": "#1C2833"},
+        {"type": "RateAppBox", "notNowButton": ref(box + "/NotNowButton"), "submitButton": ref(box + "/SubmitButton"),
+         "submitText": ref(box + "/SubmitButton/Label"),
+         "rateStars": [ref(f"{box}/Star{i + 1}") for i in range(5)],
+         "rateStarButtons": [ref(f"{box}/Star{i + 1}") for i in range(5)]},
+    ], children=[label("Head", "Enjoying Rail Strike?", rect((0.5, 0.85), (0.5, 0.85), size=(860, 120)), 60)]
+        + stars + [
+        button("NotNowButton", "Not now", rect((0.3, 0.15), (0.3, 0.15), size=(340, 130)), box + "/NotNowButton",
+               color="#7F8C8D", size=56),
+        button("SubmitButton", "Submit", rect((0.7, 0.15), (0.7, 0.15), size=(340, 130)), box + "/SubmitButton",
+               size=56)])
+    mail = base + "/SendEmailBox"
+    mail_box = ui_obj("SendEmailBox", rect((0.5, 0.5), (0.5, 0.5), size=(940, 640)), active=False,
+                      components=[{"type": "Image", "color": "#1C2833"}], children=[
+        label("Body", "Would you tell us what we can do better?", rect((0.5, 0.6), (0.5, 0.6), size=(860, 260)), 50,
+              shadow=False),
+        button("YesButton", "Write", rect((0.7, 0.18), (0.7, 0.18), size=(340, 130)), mail + "/YesButton"),
+        button("NoButton", "No", rect((0.3, 0.18), (0.3, 0.18), size=(340, 130)), mail + "/NoButton",
+               color="#7F8C8D")])
+    return ui_obj("RateAppScreen", full(), active=False, components=[
+        {"type": "RateAppScreen", "rateAppBox": ref(box), "sendEmailBox": ref(mail),
+         "yesButton": ref(mail + "/YesButton"), "noButton": ref(mail + "/NoButton")},
+        {"type": "Image", "color": "#000000AA"},
+    ], children=[rate_box, mail_box])
+
+
+def common_ui():
+    """The shared user interface over the game's: logo at start-up, blind, dialogs."""
+    logo = ui_obj("LogoScreen", full(), components=[
+        {"type": "LogoScreen", "showTime": 2.0}, {"type": "Image", "color": "#0B0C10"},
+    ], children=[label("Studio", "RAIL STRIKE", rect((0.5, 0.55), (0.5, 0.55), size=(1000, 220)), 120),
+                 label("Credit", "a studio game", rect((0.5, 0.42), (0.5, 0.42), size=(900, 100)), 54,
+                       shadow=False)])
+    blind = ui_obj("Blind", full(), active=False, components=[{"type": "Image", "color": "#00000099"}])
+    probe = ui_obj("CanvasPosReference", rect((0.5, 0.5), (0.5, 0.5), size=(0, 0)))
+    return ui_obj("CommonUI", full(), components=[
+        {"type": "Canvas", "sortingOrder": 10},
+        {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1080, 1920],
+         "matchWidthOrHeight": 0.5},
+        {"type": "CommonUI", "canvasPosReference": ref(CUI + "/CanvasPosReference"), "blind": ref(CUI + "/Blind"),
+         "logoScreen": ref(CUI + "/LogoScreen"), "preloadObjects": [],
+         "cautionScreen": ref(CUI + "/CautionScreen"),
+         "internetCautionScreen": ref(CUI + "/InternetCautionScreen"),
+         "rateAppScreen": ref(CUI + "/RateAppScreen"), "exitScreen": ref(CUI + "/ExitScreen")},
+    ], children=[probe, blind, caution("CautionScreen"),
+                 caution("InternetCautionScreen", "No internet connection.\nPlease check your network."),
+                 rate_app(), caution("ExitScreen", no_button=True), logo])
+
+
+def game_manager():
+    """The app's lifecycle manager with the framework's managers; it survives scene changes."""
+    sound = obj("SoundManager", components=[{
+        "type": "SoundManager",
+        "oneShotAudioSource": ref(GM + "/SoundManager/OneShotAudio"),
+        "loopAudioSource": ref(GM + "/SoundManager/LoopAudio"),
+        "audioClips": [{"asset": "Sounds/" + n} for n in sound_paths()],
+        "audioClipsPaths": sound_paths(),
+    }], children=[obj("OneShotAudio", components=[{"type": "AudioSource"}]),
+                  obj("LoopAudio", components=[{"type": "AudioSource"}])])
+    managers = [sound, obj("NotificationManager", components=[{"type": "NotificationManager"}])]
+    return {"name": GM, "components": [{"type": "GameManager"}], "children": managers + [common_ui()]}
+
+
 def main():
     templates = {
         "Enemy": {"file": "templates/enemy.json"},
@@ -376,6 +496,7 @@ def main():
                      "productName": "Rail Strike"},
         "templates": templates,
         "objects": [
+            game_manager(),
             obj("Pool", components=[{"type": "ObjectManager"}]),
             obj("MainScene", components=[{"type": "MainScene"}], children=[
                 obj("World", components=[{"type": "World"}], children=[player(), stage()]),

@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/device/Application.h"
+#include "platform/device/DateTime.h"
 #include "platform/input/Input.h"
 
 namespace rs {
@@ -46,8 +47,7 @@ void GameManager::Awake() {
   BackButtonAction = nullptr;
   GetEngine().DontDestroyOnLoad(GetGameObject());
   Application::SetRunInBackground(false);
-  PlayerPrefsManager::SetOfflineTime(PlayerPrefsManager::Now() -
-                                     PlayerPrefsManager::LastAccessDateTime());
+  PlayerPrefsManager::SetOfflineTime(DateTime::Now() - PlayerPrefsManager::LastAccessDateTime());
   playedTodayGame = false;
   commonUI = GetGameObject().GetComponentInChildren<CommonUI>(true);
   if (CommonUI* ui = commonUI.Get())

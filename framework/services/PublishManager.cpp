@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/core/GameObject.h"
+#include "platform/device/Application.h"
 
 namespace rs {
 
@@ -49,5 +50,9 @@ DateTime PublishManager::ReleaseDate() {
     throw std::logic_error("PublishManager: the release fields do not form a date");
   return *live.releaseDate;
 }
+
+void PublishManager::OpenProductPage() { Application::OpenURL(Live().androidProductPage); }
+
+void PublishManager::OpenDeveloperStore() { Application::OpenURL(AndroidDeveloperStore); }
 
 }  // namespace rs

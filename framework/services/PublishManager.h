@@ -46,6 +46,11 @@ class PublishManager : public Component {
   /// The release date and hour, minute and second 0. Throws std::logic_error when there is no
   /// instance or its release fields did not form a date.
   static DateTime ReleaseDate();
+  /// Opens the app's store page with the system's URL handler, without a connection test;
+  /// throws std::logic_error when there is no instance.
+  static void OpenProductPage();
+  /// Opens the maker's developer page in the store, without a connection test.
+  static void OpenDeveloperStore();
 
   /// Claims Instance (a duplicate switches its object off), then builds the release date; release
   /// fields that form no date and hour throw std::invalid_argument naming them.

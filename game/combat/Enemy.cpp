@@ -1,6 +1,7 @@
 #include "game/combat/Enemy.h"
 
 #include "framework/services/BehaviourExtensions.h"
+#include "framework/services/SoundManager.h"
 #include "framework/services/TimeExtensions.h"
 #include "game/combat/Player.h"
 #include "game/flow/MainScene.h"
@@ -86,6 +87,7 @@ void Enemy::OnDetectWall(GameObject& other) {
   Transform* parent = &other.GetTransform();
   if (other.Name().find("Wall") != std::string::npos) parent = parent->Parent();
   GetTransform().SetParent(parent, true);
+  SoundManager::PlayOneShot(SoundType::Wall);
   DieOnce();
 }
 

@@ -1,5 +1,6 @@
 #include "game/flow/AutoPlayer.h"
 
+#include "framework/ui/CommonUI.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/Player.h"
 #include "game/flow/MainScene.h"
@@ -55,17 +56,29 @@ std::optional<Vector2> AutoPlayer::EnemyOnScreen() const {
   return std::nullopt;
 }
 
+static std::optional<Vector2> CentreOf(const Component* element) {
+  auto* rect = element ? dynamic_cast<RectTransform*>(&element->GetTransform()) : nullptr;
+  if (!rect) return std::nullopt;
+  const auto corners = rect->GetWorldCorners();
+  const Vector3 centre = (corners[0] + corners[2]) * 0.5f;
+  return Vector2(centre.x, centre.y);
+}
+
+std::optional<Vector2> AutoPlayer::NotNowButtonOnScreen() const {
+  CommonUI* ui = CommonUI::Instance();
+  RateAppScreen* screen = ui ? ui->rateAppScreen.Get() : nullptr;
+  RateAppBox* box = screen ? screen->rateAppBox.Get() : nullptr;
+  if (!Shown(box) || !Shown(box->notNowButton.Get())) return std::nullopt;
+  return CentreOf(box->notNowButton.Get());
+}
+
 std::optional<Vector2> AutoPlayer::NextButtonOnScreen() const {
   MainUI* ui = MainScene::GetMainUI();
   if (!ui) return std::nullopt;
   for (EndScreen* screen : {static_cast<EndScreen*>(ui->GetWinScreen()),
                             static_cast<EndScreen*>(ui->GetLoseScreen())}) {
     if (!Shown(screen) || !screen->NextButton()) continue;
-    auto* rect = dynamic_cast<RectTransform*>(&screen->NextButton()->GetTransform());
-    if (!rect) continue;
-    const auto corners = rect->GetWorldCorners();
-    const Vector3 centre = (corners[0] + corners[2]) * 0.5f;
-    return Vector2(centre.x, centre.y);
+    if (auto centre = CentreOf(screen->NextButton())) return centre;
   }
   return std::nullopt;
 }
@@ -79,6 +92,12 @@ void AutoPlayer::BeforeFrame(Engine& engine, bool pressNext) {
   MainUI* ui = MainScene::GetMainUI();
   if (!ui) return;
   const double now = engine.Time().Time();
+  // As a player would: nothing while the logo shows; a rating request is declined.
+  if (CommonUI::ModalShown()) {
+    if (now - lastPress_ >= 0.5)
+      if (auto notNow = NotNowButtonOnScreen()) Press(*notNow, now);
+    return;
+  }
   const bool ended = Shown(ui->GetWinScreen()) || Shown(ui->GetLoseScreen());
   if (ended) {
     if (inRun_) {

@@ -10,7 +10,8 @@ namespace rs {
 class Engine;
 
 /// Plays the game through the real input path, for the headless runner and benchmarks: it
-/// presses once on the title, then at a living enemy listed on the player's current point
+/// waits while the logo or a dialog covers the game (declining a rating request with "Not
+/// now"), presses once on the title, then at a living enemy listed on the player's current point
 /// (projected to the screen), at most `pressesPerSecond`, and on "Next" when a run has ended
 /// and more runs are wanted.
 class AutoPlayer {
@@ -25,6 +26,7 @@ class AutoPlayer {
  private:
   std::optional<Vector2> EnemyOnScreen() const;
   std::optional<Vector2> NextButtonOnScreen() const;
+  std::optional<Vector2> NotNowButtonOnScreen() const;
   void Press(Vector2 point, double now);
 
   float pressInterval_;

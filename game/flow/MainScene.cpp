@@ -1,5 +1,8 @@
 #include "game/flow/MainScene.h"
 
+#include "framework/services/GameManager.h"
+#include "framework/services/PlayerPrefsManager.h"
+#include "framework/ui/CommonUI.h"
 #include "game/combat/Player.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Trace.h"
@@ -24,6 +27,9 @@ void MainScene::Start() {
   world->GetPlayer()->DieAction.Add(*this, [this] { OnPlayerDie(); });
   mainUI->GetWinScreen()->NextButtonAction.Add(*this, [this] { OnClickNext(); });
   mainUI->GetLoseScreen()->NextButtonAction.Add(*this, [this] { OnClickNext(); });
+  GameManager::BackButtonAction = [] {
+    if (MainScene* scene = Instance()) scene->OnBackKey();
+  };
   StartCoroutine(StartRoutine());
 }
 
@@ -45,12 +51,28 @@ void MainScene::OnClickStart() {
   world->StartGame();
 }
 
+void MainScene::OnBackKey() {
+  TitleScreen* title = mainUI ? mainUI->MainScreen() : nullptr;
+  if (title && title->GetGameObject().ActiveInHierarchy() && CommonUI::Instance())
+    CommonUI::ShowExitScreen();
+}
+
+void MainScene::AskForRating() {
+  // Once a day at most, and never again once the user has rated.
+  if (!CommonUI::Instance() || PlayerPrefsManager::RateApp() || PlayerPrefsManager::TodayRateApp())
+    return;
+  PlayerPrefsManager::SetTodayRateApp(true);
+  CommonUI::ShowRateAppScreen(nullptr);
+}
+
 void MainScene::OnPlayerFinish() {
+  lastRunWon = true;
   SetScreenShown(*mainUI->GetPlayScreen(), false);
   mainUI->GetWinScreen()->Show();
 }
 
 void MainScene::OnPlayerDie() {
+  lastRunWon = false;
   if (Trace::Enabled()) Trace::Emit("player_die");
   SetScreenShown(*mainUI->GetPlayScreen(), false);
   mainUI->GetLoseScreen()->Show();
@@ -59,6 +81,7 @@ void MainScene::OnPlayerDie() {
 void MainScene::OnClickNext() {
   ResetGame();
   ShowTitle();
+  if (lastRunWon) AskForRating();
 }
 
 }  // namespace rs

@@ -20,7 +20,7 @@ class MainScene : public Component {
   /// Claims the controller's place (a duplicate switches itself off) and finds its halves.
   void Awake() override;
   /// Subscribes to the title press, the player's finish and death and both next buttons, then
-  /// waits a frame and resets.
+  /// waits a frame and resets. Sets the back key's action (the exit dialog on the title).
   void Start() override;
 
  private:
@@ -31,10 +31,16 @@ class MainScene : public Component {
   void OnPlayerFinish();
   void OnPlayerDie();
   void OnClickNext();
+  /// The back key when no dialog took it: on the title it asks whether to quit.
+  void OnBackKey();
+  /// After a won run, the rate-the-app request, when the user has not rated and was not asked
+  /// today.
+  void AskForRating();
 
   static Handle<MainScene> instance_;
   Handle<World> world;
   Handle<MainUI> mainUI;
+  bool lastRunWon = false;
 };
 
 }  // namespace rs

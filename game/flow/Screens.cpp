@@ -1,5 +1,7 @@
 #include "game/flow/Screens.h"
 
+#include "framework/services/SoundManager.h"
+#include "framework/ui/CommonUI.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Trace.h"
 #include "platform/input/Input.h"
@@ -14,7 +16,12 @@ void SetScreenShown(Component& screen, bool shown) {
 }
 
 void TitleScreen::Update() {
-  if (Input::GetMouseButtonDown(0) && ClickStartButtonAction) ClickStartButtonAction.Invoke();
+  // A press on the logo or on a dialog over the title is that cover's, not a start.
+  if (!Input::GetMouseButtonDown(0) || CommonUI::ModalShown()) return;
+  if (ClickStartButtonAction) {
+    SoundManager::PlayOneShot(SoundType::Button);
+    ClickStartButtonAction.Invoke();
+  }
 }
 
 void EndScreen::Reflect(FieldList<EndScreen>& f) { f.Field("nextButton", &EndScreen::nextButton); }
@@ -27,6 +34,7 @@ void EndScreen::Awake() {
 }
 
 void EndScreen::OnClickNextButton() {
+  SoundManager::PlayOneShot(SoundType::Button);
   if (NextButtonAction) NextButtonAction.Invoke();
 }
 

@@ -10,7 +10,8 @@ class Button;
 /// Shows or hides a game screen by switching its object; traces every call.
 void SetScreenShown(Component& screen, bool shown);
 
-/// The title: a press anywhere while it is shown starts the run.
+/// The title: a press anywhere while it is shown starts the run, unless the logo or a dialog
+/// covers it.
 class TitleScreen : public Component {
  public:
   MulticastAction<> ClickStartButtonAction;

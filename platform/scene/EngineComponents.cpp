@@ -4,6 +4,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
+#include "platform/device/Application.h"
 #include "platform/input/InputComponents.h"
 #include "platform/input/InputState.h"
 #include "platform/physics/PhysicsComponents.h"
@@ -42,6 +43,7 @@ void ApplySceneSettings(Engine& engine, const SceneSettings& settings) {
   PhysicsWorld& physics = engine.Extension<PhysicsWorld>();
   physics.SetGravity(settings.gravity);
   physics.SetQueriesHitTriggers(settings.queriesHitTriggers);
+  Application::SetProductName(settings.productName);
 }
 
 }  // namespace rs

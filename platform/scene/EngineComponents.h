@@ -12,8 +12,8 @@ struct SceneSettings;
 void RegisterEngineComponents();
 
 /// Applies a loaded scene's settings: the fixed step to the engine's clock, gravity and whether
-/// queries see triggers to its physics world. SceneLoader::Load takes it, to apply them before
-/// the scene's objects awaken.
+/// queries see triggers to its physics world, the product name to the application.
+/// SceneLoader::Load takes it, to apply them before the scene's objects awaken.
 void ApplySceneSettings(Engine& engine, const SceneSettings& settings);
 
 }  // namespace rs

@@ -107,13 +107,15 @@ class WindowedRunnerTest : public ::testing::Test {
 };
 
 constexpr const char* kSteps = "--scene assets/scenes/main.json --dt 0.0166667 ";
+/// The first frame after the start-up logo's two seconds, when the title takes presses.
+constexpr int kTitleFrame = 130;
 
 TEST_F(WindowedRunnerTest, TheTitleIsDrawnWhereTheLayoutPutsIt) {
   const fs::path shot = Temp("title.png");
-  Result r =
-      RunRunner(std::string(kSteps) + "--screenshot " + shot.string() + " --screenshot-frame 3");
+  Result r = RunRunner(std::string(kSteps) + "--screenshot " + shot.string() +
+                       " --screenshot-frame " + std::to_string(kTitleFrame));
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(nlohmann::json::parse(r.out)["frames"], 3);
+  EXPECT_EQ(nlohmann::json::parse(r.out)["frames"], kTitleFrame);
   const Picture picture = Picture::Load(shot);
   ASSERT_EQ(picture.width, 1080);
   ASSERT_EQ(picture.height, 1920);
@@ -161,10 +163,10 @@ TEST_F(WindowedRunnerTest, TheTitleIsDrawnWhereTheLayoutPutsIt) {
 
 TEST_F(WindowedRunnerTest, AScriptedClickOnTheTitlePlaysAsItDoesHeadless) {
   const fs::path script = Temp("click.json");
-  std::ofstream(script) << R"({"events": [{"frame": 5, "tap": [540, 960]},
-                                          {"frame": 90, "tap": [600, 900]}]})";
+  std::ofstream(script) << R"({"events": [{"frame": 135, "tap": [540, 960]},
+                                          {"frame": 220, "tap": [600, 900]}]})";
   const std::string common =
-      std::string(kSteps) + "--frames 120 --seed 3 --input " + script.string() + " --trace ";
+      std::string(kSteps) + "--frames 250 --seed 3 --input " + script.string() + " --trace ";
   const fs::path windowed = Temp("windowed.jsonl"), headless = Temp("headless.jsonl");
   Result w = RunRunner(common + windowed.string());
   Result h = RunRunner("--headless " + common + headless.string());

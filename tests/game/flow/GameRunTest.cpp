@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "framework/ui/LogoScreen.h"
 #include "game/GameComponents.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/Player.h"
@@ -52,6 +53,11 @@ class GameRun : public ::testing::Test {
   }
   void Frames(int n, bool autoplay = false) {
     for (int i = 0; i < n; ++i) Frame(autoplay);
+  }
+  /// Steps until the start-up logo has gone and the title takes presses.
+  void PastLogo() {
+    for (int i = 0; i < 300 && LogoScreen::Active(); ++i) Frame();
+    ASSERT_FALSE(LogoScreen::Active());
   }
   /// Presses at the screen's centre in the next frame and releases in the one after.
   void Tap() {
@@ -127,7 +133,7 @@ TEST_F(GameRun, AutoplayWinsWithoutEverHittingAHostage) {
 }
 
 TEST_F(GameRun, ARideWithoutShotsIsLost) {
-  Frames(3);
+  PastLogo();
   Tap();
   for (int i = 0; i < 1200 && Count("player_die") == 0; ++i) Frame();
   EXPECT_GE(Count("player_die"), 1);
@@ -144,7 +150,7 @@ TEST_F(GameRun, NextGivesExactlyTheStartUpState) {
 }
 
 TEST_F(GameRun, AHitWithinHalfASecondOfTheAttackSavesThePlayer) {
-  Frames(3);
+  PastLogo();
   Tap();
   // Each enemy is hit 0.4 s after its first "Attack"; the kill it scheduled never runs.
   std::map<std::string, double> attackedAt;
