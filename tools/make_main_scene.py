@@ -480,7 +480,14 @@ def game_manager():
     }], children=[obj("OneShotAudio", components=[{"type": "AudioSource"}]),
                   obj("LoopAudio", components=[{"type": "AudioSource"}])])
     managers = [sound, obj("NotificationManager", components=[{"type": "NotificationManager"}])]
-    return {"name": GM, "components": [{"type": "GameManager"}], "children": managers + [common_ui()]}
+    # The publishing settings and the preferences come first: the lifecycle manager reads the
+    # last visit, whose default is the release date, as it is created.
+    publish = {"type": "PublishManager", "releaseYear": 2026, "releaseMonth": 12, "releaseDay": 1,
+               "releaseHour": 9, "domain": "https://www.railstrike.example", "controllerFolder": "houseads",
+               "gameFolder": "railstrike",
+               "androidProductPage": "https://play.google.com/store/apps/details?id=com.railstrike.game"}
+    return {"name": GM, "components": [publish, {"type": "PlayerPrefsManager"}, {"type": "GameManager"}],
+            "children": managers + [common_ui()]}
 
 
 def main():

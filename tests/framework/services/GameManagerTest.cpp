@@ -5,15 +5,20 @@
 #include <stdexcept>
 #include <string>
 
+#include "framework/services/PlayerPrefsManager.h"
+#include "framework/services/PublishManager.h"
 #include "framework/services/SoundManager.h"
 #include "framework/ui/CommonUI.h"
 #include "game/GameComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Application.h"
+#include "platform/device/DateTime.h"
 #include "platform/input/InputState.h"
 #include "platform/routines/Waits.h"
 #include "platform/scene/EngineComponents.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "tests/support/TempDir.h"
 
 namespace rs {
 namespace {
@@ -140,6 +145,93 @@ TEST_F(GameManagerTest, WithoutAManagerTheStaticRoutineHostIsRefused) {
     static Routine Run() { co_return; }
   };
   EXPECT_THROW(GameManager::StartStaticCoroutine(Empty::Run()), std::logic_error);
+}
+
+/// What one start of the app left in the store, read back by the next start.
+struct Visit {
+  int accessDayNum;
+  int accessDayInRowNum;
+  std::string lastAccess;
+  bool todayRateApp;
+  double offlineHours;
+};
+
+/// Starts the app at `now` on the store in `dir` (released 17 May 2020 at 09:00): the
+/// publishing settings, the preferences and the lifecycle manager on one root, one frame, then
+/// the engine goes and the store is committed.
+Visit StartAt(const test::TempDir& dir, const DateTime& now, bool rateToday = false) {
+  Engine engine;
+  PlayerPrefs::Open(engine, dir.Path());
+  SetAppClock(engine, now);
+  if (rateToday) PlayerPrefsManager::SetTodayRateApp(true);
+  auto root = engine.CreateDetached("GameManager");
+  auto& publish = root->AddComponent<PublishManager>();
+  publish.releaseYear = 2020;
+  publish.releaseMonth = 5;
+  publish.releaseDay = 17;
+  publish.releaseHour = 9;
+  root->AddComponent<PlayerPrefsManager>();
+  root->AddComponent<GameManager>();
+  engine.AddToScene(std::move(root));
+  const double offlineHours = PlayerPrefsManager::OfflineTime().TotalSeconds() / 3600;
+  engine.Step(kDt);
+  return {PlayerPrefsManager::AccessDayNum(), PlayerPrefsManager::AccessDayInRowNum(),
+          PlayerPrefsManager::LastAccessDateTime().ToString(), PlayerPrefsManager::TodayRateApp(),
+          offlineHours};
+}
+
+TEST(GameManagerDays, TheReleaseDayItselfWritesNothing) {
+  test::TempDir dir;
+  const Visit v = StartAt(dir, DateTime(2020, 5, 17, 10, 30));
+  EXPECT_EQ(v.accessDayNum, 0);
+  EXPECT_EQ(v.accessDayInRowNum, 1);
+  EXPECT_EQ(v.lastAccess, "2020-05-17T00:00:00");
+  EXPECT_NEAR(v.offlineHours, 10.5, 1e-6);
+}
+
+TEST(GameManagerDays, ARunOfDaysCountsVisitsAndDaysInARowAndResetsTheDailyRatingFlag) {
+  test::TempDir dir;
+  struct Step {
+    DateTime now;
+    int dayNum, inRow;
+    const char* lastAccess;
+  };
+  const std::vector<Step> steps = {
+      {DateTime(2020, 5, 18, 8, 15), 1, 1, "2020-05-18T08:15:00"},  // first start, the day after
+      {DateTime(2020, 5, 18, 20, 0), 1, 1, "2020-05-18T08:15:00"},  // same day: nothing written
+      {DateTime(2020, 5, 19, 0, 1), 2, 2, "2020-05-19T00:01:00"},   // the next day
+      {DateTime(2020, 5, 20, 23, 59), 3, 3, "2020-05-20T23:59:00"},
+      {DateTime(2020, 5, 22, 7, 0), 4, 1, "2020-05-22T07:00:00"},  // a day skipped
+      {DateTime(2020, 6, 1, 12, 0), 5, 1, "2020-06-01T12:00:00"},
+  };
+  for (const Step& step : steps) {
+    const Visit v = StartAt(dir, step.now, true);
+    SCOPED_TRACE(step.now.ToString());
+    EXPECT_EQ(v.accessDayNum, step.dayNum);
+    EXPECT_EQ(v.accessDayInRowNum, step.inRow);
+    EXPECT_EQ(v.lastAccess, step.lastAccess);
+  }
+  // A later start of a day is measured from the day's first start; a new day resets the flag.
+  EXPECT_NEAR(StartAt(dir, DateTime(2020, 6, 1, 15, 0)).offlineHours, 3, 1e-6);
+  EXPECT_TRUE(StartAt(dir, DateTime(2020, 6, 1, 16, 0), true).todayRateApp);
+  EXPECT_FALSE(StartAt(dir, DateTime(2020, 6, 2, 9, 0), true).todayRateApp);
+}
+
+TEST(GameManagerDays, UpdatingTheLastAccessAlwaysStoresNow) {
+  test::TempDir dir;
+  StartAt(dir, DateTime(2020, 5, 18, 8, 0));
+  Engine engine;
+  PlayerPrefs::Open(engine, dir.Path());
+  SetAppClock(engine, DateTime(2020, 5, 18, 21, 45));
+  auto root = engine.CreateDetached("Publish");
+  auto& publish = root->AddComponent<PublishManager>();
+  publish.releaseYear = 2020;
+  publish.releaseMonth = 5;
+  publish.releaseDay = 17;
+  engine.AddToScene(std::move(root));
+  GameManager::UpdateLastAccessAndSendNotification();  // no manager: the check is skipped
+  EXPECT_EQ(PlayerPrefsManager::LastAccessDateTime().ToString(), "2020-05-18T21:45:00");
+  EXPECT_EQ(PlayerPrefsManager::AccessDayNum(), 1);
 }
 
 }  // namespace

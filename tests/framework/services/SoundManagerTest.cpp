@@ -10,6 +10,7 @@
 #include "platform/audio/SilentSoundPool.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Application.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "tests/platform/audio/AudioTestSupport.h"
 
 namespace rs::test {
@@ -74,7 +75,7 @@ TEST_F(SoundManagerTest, TheStartUpMuteSilencesEverythingAndLeavesTheStoredSwitc
   SoundManager& manager = Make();
   EXPECT_TRUE(manager.InitSoundState());
   // The app may be closed during the logo: what is stored must still be the user's choice.
-  EXPECT_TRUE(PlayerPrefsManager::SoundState());
+  EXPECT_EQ(PlayerPrefs::GetInt("SoundState", -1), 1);
   EXPECT_TRUE(SoundManager::Mute());
   SoundManager::PlayOneShot(SoundType::Button);
   SoundManager::PlayLoop(0, SoundType::Ring);
@@ -98,11 +99,22 @@ TEST_F(SoundManagerTest, TheStartUpMuteSilencesEverythingAndLeavesTheStoredSwitc
   EXPECT_FLOAT_EQ(volumes[0].rightVolume, 0.8f);
 }
 
+TEST_F(SoundManagerTest, AStoredOffSwitchStaysOffAfterTheLogoAndIsNeverRewritten) {
+  PlayerPrefsManager::SetSoundState(false);
+  SoundManager& manager = Make();
+  EXPECT_FALSE(manager.InitSoundState());
+  SoundManager::RestoreSoundState();
+  EXPECT_TRUE(SoundManager::Mute());
+  SoundManager::PlayOneShot(SoundType::Button);
+  EXPECT_TRUE(Calls(manager, Kind::Play).empty());
+  EXPECT_EQ(PlayerPrefs::GetInt("SoundState", -1), 0);
+}
+
 TEST_F(SoundManagerTest, MuteFollowsTheEqualsOneRuleOfTheStoredSwitch) {
   Make();
   SoundManager::RestoreSoundState();
   for (auto [stored, mute] : std::vector<std::pair<int, bool>>{{1, false}, {0, true}, {2, true}}) {
-    PlayerPrefsManager::Store()["SoundState"] = stored;
+    PlayerPrefs::SetInt("SoundState", stored);
     EXPECT_EQ(SoundManager::Mute(), mute) << stored;
   }
 }

@@ -41,7 +41,6 @@ class CommonUITest : public ::testing::Test {
     Application::SetDataPath(std::string(RS_SOURCE_DIR) + "/assets");
     Application::SetDeviceModel("Pixel 7");
     Application::SetOperatingSystem("Android OS 14 / API-34");
-    PlayerPrefsManager::Store().clear();
     Trace::SetSink(
         [this](const std::string& line) { events.push_back(nlohmann::json::parse(line)); });
     SceneLoader::Load(engine, std::string(RS_SOURCE_DIR) + "/assets/scenes/main.json",

@@ -29,7 +29,6 @@ class RateAppScreenTest : public ::testing::Test {
     RegisterEngineComponents();
     RegisterGameComponents();
     InputState::Reset();
-    PlayerPrefsManager::Store().clear();
     Application::SetDeviceModel("Pixel 7");
     Application::SetOperatingSystem("Android OS 14 / API-34");
     Trace::SetSink([this](const std::string& line) {
