@@ -3,7 +3,7 @@
 #include "framework/services/GameManager.h"
 #include "framework/services/NotificationManager.h"
 #include "framework/services/SoundManager.h"
-#include "platform/scene/ComponentRegistry.h"
+#include "platform/core/ComponentRegistry.h"
 
 namespace rs {
 

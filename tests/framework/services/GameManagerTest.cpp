@@ -34,7 +34,7 @@ class GameManagerTest : public ::testing::Test {
     InputState::Reset();
     Application::ResetQuit();
     SceneLoader::Load(engine, std::string(RS_SOURCE_DIR) + "/assets/scenes/main.json",
-                      std::string(RS_SOURCE_DIR) + "/assets");
+                      std::string(RS_SOURCE_DIR) + "/assets", ApplySceneSettings);
   }
   void TearDown() override {
     Application::SetWantsToQuit(nullptr);
@@ -82,7 +82,7 @@ TEST_F(GameManagerTest, OwnsTheCommonUIBelowItAndSurvivesSceneChanges) {
 
   // The same scene loaded again: its managers switch themselves off.
   SceneLoader::Load(engine, std::string(RS_SOURCE_DIR) + "/assets/scenes/main.json",
-                    std::string(RS_SOURCE_DIR) + "/assets");
+                    std::string(RS_SOURCE_DIR) + "/assets", ApplySceneSettings);
   EXPECT_EQ(GameManager::Instance(), manager);
   EXPECT_EQ(CommonUI::Instance(), manager->GetCommonUI());
   int switchedOff = 0;

@@ -44,7 +44,7 @@ class CommonUITest : public ::testing::Test {
     Trace::SetSink(
         [this](const std::string& line) { events.push_back(nlohmann::json::parse(line)); });
     SceneLoader::Load(engine, std::string(RS_SOURCE_DIR) + "/assets/scenes/main.json",
-                      std::string(RS_SOURCE_DIR) + "/assets");
+                      std::string(RS_SOURCE_DIR) + "/assets", ApplySceneSettings);
   }
   void TearDown() override {
     Trace::SetSink(nullptr);

@@ -36,7 +36,7 @@ class RateAppScreenTest : public ::testing::Test {
       if (e["ev"] == "open_url") urls.push_back(e["url"]);
     });
     SceneLoader::Load(engine, std::string(RS_SOURCE_DIR) + "/assets/scenes/main.json",
-                      std::string(RS_SOURCE_DIR) + "/assets");
+                      std::string(RS_SOURCE_DIR) + "/assets", ApplySceneSettings);
     for (int i = 0; i < 200 && LogoScreen::Active(); ++i) engine.Step(1.0f / 60);
     screen = CommonUI::Instance()->rateAppScreen.Get();
     box = screen->rateAppBox.Get();
