@@ -26,6 +26,12 @@ GameObject::~GameObject() {
   while (!components_.empty()) components_.pop_back();
 }
 
+GameObject::EngineCall::EngineCall(Engine& engine) : previous_(Engine::running_) {
+  Engine::running_ = &engine;
+}
+
+GameObject::EngineCall::~EngineCall() { Engine::running_ = previous_; }
+
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
@@ -47,10 +53,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, const ComponentTyp
   component->hooks_ = hooks;
   Component& ref = *component;
   components_.push_back(std::move(component));
-  if (activeInHierarchy_) {
-    const Engine::Scope scope(*engine_);
-    engine_->OnAttached(ref);
-  }
+  if (activeInHierarchy_) engine_->OnAttached(ref);
 }
 
 void GameObject::ReplaceTransform(std::unique_ptr<Transform> transform, const ComponentType* type) {

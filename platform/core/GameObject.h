@@ -46,6 +46,7 @@ class GameObject final : public Object {
   /// Adds a default-constructed component; in a live active object it is awakened at once.
   template <class T>
   T& AddComponent() {
+    const EngineCall call(*engine_);
     auto component = std::make_unique<T>();
     T& ref = *component;
     Attach(std::move(component), &TypeOf<T>(), HooksOf<T>());
@@ -118,6 +119,19 @@ class GameObject final : public Object {
  private:
   friend class Engine;
   friend class Transform;
+
+  /// Makes the object's engine the current one while a component is made and awakened: its
+  /// constructor and hooks may use the engine-style static calls.
+  class EngineCall {
+   public:
+    explicit EngineCall(Engine& engine);
+    ~EngineCall();
+    EngineCall(const EngineCall&) = delete;
+    EngineCall& operator=(const EngineCall&) = delete;
+
+   private:
+    Engine* previous_;
+  };
 
   void Attach(std::unique_ptr<Component> component, const ComponentType* type, uint8_t hooks);
   void ReplaceTransform(std::unique_ptr<Transform> transform, const ComponentType* type);

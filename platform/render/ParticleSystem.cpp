@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/core/ServiceState.h"
 #include "platform/core/Transform.h"
 #include "platform/routines/Clock.h"
 
@@ -11,10 +12,18 @@ namespace rs {
 
 namespace {
 
-// Every system gets a different stream, in the order the systems are made, which a run repeats.
+// How many systems an engine has made.
+struct SystemCount {
+  uint32_t made = 0;
+};
+
+// Every system of an engine gets a different stream, in the order the engine makes them, which a
+// run repeats whatever other engines do meanwhile.
 uint32_t NextSystemSeed() {
-  static uint32_t systems = 0;
-  uint32_t z = ++systems * 0x9E3779B9u;
+  static SystemCount withoutWorld;  // systems made outside any engine's call
+  SystemCount* count =
+      Engine::Current() ? &ServiceState<SystemCount>::Of(*Engine::Current()) : &withoutWorld;
+  uint32_t z = ++count->made * 0x9E3779B9u;
   z = (z ^ (z >> 16)) * 0x85EBCA6Bu;
   z = (z ^ (z >> 13)) * 0xC2B2AE35u;
   return z ^ (z >> 16);

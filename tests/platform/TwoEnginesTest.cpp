@@ -19,6 +19,7 @@
 #include "platform/input/InputState.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/scene/EngineComponents.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -320,6 +321,30 @@ TEST(TwoEngines, DestroyingThePreviewLeavesTheGameStepping) {
   EXPECT_FALSE(previewBox);
   EXPECT_FALSE(previewCamera);
   EXPECT_EQ(Handle<GameObject>(next.box).Get(), next.box);
+}
+
+// The velocities of a burst of the second particle system made in `game`; `preview` (when
+// given) makes systems of its own in between.
+std::vector<Vector3> SecondBurst(Engine& game, Engine* preview) {
+  game.CreateObject("First").AddComponent<ParticleSystem>();
+  if (preview)
+    for (int i = 0; i < 3; ++i) preview->CreateObject("Other").AddComponent<ParticleSystem>();
+  ParticleSystem& second = game.CreateObject("Second").AddComponent<ParticleSystem>();
+  second.Emit(4);
+  std::vector<Vector3> velocities;
+  for (const Particle& p : second.Particles()) velocities.push_back(p.velocity);
+  return velocities;
+}
+
+TEST(TwoEngines, ParticleStreamsFollowTheirOwnEnginesOrderOfMaking) {
+  std::vector<Vector3> alone;
+  {
+    Engine game;
+    alone = SecondBurst(game, nullptr);
+  }
+  Engine game;
+  Engine preview;
+  EXPECT_EQ(SecondBurst(game, &preview), alone);
 }
 
 TEST(TwoEngines, AtMostTheNamedNumberOfEnginesLiveAtOnce) {
