@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "framework/services/PublishManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineExtension.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -11,8 +13,11 @@
 namespace rs {
 
 std::vector<int> PlayerPrefsManager::mainRankExpSumList;
-Handle<PlayerPrefsManager> PlayerPrefsManager::instance_;
-TimeSpan PlayerPrefsManager::offlineTime_;
+/// One engine's live component and its offline time.
+struct PlayerPrefsManager::Registry : EngineExtension {
+  Handle<PlayerPrefsManager> live;
+  TimeSpan offlineTime;
+};
 
 namespace {
 
@@ -53,12 +58,31 @@ DateTime StoredDate(std::string_view what, int year, int month, int day, int hou
 
 }  // namespace
 
+PlayerPrefsManager* PlayerPrefsManager::Instance() {
+  Engine* engine = Engine::Current();
+  Registry* registry = engine ? engine->FindExtension<Registry>() : nullptr;
+  return registry ? registry->live.Get() : nullptr;
+}
+
+TimeSpan PlayerPrefsManager::OfflineTime() {
+  Engine* engine = Engine::Current();
+  Registry* registry = engine ? engine->FindExtension<Registry>() : nullptr;
+  return registry ? registry->offlineTime : TimeSpan();
+}
+
+void PlayerPrefsManager::SetOfflineTime(TimeSpan value) {
+  Engine* engine = Engine::CurrentFor("PlayerPrefsManager::SetOfflineTime");
+  if (!engine) throw std::logic_error("PlayerPrefsManager: no engine is running");
+  engine->Extension<Registry>().offlineTime = value;
+}
+
 void PlayerPrefsManager::Start() {
-  if (instance_ && instance_.Get() != this) {
+  Registry& registry = GetEngine().Extension<Registry>();
+  if (registry.live && registry.live.Get() != this) {
     GetGameObject().SetActive(false);
     return;
   }
-  instance_ = this;
+  registry.live = this;
   if (FirstAccess()) SetFirstAccess(false);
 }
 

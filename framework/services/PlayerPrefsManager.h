@@ -25,12 +25,12 @@ class PlayerPrefsManager : public Component {
   /// Cumulative experience needed to finish each main rank, filled on demand; empty until then.
   static std::vector<int> mainRankExpSumList;
 
-  /// The live component, or null before one has started.
-  static PlayerPrefsManager* Instance() { return instance_.Get(); }
+  /// The running engine's live component, or null before one has started.
+  static PlayerPrefsManager* Instance();
   /// How long ago the last recorded access was; set once at start-up by the lifecycle manager,
-  /// never stored.
-  static TimeSpan OfflineTime() { return offlineTime_; }
-  static void SetOfflineTime(TimeSpan value) { offlineTime_ = value; }
+  /// kept per engine and never stored. Zero until set.
+  static TimeSpan OfflineTime();
+  static void SetOfflineTime(TimeSpan value);
 
   /// Claims Instance (a duplicate switches its object off) and ends the first access: a
   /// "FirstAccess" that reads true is stored as false.
@@ -178,8 +178,7 @@ class PlayerPrefsManager : public Component {
   static int GetIngameRankExp(int ingameRank);
 
  private:
-  static Handle<PlayerPrefsManager> instance_;
-  static TimeSpan offlineTime_;
+  struct Registry;
 };
 
 }  // namespace rs

@@ -2,12 +2,23 @@
 
 #include <stdexcept>
 
+#include "platform/core/Engine.h"
+#include "platform/core/EngineExtension.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/Application.h"
 
 namespace rs {
 
-Handle<PublishManager> PublishManager::instance_;
+/// One engine's live instance.
+struct PublishManager::Registry : EngineExtension {
+  Handle<PublishManager> live;
+};
+
+PublishManager* PublishManager::Instance() {
+  Engine* engine = Engine::Current();
+  Registry* registry = engine ? engine->FindExtension<Registry>() : nullptr;
+  return registry ? registry->live.Get() : nullptr;
+}
 
 void PublishManager::Reflect(FieldList<PublishManager>& f) {
   f.Field("releaseYear", &PublishManager::releaseYear);
@@ -21,11 +32,12 @@ void PublishManager::Reflect(FieldList<PublishManager>& f) {
 }
 
 void PublishManager::Awake() {
-  if (instance_ && instance_.Get() != this) {
+  Registry& registry = GetEngine().Extension<Registry>();
+  if (registry.live && registry.live.Get() != this) {
     GetGameObject().SetActive(false);
     return;
   }
-  instance_ = this;
+  registry.live = this;
   releaseDate = DateTime::FromParts(releaseYear, releaseMonth, releaseDay, releaseHour);
   if (!releaseDate)
     throw std::invalid_argument("PublishManager: releaseYear " + std::to_string(releaseYear) +

@@ -37,8 +37,8 @@ class PublishManager : public Component {
 
   static void Reflect(FieldList<PublishManager>& f);
 
-  /// The live instance, or null before one was created.
-  static PublishManager* Instance() { return instance_.Get(); }
+  /// The running engine's live instance, or null before one was created.
+  static PublishManager* Instance();
   /// The live instance's fields; throw std::logic_error when there is none.
   static const std::string& Domain();
   static const std::string& ControllerFolder();
@@ -57,9 +57,9 @@ class PublishManager : public Component {
   void Awake() override;
 
  private:
+  struct Registry;
   static PublishManager& Live();
 
-  static Handle<PublishManager> instance_;
   std::optional<DateTime> releaseDate;
 };
 

@@ -34,8 +34,9 @@ void PlayerPrefs::Open(Engine& engine, const std::filesystem::path& dataDir) {
 }
 
 PreferenceStore& PlayerPrefs::Store() {
-  Engine* engine = Engine::Current();
-  if (!engine) throw std::logic_error("PlayerPrefs: no engine is running");
+  Engine* engine = Engine::CurrentFor("PlayerPrefs");
+  if (!engine)
+    throw std::logic_error("PlayerPrefs: no engine is running (or several and none runs)");
   return *engine->Extension<PreferencesExtension>().store;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "framework/services/PublishManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/device/Application.h"
+#include "platform/device/UrlHandler.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "tests/support/TempDir.h"
 
@@ -277,6 +280,19 @@ TEST(PublishManagerTest, ReleaseDateEndpointsAndADuplicate) {
   EXPECT_EQ(PublishManager::Instance(), &publish);
 }
 
+TEST(PublishManagerTest, StorePagesGoToTheUrlHandler) {
+  Engine engine;
+  auto& publish = engine.CreateObject("Publish").AddComponent<PublishManager>();
+  publish.androidProductPage = "https://play.google.com/store/apps/details?id=rail.strike";
+  auto recorder = std::make_shared<RecordingUrlHandler>();
+  Application::SetUrlHandler(recorder);
+  PublishManager::OpenProductPage();
+  PublishManager::OpenDeveloperStore();
+  Application::SetUrlHandler(nullptr);
+  EXPECT_EQ(recorder->urls, (std::vector<std::string>{publish.androidProductPage,
+                                                      PublishManager::AndroidDeveloperStore}));
+}
+
 TEST(PublishManagerTest, ReleaseFieldsThatFormNoDateFailTheCreationStepByName) {
   Engine engine;
   std::vector<std::string> errors;
@@ -288,6 +304,36 @@ TEST(PublishManagerTest, ReleaseFieldsThatFormNoDateFailTheCreationStepByName) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("releaseMonth 0"), std::string::npos) << errors[0];
   EXPECT_THROW(PublishManager::ReleaseDate(), std::logic_error);
+}
+
+}  // namespace
+}  // namespace rs
+
+namespace rs {
+namespace {
+
+TEST(PlayerPrefsManagerEnginesTest, EachEngineHasItsOwnStoreSettingsAndOfflineTime) {
+  Engine a;
+  Engine b;
+  auto publish = [](Engine& engine, int year) {
+    auto object = engine.CreateDetached("Publish");
+    auto& p = object->AddComponent<PublishManager>();
+    p.releaseYear = year;
+    p.releaseMonth = 1;
+    p.releaseDay = 1;
+    engine.AddToScene(std::move(object));
+  };
+  {
+    Engine::Scope scope(a);
+    publish(a, 2020);
+    PPM::SetName("A");
+    PPM::SetOfflineTime(TimeSpan::FromDays(2));
+  }
+  Engine::Scope scope(b);
+  publish(b, 2021);
+  EXPECT_EQ(PPM::Name(), "Player");
+  EXPECT_EQ(PPM::OfflineTime(), TimeSpan());
+  EXPECT_EQ(PPM::LastAccessYear(), 2021);
 }
 
 }  // namespace
