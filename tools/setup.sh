@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang-format
   libglm-dev nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev liblua5.4-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev libepoxy-dev
-  libbullet-dev libcurl4-openssl-dev libsqlite3-dev libicu-dev
+  libbullet-dev libcurl4-openssl-dev libsqlite3-dev liblmdb-dev libicu-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libcpp-httplib-dev
   libgl1 libglx-mesa0 libgl1-mesa-dri
   fonts-dejavu-core xvfb xauth python3
