@@ -7,6 +7,10 @@
 #include "framework/ui/RateAppScreen.h"
 #include "framework/ui/RateStar.h"
 #include "framework/ui/UiDemo.h"
+#include "framework/ui/animation/SimpleAnimation.h"
+#include "framework/ui/animation/UIAnimation.h"
+#include "framework/ui/animation/UIButtonAnimation.h"
+#include "framework/ui/animation/UIFadeAnimation.h"
 #include "platform/core/ComponentRegistry.h"
 
 namespace rs {
@@ -20,6 +24,17 @@ void RegisterFrameworkUiComponents() {
   ComponentRegistry::Register<RateAppScreen>("RateAppScreen");
   ComponentRegistry::Register<RateAppBox>("RateAppBox");
   ComponentRegistry::Register<RateStar>("RateStar");
+  ComponentRegistry::Register<SimpleMoveAnimation>("SimpleMoveAnimation");
+  ComponentRegistry::Register<SimpleRotateAnimation>("SimpleRotateAnimation");
+  ComponentRegistry::Register<SimpleScaleAnimation>("SimpleScaleAnimation");
+  ComponentRegistry::Register<UIMoveAnimation>("UIMoveAnimation");
+  ComponentRegistry::Register<UIScaleAnimation>("UIScaleAnimation");
+  ComponentRegistry::Register<UIRotateAnimation>("UIRotateAnimation");
+  ComponentRegistry::Register<UIAnimationReverser>("UIAnimationReverser");
+  ComponentRegistry::Register<UIFadeAnimation>("UIFadeAnimation");
+  ComponentRegistry::Register<UIBlinkAnimation>("UIBlinkAnimation");
+  ComponentRegistry::Register<UINumberAnimation>("UINumberAnimation");
+  ComponentRegistry::Register<UIButtonAnimation>("UIButtonAnimation");
 }
 
 }  // namespace rs
