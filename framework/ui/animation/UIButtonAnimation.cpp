@@ -7,6 +7,7 @@
 #include "platform/core/MathFields.h"
 #include "platform/core/Transform.h"
 #include "platform/device/DeviceManager.h"
+#include "platform/routines/Clock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"

@@ -70,8 +70,8 @@ TEST_F(ButtonTest, APressShrinksJustShortOfThePressedScaleAndLiftingRestores) {
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(scales[i], expected[i], 1e-6f) << i;
   EXPECT_NEAR(scales.back(), 0.953125f, 1e-6f);
   EXPECT_NEAR(shadow->EffectDistance().x, 4 * (1 - 0.9375f), 1e-5f);
-  EXPECT_EQ(trace.size(), 1u);
-  if (!trace.empty()) EXPECT_NE(trace[0].find(R"("ev":"vibrate","ms":30)"), std::string::npos);
+  ASSERT_EQ(trace.size(), 1u);
+  EXPECT_NE(trace[0].find(R"("ev":"vibrate","ms":30)"), std::string::npos) << trace[0];
   PointerEventData data;
   animation.OnPointerUp(data);
   EXPECT_EQ(object->GetTransform().LocalScale(), Vector3(1));
