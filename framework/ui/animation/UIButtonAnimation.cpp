@@ -24,7 +24,7 @@ void UIButtonAnimation::Reflect(FieldList<UIButtonAnimation>& f) {
 
 void UIButtonAnimation::Awake() {
   rectTrans = RectTransform::Of(GetTransform());
-  button = GetGameObject().GetComponent<Button>();
+  if (Button* found = GetGameObject().GetComponent<Button>()) button = Handle<Button>(*found);
   initScale = GetTransform().LocalScale();
   clickedScale = initScale - Vector3(decreaseScale);
   std::vector<Shadow*> found;
@@ -53,10 +53,16 @@ void UIButtonAnimation::StayClicked() {
 }
 
 void UIButtonAnimation::ReleaseClicked() {
-  if (button)
-    if (Graphic* graphic = button->TargetGraphic()) graphic->SetColor(button->NormalColor());
+  SetTargetColor(false);
   SetScale(initScale);
   BehaviourExtensions::SafeStopCoroutine(*this, stayClickedRoutine_);
+}
+
+void UIButtonAnimation::SetTargetColor(bool pressed) {
+  const Button* owner = button.Get();
+  if (!owner) return;
+  if (Graphic* graphic = owner->TargetGraphic())
+    graphic->SetColor(pressed ? owner->PressedColor() : owner->NormalColor());
 }
 
 void UIButtonAnimation::SetScale(Vector3 scale) { GetTransform().SetLocalScale(scale); }
@@ -83,8 +89,7 @@ Routine UIButtonAnimation::PressRoutine() {
 
 Routine UIButtonAnimation::StayClickedRoutine() {
   for (;;) {
-    if (button)
-      if (Graphic* graphic = button->TargetGraphic()) graphic->SetColor(button->PressedColor());
+    SetTargetColor(true);
     SetScale(clickedScale);
     co_yield nullptr;
   }

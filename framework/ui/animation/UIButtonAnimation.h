@@ -44,7 +44,7 @@ class UIButtonAnimation : public Component, public IPointerDownHandler, public I
   std::vector<Handle<Shadow>> shadows;
   Vector3 initScale{1, 1, 1};
   Vector3 clickedScale{0.95f, 0.95f, 0.95f};
-  Button* button = nullptr;
+  Handle<Button> button;
   std::vector<Vector2> initShadowDistances;
 
   /// Seconds of real time a press takes.
@@ -55,6 +55,8 @@ class UIButtonAnimation : public Component, public IPointerDownHandler, public I
  private:
   Routine PressRoutine();
   Routine StayClickedRoutine();
+  /// Gives the button's target graphic its pressed or its normal colour.
+  void SetTargetColor(bool pressed);
   void SetScale(Vector3 scale);
   void RestoreShadows();
 

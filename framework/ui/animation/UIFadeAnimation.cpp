@@ -16,13 +16,14 @@ namespace rs {
 namespace {
 
 /// The element group on `object`, made opaque; logs an error naming the object without one.
-CanvasGroup* OpaqueGroup(GameObject& object) {
+Handle<CanvasGroup> OpaqueGroup(GameObject& object) {
   CanvasGroup* group = object.GetComponent<CanvasGroup>();
-  if (group)
-    group->SetAlpha(1);
-  else
+  if (!group) {
     Log::Error(object.Path() + " has no element group: its fade or blink never runs");
-  return group;
+    return {};
+  }
+  group->SetAlpha(1);
+  return Handle<CanvasGroup>(*group);
 }
 
 /// The alpha a start from the current state shows first.
@@ -42,19 +43,20 @@ void UIFadeAnimation::Reflect(FieldList<UIFadeAnimation>& f) {
 void UIFadeAnimation::Awake() { group_ = OpaqueGroup(GetGameObject()); }
 
 bool UIFadeAnimation::CanAnimate() const {
-  if (group_ && animTime > 0) return true;
-  if (group_)
-    Log::Error(GetGameObject().Path() + ": a fade needs an animTime above 0, it does not start");
+  if (!group_) return false;
+  if (animTime > 0) return true;
+  Log::Error(GetGameObject().Path() + ": a fade needs an animTime above 0, it does not start");
   return false;
 }
 
 Routine UIFadeAnimation::AnimateRoutine(bool reverse, bool fromCurState,
                                         AnimationEndAction endAction) {
+  CanvasGroup* group = group_.Get();
   float start = startFromTransparent ? 0 : fadeOutValue;
   float end = startFromTransparent ? fadeOutValue : 0;
   if (reverse) std::swap(start, end);
   // Shown only during the delay: the first step shows `start`.
-  group_->SetAlpha(fromCurState ? CurrentAlpha(*group_) : start);
+  group->SetAlpha(fromCurState ? CurrentAlpha(*group) : start);
   if (HasDelay()) {
     if (useRealTime)
       co_yield WaitForSecondsRealtime(delayTime);
@@ -65,8 +67,10 @@ Routine UIFadeAnimation::AnimateRoutine(bool reverse, bool fromCurState,
   float to = end;
   float progress = 0;
   int legs = 0;
-  for (;;) {
-    group_->SetAlpha(from + (to - from) * std::clamp(progress / animTime, 0.0f, 1.0f));
+  // The group sits on this component's object, so it lives as long as the routine does unless
+  // it is removed on its own: then the fade stops.
+  while ((group = group_.Get())) {
+    group->SetAlpha(from + (to - from) * std::clamp(progress / animTime, 0.0f, 1.0f));
     if (progress > animTime) {
       if (repeatNum != 0 && to == end && ++legs >= repeatNum) {
         // The run is over but `animating` stays set, as every caller of a fade expects.
@@ -91,13 +95,11 @@ void UIBlinkAnimation::Reflect(FieldList<UIBlinkAnimation>& f) {
 
 void UIBlinkAnimation::Awake() { group_ = OpaqueGroup(GetGameObject()); }
 
-bool UIBlinkAnimation::CanAnimate() const { return group_ != nullptr; }
+bool UIBlinkAnimation::CanAnimate() const { return static_cast<bool>(group_); }
 
 Routine UIBlinkAnimation::AnimateRoutine(bool, bool fromCurState, AnimationEndAction) {
-  if (fromCurState)
-    group_->SetAlpha(CurrentAlpha(*group_));
-  else
-    group_->SetAlpha(startFromTransparent ? 0 : 1);
+  CanvasGroup* group = group_.Get();
+  group->SetAlpha(fromCurState ? CurrentAlpha(*group) : startFromTransparent ? 0 : 1);
   if (HasDelay()) {
     if (useRealTime)
       co_yield WaitForSecondsRealtime(delayTime);
@@ -109,7 +111,8 @@ Routine UIBlinkAnimation::AnimateRoutine(bool, bool fromCurState, AnimationEndAc
       co_yield WaitForSecondsRealtime(intervalTime);
     else
       co_yield WaitForSeconds(intervalTime);
-    group_->SetAlpha(group_->Alpha() == 0 ? 1 : 0);
+    if (!(group = group_.Get())) co_return;  // the group was removed on its own
+    group->SetAlpha(group->Alpha() == 0 ? 1 : 0);
   }
 }
 
@@ -125,8 +128,10 @@ void UINumberAnimation::Reflect(FieldList<UINumberAnimation>& f) {
 }
 
 void UINumberAnimation::Awake() {
-  text = GetGameObject().GetComponent<Text>();
-  if (!text) Log::Error(GetGameObject().Path() + " has no text label: its number is not shown");
+  if (Text* label = GetGameObject().GetComponent<Text>())
+    text = Handle<Text>(*label);
+  else
+    Log::Error(GetGameObject().Path() + " has no text label: its number is not shown");
 }
 
 void UINumberAnimation::Init(int value, std::string_view newPrefix, std::string_view newPostfix) {
@@ -143,7 +148,7 @@ void UINumberAnimation::StartAnimation(int toNumber) {
 }
 
 void UINumberAnimation::SetBestFit(bool value) {
-  if (text) text->SetResizeTextForBestFit(value);
+  if (Text* label = text.Get()) label->SetResizeTextForBestFit(value);
 }
 
 Routine UINumberAnimation::CountRoutine(int toNumber) {
@@ -162,13 +167,14 @@ Routine UINumberAnimation::CountRoutine(int toNumber) {
 }
 
 void UINumberAnimation::UpdateLabel() {
-  if (!text) return;
+  Text* label = text.Get();
+  if (!label) return;
   char digits[16];
   const auto result = std::to_chars(digits, digits + sizeof digits, number_);
   buffer_.assign(prefix);
   buffer_.append(digits, result.ptr);
   buffer_.append(postfix);
-  text->SetText(buffer_);
+  label->SetText(buffer_);
 }
 
 }  // namespace rs

@@ -5,6 +5,7 @@
 
 #include "framework/ui/animation/UIAnimation.h"
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 #include "platform/core/Reflection.h"
 #include "platform/routines/Routine.h"
 
@@ -36,7 +37,7 @@ class UIFadeAnimation : public UIAnimation {
   bool CanAnimate() const override;
 
  private:
-  CanvasGroup* group_ = nullptr;
+  Handle<CanvasGroup> group_;
 };
 
 /// Switches the element group between opaque and transparent every `intervalTime` seconds,
@@ -58,7 +59,7 @@ class UIBlinkAnimation : public UIAnimation {
   bool CanAnimate() const override;
 
  private:
-  CanvasGroup* group_ = nullptr;
+  Handle<CanvasGroup> group_;
 };
 
 /// Counts the number shown in the element's text label towards a new value, in whole numbers,
@@ -83,7 +84,7 @@ class UINumberAnimation : public Component {
   bool useRealTime = true;
   float animTime = 0.2f;
   float delayTime = 0;
-  Text* text = nullptr;
+  Handle<Text> text;
   std::string prefix;
   std::string postfix;
 
