@@ -114,18 +114,25 @@ void BM_RunningUIAnimationsFrameWithCanvasUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_RunningUIAnimationsFrameWithCanvasUpdate)->Unit(benchmark::kMillisecond);
 
-/// Restarting every animation: the running routine is replaced by a new one from the pool.
+/// Restarting every animation, then the frame that runs them: the running routine is replaced
+/// by a new one from the pool, and the frame drops the stopped ones from the scheduler's queue.
 void BM_RestartUIAnimations(benchmark::State& state) {
   AnimatedWorld world;
-  world.StartAll();  // warm-up: the pool holds a frame of every routine kind
-  for (auto _ : state) world.StartAll();
-  bench::CountAllocations([&] { world.StartAll(); });
+  auto restartFrame = [&] {
+    world.StartAll();
+    world.engine.Step(kFrame);
+  };
+  restartFrame();  // warm-up: the pool and the queues hold a frame's worth
+  restartFrame();
+  for (auto _ : state) restartFrame();
+  bench::CountAllocations(restartFrame);
   state.counters["heap_bytes_per_start"] = static_cast<double>(bench::allocatedBytes) / kAnimations;
-  PerAnimation(state, "s_per_start");
+  PerAnimation(state, "s_per_start_and_step");
 }
 BENCHMARK(BM_RestartUIAnimations)->Unit(benchmark::kMillisecond);
 
-/// A fade with a delay allocates nothing either: its wait is a value in the routine's frame.
+/// Restarting 1,024 delayed fades (with the frame of all the animations): a delay allocates
+/// nothing either, its wait is a value in the routine's frame.
 void BM_RestartDelayedFades(benchmark::State& state) {
   AnimatedWorld world;
   std::vector<UIFadeAnimation*> fades;
@@ -139,7 +146,9 @@ void BM_RestartDelayedFades(benchmark::State& state) {
   }
   auto startAll = [&] {
     for (UIFadeAnimation* fade : fades) fade->StartAnimation();
+    world.engine.Step(kFrame);
   };
+  startAll();
   startAll();
   for (auto _ : state) startAll();
   bench::CountAllocations(startAll);
