@@ -3,8 +3,13 @@ BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
+FUZZ_BUILD ?= build-fuzz
+FUZZ_BUILD_TYPE ?= RelWithDebInfo
+FUZZ_SECONDS ?= 60
+FUZZ_FLAGS ?= -rss_limit_mb=2048 -timeout=10
 
-.PHONY: setup configure build run test bench format format-check clean
+.PHONY: setup configure build run test bench install fuzz format format-check clean
 
 setup:
 	@bash tools/setup.sh
@@ -20,6 +25,20 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The libFuzzer targets, built with clang under ASan+UBSan (in FUZZ_BUILD, which may be the
+# sanitizer build of the tests), each run for FUZZ_SECONDS at once on a corpus seeded from
+# assets/ and fuzz/seeds/; a crash, hang or exhausted memory fails.
+FUZZ_CMAKE_FLAGS = -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DRS_FUZZ=ON \
+  -DRS_SANITIZE=ON -DRS_BENCHMARKS=OFF
+fuzz: setup
+	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(FUZZ_BUILD_TYPE) \
+	  $(FUZZ_CMAKE_FLAGS) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_scene_loader fuzz_input_script fuzz_command_line
+	@FUZZ_BUILD=$(FUZZ_BUILD) FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_FLAGS="$(FUZZ_FLAGS)" bash tools/fuzz.sh
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do $$b; done

@@ -8,6 +8,19 @@ namespace rs {
 
 /// The runner's command line.
 struct Options {
+  /// Longest run in frames: about 19 days of play at 60 frames a second.
+  static constexpr int kMaxFrames = 100'000'000;
+  /// Most runs --autoplay plays in one program.
+  static constexpr int kMaxRuns = 1'000'000;
+  /// Seconds per frame accepted by --dt: 10,000 frames a second down to one.
+  static constexpr float kMinDt = 1e-4f;
+  static constexpr float kMaxDt = 1.0f;
+  /// Widest and tallest screen --size accepts, in pixels.
+  static constexpr int kMaxScreenSide = 8192;
+  /// Densest screen --dpi accepts.
+  static constexpr int kMaxDpi = 10'000;
+
+  /// The scene as given; empty for the default stage. AssetFolder::Scene finds the file.
   std::string scene;
   bool headless = false;
   int frames = 600;
@@ -26,8 +39,13 @@ struct Options {
   /// --now: the app clock's start, local time, "YYYY-MM-DDTHH:MM:SS"; empty for the real clock.
   std::string now;
   std::string cacheDir;
+  /// --assets: the assets folder; empty to look beside the binary, then in the source tree.
+  std::string assets;
   bool offline = false;
-  std::string size;
+  /// --size WxH; 0 keeps the screen's default.
+  int screenWidth = 0;
+  int screenHeight = 0;
+  /// --dpi; 0 keeps the screen's default.
   int dpi = 0;
   std::string screenshot;
   int screenshotFrame = 1;

@@ -32,17 +32,19 @@
 #include "platform/ui/Canvas.h"
 
 namespace rs {
-namespace {
 
-/// The packaged assets, in the source tree.
-std::filesystem::path AssetsRoot() { return std::filesystem::path(RS_SOURCE_DIR) / "assets"; }
-
-}  // namespace
+Runner::Runner(Options options)
+    : options_(std::move(options)), assets_(AssetFolder::Find(options_.assets)) {}
 
 void Runner::OpenTrace() {
-  if (options_.trace.empty()) return;
-  trace_.open(options_.trace, std::ios::binary | std::ios::trunc);
-  if (!trace_) throw std::runtime_error(options_.trace + ": cannot open the trace file");
+  if (!options_.trace.empty()) trace_ = TraceFile(options_.trace);
+}
+
+bool Runner::CloseTrace() {
+  trace_.Close();
+  if (trace_.Error().empty()) return true;
+  std::cerr << "railstrike: " << trace_.Error() << '\n';
+  return false;
 }
 
 void Runner::OpenPreferences(Engine& engine) const {
@@ -60,15 +62,8 @@ void Runner::OpenPreferences(Engine& engine) const {
 }
 
 void Runner::ApplyScreenOptions() const {
-  if (!options_.size.empty()) {
-    int width = 0, height = 0;
-    char x = 0;
-    std::istringstream in(options_.size);
-    if (!(in >> width >> x >> height) || x != 'x' || width <= 0 || height <= 0 || !in.eof())
-      throw std::invalid_argument("--size: expected WxH, got \"" + options_.size + "\"");
-    Screen::SetWidth(width);
-    Screen::SetHeight(height);
-  }
+  if (options_.screenWidth > 0) Screen::SetWidth(options_.screenWidth);
+  if (options_.screenHeight > 0) Screen::SetHeight(options_.screenHeight);
   if (options_.dpi > 0) Screen::SetDpi(static_cast<float>(options_.dpi));
 }
 
@@ -91,7 +86,7 @@ void Runner::WriteEvent(const std::string& line, const Trace::Fields& event) {
     ++finishedRuns_;
     outcome_ = ev == "finish" ? "won" : "lost";
   }
-  if (trace_) trace_ << line << '\n';
+  trace_.Write(line);
 }
 
 void Runner::PrintSummary(long frames) const {
@@ -145,6 +140,7 @@ long Runner::Play(Engine& engine, DesktopWindow* window) {
     if (window && !window->EndFrame()) break;
     if (Application::IsQuitting()) break;
     if (options_.autoplay && autoPlayer.FinishedRuns() >= options_.runs) break;
+    if (!trace_.Error().empty()) break;
   }
   engine.onFrameBegin = nullptr;
   return frames;
@@ -156,6 +152,7 @@ int Runner::Run() {
   RegisterFrameworkUiComponents();
   RegisterGameComponents();
   Random::InitState(options_.seed);
+  Application::SetDataPath(assets_.Root().string());
   ApplyScreenOptions();
   InputState::Reset();
   OpenTrace();
@@ -186,19 +183,26 @@ int Runner::Run() {
   ApplyDeviceOptions(window != nullptr);
   GameManager::RunOnStart();
   try {
-    SceneLoader::Load(engine, options_.scene, AssetsRoot(), ApplySceneSettings);
+    SceneLoader::Load(engine, assets_.Scene(options_.scene), assets_.Root(), ApplySceneSettings);
   } catch (...) {
     // A scene that fails to load leaves the stored preferences as they were.
     PlayerPrefs::Store().DiscardPending();
     throw;
   }
-  if (options_.check) return Check(engine);
+  if (options_.check) {
+    const int status = Check(engine);
+    return CloseTrace() ? status : 1;
+  }
   if (World* world = MainScene::GetWorld())
     if (Player* player = world->GetPlayer()) playerName_ = player->Name();
 
   const long frames = Play(engine, window.get());
-  trace_.flush();
+  if (!CloseTrace()) return 1;
   PrintSummary(frames);
+  if (!std::cout) {
+    std::cerr << "railstrike: cannot write the summary to standard output\n";
+    return 1;
+  }
   if (window && !options_.screenshot.empty() && !window->ScreenshotWritten()) {
     std::cerr << "railstrike: the run ended at frame " << frames << ", before the screenshot frame "
               << options_.screenshotFrame << '\n';

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "app/AssetFolder.h"
 #include "app/Options.h"
+#include "app/TraceFile.h"
 #include "platform/core/Trace.h"
 
 namespace rs {
@@ -18,7 +19,10 @@ class Engine;
 /// Without --headless the frames are drawn in a desktop window, which feeds its input too.
 class Runner {
  public:
-  explicit Runner(Options options) : options_(std::move(options)) {}
+  /// Finds the assets folder; throws BadOption when --assets names no folder.
+  explicit Runner(Options options);
+  /// Throws BadOption when the trace cannot be opened, SceneError or InputScriptError for a bad
+  /// file; a trace that cannot be written, or a summary that cannot, ends the run with status 1.
   int Run();
 
  private:
@@ -32,9 +36,12 @@ class Runner {
   int Check(const Engine& engine) const;
   std::unique_ptr<DesktopWindow> OpenWindow() const;
   long Play(Engine& engine, DesktopWindow* window);
+  /// Closes the trace; false, after the error line, when any of it could not be written.
+  bool CloseTrace();
 
   Options options_;
-  std::ofstream trace_;
+  AssetFolder assets_;
+  TraceFile trace_;
   std::map<std::string, long> counts_;
   std::string playerName_;
   bool runOpen_ = false;

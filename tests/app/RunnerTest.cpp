@@ -191,6 +191,55 @@ TEST(RunnerTest, ScriptedTapOnTheDemoButtonIsTracedAsAClickInItsReleaseFrame) {
 TEST(RunnerTest, BadOptionExitsTwo) {
   Result r = RunRunner("--frames notanumber");
   EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "railstrike: --frames: expected a decimal integer from 0 to 100000000, got "
+            "\"notanumber\"\n");
+  EXPECT_EQ(r.out, "");
+}
+
+TEST(RunnerTest, FrameCountWithALeadingZeroIsDecimal) {
+  Result r = RunRunner("--headless --scene assets/scenes/paths-demo.json --frames 010");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(nlohmann::json::parse(LastLine(r.out))["frames"], 10);
+}
+
+struct TraceFault {
+  const char* name;
+  const char* trace;
+  int status;
+  const char* error;
+};
+
+class RunnerTraceFaultTest : public ::testing::TestWithParam<TraceFault> {};
+
+TEST_P(RunnerTraceFaultTest, EndsWithOneErrorLineAndNoSummary) {
+  Result r = RunRunner(std::string("--headless --scene assets/scenes/paths-demo.json ") +
+                       "--frames 600 --trace " + GetParam().trace);
+  EXPECT_EQ(r.status, GetParam().status);
+  EXPECT_EQ(r.err, std::string("railstrike: ") + GetParam().error + "\n");
+  EXPECT_EQ(r.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Traces, RunnerTraceFaultTest,
+    ::testing::Values(
+        TraceFault{"NoFolder", "/nonexistent-rs/t.jsonl", 2,
+                   "--trace: cannot open /nonexistent-rs/t.jsonl: No such file or directory"},
+        TraceFault{"Folder", "/tmp", 2, "--trace: cannot open /tmp: Is a directory"},
+        TraceFault{"FullDisk", "/dev/full", 1,
+                   "/dev/full: cannot write the trace: No space left on device"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RunnerTest, SummaryThatCannotBeWrittenIsAFailure) {
+  const char* runner = std::getenv("RS_RUNNER");
+  const fs::path err = Temp("rs-summary-err.txt");
+  const std::string command =
+      std::string(runner ? runner : "build/bin/railstrike") +
+      " --headless --scene assets/scenes/paths-demo.json --frames 2 --data-dir " +
+      Temp("rs-summary-data").string() + " >/dev/full 2>" + err.string();
+  const int raw = std::system(command.c_str());
+  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  EXPECT_EQ(ReadFile(err), "railstrike: cannot write the summary to standard output\n");
 }
 
 /// Publishing settings and the preferences manager, whose start ends the first access.

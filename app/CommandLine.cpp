@@ -1,0 +1,153 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/core/OneLine.h"
+#include "platform/device/DateTime.h"
+
+namespace rs {
+namespace {
+
+[[noreturn]] void Refuse(const std::string& option, const std::string& expected,
+                         const std::string& text) {
+  throw BadOption(OneLine(option + ": expected " + expected + ", got \"" + text + "\""));
+}
+
+/// A decimal integer in [min, max]: no sign for unsigned types, no base prefix, no spaces.
+template <class T>
+T ReadInteger(const std::string& option, const std::string& text, T min, T max) {
+  T value{};
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value, 10);
+  if (text.empty() || error != std::errc{} || stop != end || value < min || value > max)
+    Refuse(option, "a decimal integer from " + std::to_string(min) + " to " + std::to_string(max),
+           text);
+  return value;
+}
+
+/// True for [-]digits[.digits][e[+-]digits] with at least one mantissa digit: what strtold
+/// would read as decimal, without its hexadecimal, "inf", "nan" and leading-space forms.
+bool IsDecimalNumber(const std::string& text) {
+  size_t i = 0;
+  auto digits = [&] {
+    const size_t start = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    return i - start;
+  };
+  if (i < text.size() && text[i] == '-') ++i;
+  size_t mantissa = digits();
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (digits() == 0) return false;
+  }
+  return i == text.size();
+}
+
+float ReadDt(const std::string& text) {
+  const std::string expected = "seconds from 0.0001 to 1";
+  if (!IsDecimalNumber(text)) Refuse("--dt", expected, text);
+  // Read as long double and rounded once to float, as the runner always has: a trace made with
+  // a given --dt stays the same.
+  const auto value = static_cast<float>(std::strtold(text.c_str(), nullptr));
+  if (!std::isfinite(value) || value < Options::kMinDt || value > Options::kMaxDt)
+    Refuse("--dt", expected, text);
+  return value;
+}
+
+void ReadSize(const std::string& text, Options& o) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) Refuse("--size", "WxH", text);
+  o.screenWidth = ReadInteger("--size", text.substr(0, x), 1, Options::kMaxScreenSide);
+  o.screenHeight = ReadInteger("--size", text.substr(x + 1), 1, Options::kMaxScreenSide);
+}
+
+void CheckPath(const std::string& option, const std::string& path, bool mayBeEmpty) {
+  if (path.find('\0') != std::string::npos)
+    throw BadOption(OneLine(option + ": the path has a NUL byte: \"" + path + "\""));
+  if (path.empty() && !mayBeEmpty) throw BadOption(option + ": the path is empty");
+}
+
+}  // namespace
+
+std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::ostream& help) {
+  Options o;
+  std::string frames, dt, runs, seed, size, dpi, screenshotFrame;
+  CLI::App app{"Rail Strike: the desktop player and the headless runner"};
+  app.add_option("--scene", o.scene, "scene file to load (default scenes/main.json)");
+  app.add_flag("--headless", o.headless, "run without a window");
+  app.add_option("--frames", frames, "frames to run")->type_name("N");
+  app.add_option("--dt", dt, "seconds per frame (a window measures its frames unless given)")
+      ->type_name("S");
+  app.add_option("--input", o.input, "input script to replay");
+  app.add_flag("--autoplay", o.autoplay, "play through the real input path");
+  app.add_option("--runs", runs, "runs to play with --autoplay")->type_name("N");
+  app.add_flag("--check", o.check, "report authoring errors and exit");
+  app.add_option("--trace", o.trace, "write the event trace (JSON Lines) here");
+  app.add_option("--seed", seed, "seed of the shared random generator")->type_name("N");
+  app.add_option("--data-dir", o.dataDir, "folder of stored preferences");
+  app.add_option("--now", o.now, "start the app's clock here, local time (YYYY-MM-DDTHH:MM:SS)")
+      ->check([](const std::string& text) {
+        return DateTime::Parse(text) ? std::string()
+                                     : OneLine(
+                                           "expected a local date and time "
+                                           "YYYY-MM-DDTHH:MM:SS, got \"" +
+                                           text + "\"");
+      });
+  app.add_option("--cache-dir", o.cacheDir, "folder of downloads");
+  app.add_option("--assets", o.assets, "assets folder (default: beside the binary)");
+  app.add_flag("--offline", o.offline, "no network");
+  app.add_option("--size", size, "window size WxH")->type_name("WxH");
+  app.add_option("--dpi", dpi, "screen dpi")->type_name("N");
+  auto* screenshot = app.add_option("--screenshot", o.screenshot, "write the drawn frame as PNG");
+  app.add_option("--screenshot-frame", screenshotFrame, "frame to capture, the first being 1")
+      ->type_name("N")
+      ->needs(screenshot);
+  screenshot->excludes("--headless");
+
+  // CLI11 takes the arguments last first.
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp& e) {
+    std::ostringstream ignored;
+    app.exit(e, help, ignored);
+    return std::nullopt;
+  } catch (const CLI::ParseError& e) {
+    throw BadOption(OneLine(e.what()));
+  }
+
+  if (app.count("--frames")) o.frames = ReadInteger("--frames", frames, 0, Options::kMaxFrames);
+  if (app.count("--dt")) o.dt = ReadDt(dt);
+  if (app.count("--runs")) o.runs = ReadInteger("--runs", runs, 1, Options::kMaxRuns);
+  if (app.count("--seed")) o.seed = ReadInteger<uint32_t>("--seed", seed, 0, UINT32_MAX);
+  if (app.count("--size")) ReadSize(size, o);
+  if (app.count("--dpi")) o.dpi = ReadInteger("--dpi", dpi, 1, Options::kMaxDpi);
+  if (app.count("--screenshot-frame"))
+    o.screenshotFrame = ReadInteger("--screenshot-frame", screenshotFrame, 1, Options::kMaxFrames);
+  o.dtGiven = app.count("--dt") > 0;
+  o.framesGiven = app.count("--frames") > 0;
+
+  const std::pair<const char*, const std::string*> paths[] = {{"--scene", &o.scene},
+                                                              {"--input", &o.input},
+                                                              {"--trace", &o.trace},
+                                                              {"--screenshot", &o.screenshot},
+                                                              {"--assets", &o.assets}};
+  for (const auto& [option, path] : paths)
+    if (app.count(option)) CheckPath(option, *path, false);
+  CheckPath("--data-dir", o.dataDir, true);
+  CheckPath("--cache-dir", o.cacheDir, true);
+  return o;
+}
+
+}  // namespace rs
