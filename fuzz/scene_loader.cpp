@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rs::Engine engine;
   engine.onDraw = [] { rs::Canvas::UpdateCanvases(); };
   try {
-    rs::SceneLoader::Load(engine, file, AssetsCopy());
+    rs::SceneLoader::Load(engine, file, AssetsCopy(), rs::ApplySceneSettings);
   } catch (const rs::SceneError&) {
     return 0;
   }
