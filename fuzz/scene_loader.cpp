@@ -1,12 +1,10 @@
 // Scene files as a designer could write them: loaded into a fresh engine with the game's
-// components, then stepped a few frames. A bad file must end in SceneError, nothing else.
-#include <unistd.h>
-
+// components, as if they were assets/scenes/input.json (so they can name the templates, sounds
+// and fonts there), then stepped a few frames. A bad file must end in SceneError, nothing else.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <string>
+#include <string_view>
 
 #include "framework/ui/FrameworkUiComponents.h"
 #include "game/GameComponents.h"
@@ -18,14 +16,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-/// A private copy of the assets, so the input can name the templates, sounds and fonts there;
-/// each input is written to scenes/input.json inside it.
-fs::path& AssetsCopy() {
-  static fs::path root;
-  return root;
-}
+const std::filesystem::path kAssets = std::filesystem::path(RS_SOURCE_DIR) / "assets";
 
 }  // namespace
 
@@ -34,23 +25,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   rs::RegisterFrameworkUiComponents();
   rs::RegisterGameComponents();
   rs::Log::AddSink([](rs::LogLevel, std::string_view) {});
-  AssetsCopy() = fs::temp_directory_path() / ("rs-fuzz-scene-" + std::to_string(::getpid()));
-  fs::remove_all(AssetsCopy());
-  fs::copy(fs::path(RS_SOURCE_DIR) / "assets", AssetsCopy(), fs::copy_options::recursive);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const fs::path file = AssetsCopy() / "scenes" / "input.json";
-  std::ofstream(file, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   rs::Engine engine;
   engine.onDraw = [] { rs::Canvas::UpdateCanvases(); };
-  try {
-    rs::SceneLoader::Load(engine, file, AssetsCopy(), rs::ApplySceneSettings);
-  } catch (const rs::SceneError&) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  if (rs::SceneLoader::TryLoadText(engine, text, kAssets / "scenes" / "input.json", kAssets,
+                                   rs::ApplySceneSettings))
     return 0;
-  }
   for (int frame = 0; frame < 3; ++frame) engine.Step(1.0f / 60.0f);
   return 0;
 }
