@@ -68,7 +68,7 @@ void Runner::ApplyScreenOptions() const {
 }
 
 void Runner::ApplyDeviceOptions(bool windowed) const {
-  Application::SetDataPath(AssetsRoot().string());
+  Application::SetDataPath(assets_.Root().string());
   Application::SetInternetReachability(options_.offline
                                            ? NetworkReachability::NotReachable
                                            : NetworkReachability::ReachableViaLocalAreaNetwork);
@@ -152,7 +152,6 @@ int Runner::Run() {
   RegisterFrameworkUiComponents();
   RegisterGameComponents();
   Random::InitState(options_.seed);
-  Application::SetDataPath(assets_.Root().string());
   ApplyScreenOptions();
   InputState::Reset();
   OpenTrace();
