@@ -9,14 +9,8 @@
 
 namespace rs {
 
-Handle<MainScene> MainScene::instance_;
-
 void MainScene::Awake() {
-  if (instance_ && instance_.Get() != this) {
-    GetGameObject().SetActive(false);
-    return;
-  }
-  instance_ = this;
+  if (!EngineSingleton<MainScene>::Claim(*this)) return;
   world = GetGameObject().GetComponentInChildren<World>();
   mainUI = GetGameObject().GetComponentInChildren<MainUI>();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/services/EngineSingleton.h"
 #include "game/flow/MainUI.h"
 #include "game/flow/World.h"
 #include "platform/routines/Routine.h"
@@ -11,11 +12,11 @@ namespace rs {
 class MainScene : public Component {
  public:
   /// The live controller, or null.
-  static MainScene* Instance() { return instance_.Get(); }
+  static MainScene* Instance() { return EngineSingleton<MainScene>::Get(); }
   /// The live controller's world, or null.
-  static World* GetWorld() { return instance_ ? instance_->world.Get() : nullptr; }
+  static World* GetWorld() { return Instance() ? Instance()->world.Get() : nullptr; }
   /// The live controller's screens, or null.
-  static MainUI* GetMainUI() { return instance_ ? instance_->mainUI.Get() : nullptr; }
+  static MainUI* GetMainUI() { return Instance() ? Instance()->mainUI.Get() : nullptr; }
 
   /// Claims the controller's place (a duplicate switches itself off) and finds its halves.
   void Awake() override;
@@ -37,7 +38,6 @@ class MainScene : public Component {
   /// today.
   void AskForRating();
 
-  static Handle<MainScene> instance_;
   Handle<World> world;
   Handle<MainUI> mainUI;
   bool lastRunWon = false;

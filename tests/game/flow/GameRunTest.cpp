@@ -8,6 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "framework/services/GameManager.h"
+#include "framework/services/PlayerPrefsManager.h"
+#include "framework/services/PublishManager.h"
 #include "framework/ui/LogoScreen.h"
 #include "game/GameComponents.h"
 #include "game/combat/Enemy.h"
@@ -114,6 +117,29 @@ class GameRun : public ::testing::Test {
   Vector2 pressAt{0, 0};
   bool pendingRelease = false;
 };
+
+TEST_F(GameRun, ASecondEngineOnTheSameSceneHasItsOwnControllerAndManagers) {
+  Engine preview;
+  SceneLoader::Load(preview, std::string(RS_SOURCE_DIR) + "/assets/scenes/main.json",
+                    std::string(RS_SOURCE_DIR) + "/assets", ApplySceneSettings);
+  preview.Step(kDt);
+  Frame();
+  auto singletons = [](Engine& e) {
+    Engine::Scope scope(e);
+    return std::vector<const Component*>{MainScene::Instance(), GameManager::Instance(),
+                                         PlayerPrefsManager::Instance(),
+                                         PublishManager::Instance()};
+  };
+  const auto game = singletons(engine);
+  const auto other = singletons(preview);
+  for (size_t i = 0; i < game.size(); ++i) {
+    ASSERT_NE(game[i], nullptr) << i;
+    ASSERT_NE(other[i], nullptr) << i;
+    EXPECT_EQ(&game[i]->GetEngine(), &engine) << i;
+    EXPECT_EQ(&other[i]->GetEngine(), &preview) << i;
+    EXPECT_TRUE(other[i]->IsActiveAndEnabled()) << i;
+  }
+}
 
 TEST_F(GameRun, AutoplayWinsWithoutEverHittingAHostage) {
   for (int i = 0; i < 3000 && Count("finish") == 0; ++i) Frame(true);
