@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "platform/core/OneLine.h"
@@ -70,6 +71,15 @@ void ReadSize(const std::string& text, Options& o) {
   if (x == std::string::npos) Refuse("--size", "WxH", text);
   o.screenWidth = ReadInteger("--size", text.substr(0, x), 1, Options::kMaxScreenSide);
   o.screenHeight = ReadInteger("--size", text.substr(x + 1), 1, Options::kMaxScreenSide);
+}
+
+/// The screenshot is written beside its path and renamed over it, which replaces whatever the
+/// path names: only nothing yet or an ordinary file may be there, never a device or a folder.
+void CheckReplaceable(const std::string& option, const std::string& path) {
+  std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    Refuse(option, "a new file or an ordinary one to replace", path);
 }
 
 void CheckPath(const std::string& option, const std::string& path, bool mayBeEmpty) {
@@ -145,6 +155,7 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
                                                               {"--assets", &o.assets}};
   for (const auto& [option, path] : paths)
     if (app.count(option)) CheckPath(option, *path, false);
+  if (app.count("--screenshot")) CheckReplaceable("--screenshot", o.screenshot);
   CheckPath("--data-dir", o.dataDir, true);
   CheckPath("--cache-dir", o.cacheDir, true);
   return o;

@@ -115,7 +115,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--scene", ""}, "--scene: the path is empty"},
         BadLine{{"--size", "1\n2"}, "got \"1\\u000a2\""}, BadLine{{"--frames"}, "--frames"},
         BadLine{{"--nope"}, "--nope"}, BadLine{{"--screenshot-frame", "2"}, "--screenshot"},
-        BadLine{{"--headless", "--screenshot", "s.png"}, "excludes"}),
+        BadLine{{"--headless", "--screenshot", "s.png"}, "excludes"},
+        BadLine{{"--screenshot", "/dev/null", "--screenshot-frame", "2"},
+                "--screenshot: expected a new file or an ordinary one to replace"},
+        BadLine{{"--screenshot", "/tmp"}, "--screenshot: expected a new file"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace

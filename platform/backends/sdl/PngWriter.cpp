@@ -18,6 +18,13 @@ void PngWriter::Write(const std::string& path, std::span<const uint8_t> rgba, in
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
       const_cast<uint8_t*>(rgba.data()), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
   if (!surface) throw std::runtime_error(path + ": cannot write the PNG: " + SDL_GetError());
+  // The rename below replaces whatever the path names: a device or a folder must stay.
+  std::error_code statError;
+  const auto existing = std::filesystem::status(path, statError);
+  if (std::filesystem::exists(existing) && !std::filesystem::is_regular_file(existing)) {
+    SDL_FreeSurface(surface);
+    throw std::runtime_error(path + ": not an ordinary file; the PNG is not written");
+  }
   const std::string temporary = path + ".tmp" + std::to_string(getpid());
   const int status = IMG_SavePNG(surface, temporary.c_str());
   SDL_FreeSurface(surface);
