@@ -25,6 +25,20 @@ enum HookMask : uint8_t {
   kHookLateUpdate = 4,
 };
 
+/// Where a component stands in its life. The engine moves it only along these transitions, each
+/// made just before the hook it names runs (Destroyed just after OnDestroy):
+///   Created -> Awakened (Awake); Awakened -> Enabled (OnEnable); Enabled -> Started (Start);
+///   Enabled -> Awakened and Started -> Disabled (OnDisable); Disabled -> Started (OnEnable);
+///   any phase -> Destroyed (OnDestroy when it was awakened, no hook otherwise).
+enum class LifecyclePhase : uint8_t {
+  Created,    ///< no hook has run
+  Awakened,   ///< Awake ran; not enabled now and Start has not run
+  Enabled,    ///< OnEnable ran; Start is owed before its first frame
+  Started,    ///< Start ran and it is enabled: its per-frame steps run
+  Disabled,   ///< OnDisable ran after Start; enabling again runs OnEnable only
+  Destroyed,  ///< gone from the scene; no hook runs again
+};
+
 /// A behaviour attached to a game object. The engine calls the hooks below; a subclass overrides
 /// the ones it needs (they are public so the engine can tell at compile time which steps exist)
 /// and never has to call the base's hook for the engine's sake.
@@ -74,9 +88,11 @@ class Component : public Object, public RoutineHost {
 
   /// The registered type of this component (name, fields), set when it was added.
   const ComponentType* Type() const { return type_; }
+  /// Where this component stands in its life.
+  LifecyclePhase Phase() const { return phase_; }
 
  private:
-  /// Logs a routine's exception with the path of the object hosting it.
+  /// Reports a routine's exception with the path of the object hosting it (ReportStepFailure).
   static void LogRoutineError(RoutineHost& host, const std::exception_ptr& error);
 
   friend class GameObject;
@@ -88,11 +104,22 @@ class Component : public Object, public RoutineHost {
   uint32_t listIndex_[3] = {UINT32_MAX, UINT32_MAX, UINT32_MAX};
   uint8_t hooks_ = 0;
   bool enabled_ = true;
-  bool awakened_ = false;
-  bool enabledState_ = false;  // OnEnable ran and OnDisable has not yet
-  bool started_ = false;
-  bool startQueued_ = false;
-  bool destroyed_ = false;
+  LifecyclePhase phase_ = LifecyclePhase::Created;
+  bool startQueued_ = false;  // its id waits in the engine's list of starts
+
+  /// Moves to `next`, which must be one of the transitions LifecyclePhase lists.
+  void EnterPhase(LifecyclePhase next);
+  /// Awake ran and it is not destroyed: OnDestroy is owed.
+  bool Awakened() const {
+    return phase_ != LifecyclePhase::Created && phase_ != LifecyclePhase::Destroyed;
+  }
+  /// OnEnable ran and OnDisable has not since.
+  bool InEnabledPhase() const {
+    return phase_ == LifecyclePhase::Enabled || phase_ == LifecyclePhase::Started;
+  }
+  bool HasStarted() const {
+    return phase_ == LifecyclePhase::Started || phase_ == LifecyclePhase::Disabled;
+  }
 };
 
 /// The per-frame steps a component type overrides, found at compile time.

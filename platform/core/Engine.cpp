@@ -5,7 +5,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
+#include "platform/core/StepGuard.h"
 
 namespace rs {
 
@@ -109,23 +111,41 @@ std::unique_ptr<GameObject> Engine::Detach(GameObject& object) {
   return owned;
 }
 
+namespace {
+
+// Why `object` cannot move below `parent`, with the fix, or empty when it can.
+std::string ParentingRefusal(const GameObject& object, const GameObject* parent) {
+  if (parent == &object)
+    return "Can't set the parent of \"" + object.Path() +
+           "\" to itself; pass another transform, or null for a root (nothing was moved)";
+  for (const GameObject* p = parent; p; p = p->Parent())
+    if (p == &object)
+      return "Can't set the parent of \"" + object.Path() + "\" to its own descendant \"" +
+             parent->Path() + "\", which would make a loop; move \"" + parent->Path() +
+             "\" out from below it first (nothing was moved)";
+  if (!object.Parent() && !object.InScene())
+    return "Can't set the parent of \"" + object.Path() +
+           "\": it is a detached tree, owned by its creator; add it with Engine::AddToScene "
+           "(nothing was moved)";
+  return {};
+}
+
+}  // namespace
+
 void Engine::Reparent(GameObject& object, GameObject* parent, bool worldPositionStays) {
   if (object.parent_ == parent) return;
-  for (GameObject* p = parent; p; p = p->parent_)
-    if (p == &object) return;  // an object cannot move below itself
+  if (const std::string refusal = ParentingRefusal(object, parent); !refusal.empty()) {
+    Log::Error(refusal);
+    return;
+  }
   Transform& t = object.GetTransform();
   const Vector3 position = t.Position();
   const Quaternion rotation = t.Rotation();
   const Vector3 scale = t.LossyScale();
   const bool wasActive = object.activeInHierarchy_;
 
-  std::unique_ptr<GameObject> owned;
-  if (object.parent_ || object.inScene_) {
-    owned = Detach(object);
-  } else {
-    // A detached root is owned by its creator; re-parenting it is not supported.
-    return;
-  }
+  std::unique_ptr<GameObject> owned = Detach(object);
+  RS_ASSERT(owned, "an object in the scene was missing from its parent's children");
   if (parent) {
     object.parent_ = parent;
     parent->children_.push_back(std::move(owned));
@@ -147,23 +167,60 @@ void Engine::Reparent(GameObject& object, GameObject* parent, bool worldPosition
 }
 
 std::vector<ObjectId>& Engine::AcquireScratch() {
+  RS_ASSERT(scratchDepth_ <= scratch_.size(), "scratch depth beyond the scratch lists");
   if (scratchDepth_ == scratch_.size()) scratch_.emplace_back();
   auto& s = scratch_[scratchDepth_++];
   s.clear();
   return s;
 }
 
-void Engine::ReleaseScratch() { --scratchDepth_; }
+void Engine::ReleaseScratch() {
+  RS_ASSERT(scratchDepth_ > 0, "scratch list released more often than acquired");
+  --scratchDepth_;
+}
 
 void Engine::CallHook(Component& component, void (Component::*hook)(), const char* what) {
-  try {
-    (component.*hook)();
-  } catch (const std::exception& e) {
-    Log::Error(std::string("Exception in ") + what + " of " + component.GetGameObject().Path() +
-               ": " + e.what());
-  } catch (...) {
-    Log::Error(std::string("Exception in ") + what + " of " + component.GetGameObject().Path());
+  RunGuarded(component, what, [&] { (component.*hook)(); });
+}
+
+void Engine::BringUp(Component& c) {
+  if (c.phase_ == LifecyclePhase::Destroyed) return;
+  if (c.phase_ == LifecyclePhase::Created) {
+    c.EnterPhase(LifecyclePhase::Awakened);
+    CallHook(c, &Component::Awake, "Awake");
   }
+  // Awake may have switched the component or its object off, or destroyed it.
+  if (!c.enabled_ || c.InEnabledPhase() || c.phase_ == LifecyclePhase::Destroyed ||
+      !c.gameObject_->activeInHierarchy_)
+    return;
+  c.EnterPhase(c.HasStarted() ? LifecyclePhase::Started : LifecyclePhase::Enabled);
+  CallHook(c, &Component::OnEnable, "OnEnable");
+  QueueStart(c);
+}
+
+void Engine::TakeDown(Component& c) {
+  if (!c.InEnabledPhase()) return;
+  c.EnterPhase(c.HasStarted() ? LifecyclePhase::Disabled : LifecyclePhase::Awakened);
+  CallHook(c, &Component::OnDisable, "OnDisable");
+}
+
+void Engine::Retire(Component& c) {
+  if (c.phase_ == LifecyclePhase::Destroyed) return;
+  scheduler_.StopAll(c);
+  TakeDown(c);
+  if (c.Awakened()) CallHook(c, &Component::OnDestroy, "OnDestroy");
+  c.EnterPhase(LifecyclePhase::Destroyed);
+  // Routines its own last hooks started would outlive it.
+  scheduler_.StopAll(c);
+  Unregister(c);
+}
+
+void Engine::RunStart(Component& c) {
+  c.startQueued_ = false;
+  if (c.phase_ != LifecyclePhase::Enabled || !c.IsActiveAndEnabled()) return;
+  c.EnterPhase(LifecyclePhase::Started);
+  CallHook(c, &Component::Start, "Start");
+  Register(c);
 }
 
 namespace {
@@ -184,76 +241,58 @@ void CollectDeactivation(GameObject& object, std::vector<ObjectId>& out, auto& s
 
 }  // namespace
 
+// Releases a scratch list however the walk that holds it ends.
+struct Engine::ScratchScope {
+  explicit ScratchScope(Engine& engine) : engine(engine), ids(engine.AcquireScratch()) {}
+  ~ScratchScope() { engine.ReleaseScratch(); }
+  ScratchScope(const ScratchScope&) = delete;
+  ScratchScope& operator=(const ScratchScope&) = delete;
+  Engine& engine;
+  std::vector<ObjectId>& ids;
+};
+
 void Engine::Activate(GameObject& root) {
   // Flags first for the whole subtree, hooks after: a hook sees its whole subtree active, and
   // a hook that switches something off makes the later hooks of that part skip.
-  auto& batch = AcquireScratch();
+  ScratchScope batch(*this);
   auto setActive = [](GameObject& o) { o.activeInHierarchy_ = true; };
-  CollectActivation(root, batch, setActive);
-  for (size_t i = 0; i < batch.size(); ++i) {
-    auto* c = static_cast<Component*>(ObjectTable::Find(batch[i]));
-    if (!c || c->destroyed_ || !c->gameObject_->activeInHierarchy_) continue;
-    if (!c->awakened_) {
-      c->awakened_ = true;
-      CallHook(*c, &Component::Awake, "Awake");
-    }
-    if (c->enabled_ && !c->enabledState_ && c->gameObject_->activeInHierarchy_) {
-      c->enabledState_ = true;
-      CallHook(*c, &Component::OnEnable, "OnEnable");
-      QueueStart(*c);
-    }
+  CollectActivation(root, batch.ids, setActive);
+  for (size_t i = 0; i < batch.ids.size(); ++i) {
+    auto* c = static_cast<Component*>(ObjectTable::Find(batch.ids[i]));
+    if (c && c->gameObject_->activeInHierarchy_) BringUp(*c);
   }
-  ReleaseScratch();
 }
 
 void Engine::Deactivate(GameObject& root) {
-  auto& batch = AcquireScratch();
+  ScratchScope batch(*this);
   auto setInactive = [](GameObject& o) { o.activeInHierarchy_ = false; };
   // The root's flag may already read false for its own switch; collect from its children then.
   root.activeInHierarchy_ = true;
-  CollectDeactivation(root, batch, setInactive);
-  for (size_t i = 0; i < batch.size(); ++i) {
-    auto* c = static_cast<Component*>(ObjectTable::Find(batch[i]));
+  CollectDeactivation(root, batch.ids, setInactive);
+  for (size_t i = 0; i < batch.ids.size(); ++i) {
+    auto* c = static_cast<Component*>(ObjectTable::Find(batch.ids[i]));
     if (!c) continue;
     scheduler_.StopAll(*c);
-    if (c->enabledState_) {
-      c->enabledState_ = false;
-      CallHook(*c, &Component::OnDisable, "OnDisable");
-    }
+    TakeDown(*c);
   }
-  ReleaseScratch();
 }
 
 void Engine::OnAttached(Component& component) {
-  component.awakened_ = true;
-  CallHook(component, &Component::Awake, "Awake");
-  if (component.enabled_ && !component.destroyed_ && component.gameObject_->activeInHierarchy_ &&
-      !component.enabledState_) {
-    component.enabledState_ = true;
-    CallHook(component, &Component::OnEnable, "OnEnable");
-    QueueStart(component);
-  }
+  RS_ASSERT(component.phase_ == LifecyclePhase::Created, "a component was attached twice");
+  BringUp(component);
 }
 
 void Engine::SetComponentEnabled(Component& component, bool enabled) {
   component.enabled_ = enabled;
   if (!component.gameObject_->activeInHierarchy_) return;
-  if (enabled && !component.enabledState_) {
-    if (!component.awakened_) {
-      component.awakened_ = true;
-      CallHook(component, &Component::Awake, "Awake");
-    }
-    component.enabledState_ = true;
-    CallHook(component, &Component::OnEnable, "OnEnable");
-    QueueStart(component);
-  } else if (!enabled && component.enabledState_) {
-    component.enabledState_ = false;
-    CallHook(component, &Component::OnDisable, "OnDisable");
-  }
+  if (enabled)
+    BringUp(component);
+  else
+    TakeDown(component);
 }
 
 void Engine::QueueStart(Component& component) {
-  if (component.started_ || component.startQueued_) return;
+  if (component.HasStarted() || component.startQueued_) return;
   component.startQueued_ = true;
   pendingStarts_.push_back(component.Id());
 }
@@ -263,20 +302,14 @@ void Engine::FlushStarts() {
   // Starts queued by a Start run in the same flush, in order.
   while (!pendingStarts_.empty()) {
     startBatch_.swap(pendingStarts_);
-    for (ObjectId id : startBatch_) {
-      auto* c = static_cast<Component*>(ObjectTable::Find(id));
-      if (!c || c->destroyed_) continue;
-      c->startQueued_ = false;
-      if (c->started_ || !c->IsActiveAndEnabled()) continue;
-      c->started_ = true;
-      CallHook(*c, &Component::Start, "Start");
-      Register(*c);
-    }
+    for (ObjectId id : startBatch_)
+      if (auto* c = static_cast<Component*>(ObjectTable::Find(id))) RunStart(*c);
     startBatch_.clear();
   }
 }
 
 void Engine::Register(Component& component) {
+  RS_ASSERT(component.phase_ == LifecyclePhase::Started, "a component not started was listed");
   const uint8_t bits[3] = {kHookUpdate, kHookFixedUpdate, kHookLateUpdate};
   for (int l = 0; l < 3; ++l) {
     if (!(component.hooks_ & bits[l]) || component.listIndex_[l] != UINT32_MAX) continue;
@@ -288,6 +321,9 @@ void Engine::Register(Component& component) {
 void Engine::Unregister(Component& component) {
   for (int l = 0; l < 3; ++l) {
     if (component.listIndex_[l] == UINT32_MAX) continue;
+    RS_ASSERT(component.listIndex_[l] < lists_[l].size() &&
+                  lists_[l][component.listIndex_[l]] == &component,
+              "a component's index in a per-frame list is stale");
     lists_[l][component.listIndex_[l]] = nullptr;
     component.listIndex_[l] = UINT32_MAX;
     listsDirty_ = true;
@@ -310,20 +346,16 @@ void Engine::RunList(List list, const char* what, Call call) {
   auto& entries = lists_[list];
   const size_t count = entries.size();
   for (size_t i = 0; i < count; ++i) {
+    // Entries are cleared during a walk, never removed: the walk's indices stay valid.
+    RS_ASSERT(entries.size() >= count, "a per-frame list shrank while it was walked");
     Component* c = entries[i];
-    if (!c || !c->enabledState_) continue;
-    try {
-      call(*c);
-    } catch (const std::exception& e) {
-      Log::Error(std::string("Exception in ") + what + " of " + c->GetGameObject().Path() + ": " +
-                 e.what());
-    } catch (...) {
-      Log::Error(std::string("Exception in ") + what + " of " + c->GetGameObject().Path());
-    }
+    if (!c || !c->InEnabledPhase()) continue;
+    RunGuarded(*c, what, [&] { call(*c); });
   }
 }
 
 void Engine::Step(float realDelta) {
+  RS_ASSERT(scratchDepth_ == 0, "a frame began inside a walk of the scene");
   const Scope scope(*this);
   clock_.BeginFrame(realDelta);
   scheduler_.BeginFrame();
@@ -387,30 +419,21 @@ void Engine::ProcessDestroys() {
     componentDestroyQueue_.pop_back();
     auto* c = static_cast<Component*>(ObjectTable::Find(id));
     if (!c) continue;
-    scheduler_.StopAll(*c);
-    if (c->enabledState_) {
-      c->enabledState_ = false;
-      CallHook(*c, &Component::OnDisable, "OnDisable");
-    }
-    if (c->awakened_) CallHook(*c, &Component::OnDestroy, "OnDestroy");
-    c->destroyed_ = true;
-    Unregister(*c);
+    Retire(*c);
     auto& comps = c->gameObject_->components_;
     std::erase_if(comps, [c](const auto& p) { return p.get() == c; });
   }
   // Destroy hooks may queue further destructions; those run in this same pass.
   for (size_t i = 0; i < destroyQueue_.size(); ++i)
-    if (auto* o = static_cast<GameObject*>(ObjectTable::Find(destroyQueue_[i]))) DestroyNow(*o);
+    if (auto* o = static_cast<GameObject*>(ObjectTable::Find(destroyQueue_[i]))) {
+      RS_ASSERT(o->destroyQueued_, "an object in the destroy queue was not marked as queued");
+      DestroyNow(*o);
+    }
   destroyQueue_.clear();
 }
 
 void Engine::RunDestroyHooks(GameObject& object) {
-  for (auto& c : object.components_) {
-    scheduler_.StopAll(*c);
-    if (c->awakened_ && !c->destroyed_) CallHook(*c, &Component::OnDestroy, "OnDestroy");
-    c->destroyed_ = true;
-    Unregister(*c);
-  }
+  for (auto& c : object.components_) Retire(*c);
   for (auto& child : object.children_) RunDestroyHooks(*child);
 }
 

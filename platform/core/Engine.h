@@ -148,8 +148,19 @@ class Engine {
 
   enum List { kUpdateList, kFixedList, kLateList };
 
+  struct ScratchScope;
+
   void Reparent(GameObject& object, GameObject* parent, bool worldPositionStays);
   void OnAttached(Component& component);
+  // The lifecycle sequences; every hook of a component runs from one of these.
+  // Awake when owed, then OnEnable (and a queued Start) when enabled and active.
+  void BringUp(Component& component);
+  // OnDisable when OnEnable ran last.
+  void TakeDown(Component& component);
+  // Its routines stopped, OnDisable and OnDestroy as owed; no hook runs on it again.
+  void Retire(Component& component);
+  // Start when still owed and the component is active and enabled.
+  void RunStart(Component& component);
   void Activate(GameObject& root);
   void Deactivate(GameObject& root);
   void SetComponentEnabled(Component& component, bool enabled);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <type_traits>
 
+#include "platform/core/Assert.h"
 #include "platform/core/ObjectTable.h"
 
 namespace rs {
@@ -46,8 +47,9 @@ class Handle {
 
   /// The target, or null when it was never set or has been destroyed.
   T* Get() const { return static_cast<T*>(ObjectTable::Find(id_)); }
-  T* operator->() const { return Get(); }
-  T& operator*() const { return *Get(); }
+  /// The target; it must be there (an empty handle is a broken contract, checked by RS_ASSERT).
+  T* operator->() const { return Target(); }
+  T& operator*() const { return *Target(); }
   explicit operator bool() const { return Get() != nullptr; }
   /// The id this handle holds, even after its target is gone.
   ObjectId Id() const { return id_; }
@@ -57,6 +59,12 @@ class Handle {
   friend bool operator==(const Handle& a, std::nullptr_t) { return a.Get() == nullptr; }
 
  private:
+  T* Target() const {
+    T* target = Get();
+    RS_ASSERT(target, "dereferenced an empty handle: its target was never set or is destroyed");
+    return target;
+  }
+
   ObjectId id_;
 };
 

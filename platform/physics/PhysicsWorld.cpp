@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/detail/BulletMath.h"
@@ -153,8 +156,50 @@ float ExitDistance(const btDbvtBroadphase& broadphase, Vector3 origin, Vector3 d
 
 }  // namespace
 
+namespace {
+
+std::string Describe(std::initializer_list<float> values) {
+  std::string text = values.size() > 1 ? "(" : "";
+  for (const float v : values) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%g", static_cast<double>(v));
+    if (text.size() > 1) text += ", ";
+    text += number;
+  }
+  return values.size() > 1 ? text + ")" : text;
+}
+
+// A query handed a value that is not a finite number finds nothing, and says so once.
+bool Finite(const char* query, const char* argument, std::initializer_list<float> values) {
+  for (const float v : values)
+    if (!std::isfinite(v)) {
+      Log::Error(std::string(query) + ": " + argument + " " + Describe(values) +
+                 " is not finite; pass finite numbers (nothing was hit)");
+      return false;
+    }
+  return true;
+}
+
+bool Finite(const char* query, const char* argument, Vector3 v) {
+  return Finite(query, argument, {v.x, v.y, v.z});
+}
+
+// A ray's length may be infinite (no limit) but not NaN.
+bool ValidRay(const char* query, Vector3 origin, Vector3 direction, float maxDistance) {
+  if (!Finite(query, "origin", origin) || !Finite(query, "direction", direction)) return false;
+  if (std::isnan(maxDistance)) {
+    Log::Error(std::string(query) +
+               ": maxDistance is NaN; pass a length, or infinity for no limit (nothing was hit)");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
                            LayerMask layerMask, QueryTriggerInteraction triggers) {
+  if (!ValidRay("Physics.Raycast", origin, direction, maxDistance)) return false;
   RaycastHit nearest;
   if (RaycastNonAlloc(origin, direction, std::span<RaycastHit>(&nearest, 1), maxDistance, layerMask,
                       triggers) == 0)
@@ -166,6 +211,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
 int PhysicsWorld::RaycastNonAlloc(Vector3 origin, Vector3 direction, std::span<RaycastHit> results,
                                   float maxDistance, LayerMask layerMask,
                                   QueryTriggerInteraction triggers) {
+  if (!ValidRay("Physics.RaycastNonAlloc", origin, direction, maxDistance)) return 0;
   direction = Normalized(direction);
   if (results.empty() || !IsFinite(origin) || direction == Vector3(0, 0, 0) || !(maxDistance > 0))
     return 0;
@@ -201,6 +247,10 @@ int PhysicsWorld::RaycastNonAlloc(Vector3 origin, Vector3 direction, std::span<R
 int PhysicsWorld::OverlapBoxNonAlloc(Vector3 center, Vector3 halfExtents,
                                      std::span<Handle<Collider>> results, Quaternion orientation,
                                      LayerMask layerMask, QueryTriggerInteraction triggers) {
+  const char* query = "Physics.OverlapBoxNonAlloc";
+  if (!Finite(query, "center", center) || !Finite(query, "halfExtents", halfExtents) ||
+      !Finite(query, "orientation", {orientation.w, orientation.x, orientation.y, orientation.z}))
+    return 0;
   halfExtents = glm::abs(halfExtents);
   if (results.empty() || !IsFinite(center) || !IsFinite(halfExtents)) return 0;
   SyncTransforms();
@@ -227,6 +277,8 @@ int PhysicsWorld::OverlapBoxNonAlloc(Vector3 center, Vector3 halfExtents,
 int PhysicsWorld::OverlapSphereNonAlloc(Vector3 center, float radius,
                                         std::span<Handle<Collider>> results, LayerMask layerMask,
                                         QueryTriggerInteraction triggers) {
+  const char* query = "Physics.OverlapSphereNonAlloc";
+  if (!Finite(query, "position", center) || !Finite(query, "radius", {radius})) return 0;
   if (results.empty() || !IsFinite(center) || !(radius >= 0) || !std::isfinite(radius)) return 0;
   SyncTransforms();
   OverlapCollector collector;

@@ -76,7 +76,13 @@ void Scheduler::Resume(uint32_t index) {
     return;
   }
   if (promise.error) {
-    reportError_(*slot.host, promise.error);
+    // A failure the run cannot go on after still ends the routine before it leaves.
+    try {
+      reportError_(*slot.host, promise.error);
+    } catch (...) {
+      Finish(index);
+      throw;
+    }
     Finish(index);
   } else if (coroutine.done() || slot.stopRequested) {
     Finish(index);

@@ -1,11 +1,9 @@
 #include "platform/ui/EventSystem.h"
 
 #include <array>
-#include <exception>
-#include <string>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
+#include "platform/core/StepGuard.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerHandlers.h"
@@ -112,14 +110,7 @@ bool EventSystem::Execute(GameObject& target, void (Handler::*method)(PointerEve
     auto* component = static_cast<Component*>(ObjectTable::Find(targets[i]));
     if (!component || !component->IsActiveAndEnabled()) continue;
     delivered = true;
-    try {
-      (dynamic_cast<Handler*>(component)->*method)(pointer_);
-    } catch (const std::exception& e) {
-      Log::Error(std::string("Exception in ") + what + " of " + component->GetGameObject().Path() +
-                 ": " + e.what());
-    } catch (...) {
-      Log::Error(std::string("Exception in ") + what + " of " + component->GetGameObject().Path());
-    }
+    RunGuarded(*component, what, [&] { (dynamic_cast<Handler*>(component)->*method)(pointer_); });
   }
   return delivered;
 }

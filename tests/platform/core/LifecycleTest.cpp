@@ -1,7 +1,11 @@
+#include <new>
+
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/FatalError.h"
 #include "platform/core/Log.h"
+#include "platform/routines/Waits.h"
 #include "tests/support/Recorder.h"
 
 namespace rs::test {
@@ -132,6 +136,128 @@ TEST_F(LifecycleTest, ExceptionInAHookIsLoggedAndTheFrameGoesOn) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], "Exception in Update of Bad: boom");
   EXPECT_NE(std::find(Calls().begin(), Calls().end(), "Good.Update"), Calls().end());
+}
+
+// The phase a component reads after each step of its life, and the hooks those steps ran.
+TEST_F(LifecycleTest, PhaseFollowsTheHooksThatRan) {
+  using P = LifecyclePhase;
+  auto tree = engine.CreateDetached("A");
+  Recorder& r = tree->AddComponent<Recorder>();
+  r.recordFrames = false;
+  EXPECT_EQ(r.Phase(), P::Created);
+  r.SetEnabled(false);
+  GameObject& a = engine.AddToScene(std::move(tree));
+  EXPECT_EQ(r.Phase(), P::Awakened);
+  r.SetEnabled(true);
+  EXPECT_EQ(r.Phase(), P::Enabled);
+  r.SetEnabled(false);  // before its Start: Start stays owed
+  EXPECT_EQ(r.Phase(), P::Awakened);
+  r.SetEnabled(true);
+  engine.Step(0.01f);
+  EXPECT_EQ(r.Phase(), P::Started);
+  a.SetActive(false);
+  EXPECT_EQ(r.Phase(), P::Disabled);
+  a.SetActive(true);
+  EXPECT_EQ(r.Phase(), P::Started);
+  engine.Step(0.01f);
+  EXPECT_EQ(Calls(), (Strings{"A.Awake", "A.OnEnable", "A.OnDisable", "A.OnEnable", "A.Start",
+                              "A.OnDisable", "A.OnEnable"}));
+}
+
+// A component destroyed on its own, whose OnDestroy starts a routine on itself: the routine is
+// stopped with it and never resumes on the freed component.
+TEST_F(LifecycleTest, RoutineStartedInOnDestroyEndsWithItsComponent) {
+  struct LastWords : Component {
+    int* resumed = nullptr;
+    Routine Count(int* counter) {
+      for (;;) {
+        ++*counter;
+        co_yield nullptr;
+      }
+    }
+    void OnDestroy() override { StartCoroutine(Count(resumed)); }
+  };
+  int resumed = 0;
+  GameObject& a = engine.CreateObject("A");
+  auto& c = a.AddComponent<LastWords>();
+  c.resumed = &resumed;
+  engine.Destroy(c);
+  engine.Step(0.01f);
+  EXPECT_EQ(resumed, 1);  // its first step ran inside OnDestroy
+  EXPECT_EQ(engine.Routines().Count(), 0u);
+  engine.Step(0.01f);
+  EXPECT_EQ(resumed, 1);
+}
+
+// Scaled time owed beyond the maximum delta is dropped: one frame of a stalled second runs
+// 1/3 s of fixed steps, and the next frames run as many as their own time owes.
+TEST_F(LifecycleTest, SlowFrameRunsABoundedNumberOfFixedSteps) {
+  GameObject& a = engine.CreateObject("A");
+  a.AddComponent<Recorder>();
+  engine.Step(0.0f);
+  Calls().clear();
+  engine.Step(1000.0f);
+  EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "A.FixedUpdate"), 16);
+  Calls().clear();
+  engine.Step(0.04f);
+  EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "A.FixedUpdate"), 2);
+}
+
+// Running out of memory in any step or routine is not logged and gone on from: it leaves
+// Step as a FatalError naming the step and the object.
+struct Hog : Component {
+  enum Where { kAwake, kStart, kUpdate, kFixedUpdate, kRoutine } where = kUpdate;
+  void Awake() override { Throw(kAwake); }
+  void Start() override {
+    Throw(kStart);
+    if (where == kRoutine) StartCoroutine(Later());
+  }
+  void Update() override { Throw(kUpdate); }
+  void FixedUpdate() override { Throw(kFixedUpdate); }
+  Routine Later() {
+    co_yield nullptr;
+    throw std::bad_alloc();
+  }
+  void Throw(Where here) const {
+    if (where == here) throw std::bad_alloc();
+  }
+};
+
+TEST_F(LifecycleTest, OutOfMemoryInAStepEndsTheFrameWithAFatalError) {
+  const std::pair<Hog::Where, const char*> cases[] = {
+      {Hog::kAwake, "out of memory in Awake of Hog"},
+      {Hog::kStart, "out of memory in Start of Hog"},
+      {Hog::kUpdate, "out of memory in Update of Hog"},
+      {Hog::kFixedUpdate, "out of memory in FixedUpdate of Hog"},
+      {Hog::kRoutine, "out of memory in a routine of Hog"},
+  };
+  for (const auto& [where, message] : cases) {
+    Engine local;
+    std::vector<std::string> lines;
+    const int sink = Log::AddSink([&](LogLevel, std::string_view t) { lines.emplace_back(t); });
+    auto tree = local.CreateDetached("Hog");
+    tree->AddComponent<Hog>().where = where;
+    std::string caught;
+    try {
+      local.AddToScene(std::move(tree));
+      for (int i = 0; i < 3; ++i) local.Step(0.02f);
+    } catch (const FatalError& e) {
+      caught = e.what();
+    }
+    Log::RemoveSink(sink);
+    EXPECT_EQ(caught, message);
+    EXPECT_TRUE(lines.empty()) << lines.front();
+    EXPECT_EQ(local.Routines().Count(), 0u) << message;
+  }
+}
+
+TEST_F(LifecycleTest, DereferencingAnEmptyHandleBreaksItsContract) {
+  if (!RS_ASSERTS_ENABLED) GTEST_SKIP() << "contracts are not checked in this build";
+  GameObject& a = engine.CreateObject("A");
+  Handle<GameObject> gone(a);
+  engine.DestroyImmediate(a);
+  EXPECT_DEATH(gone->Name(), "dereferenced an empty handle");
+  EXPECT_DEATH((void)*Handle<Transform>(), "dereferenced an empty handle");
 }
 
 }  // namespace

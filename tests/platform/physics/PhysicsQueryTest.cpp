@@ -2,11 +2,16 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <new>
+#include <span>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
@@ -304,6 +309,77 @@ TEST_F(PhysicsQueryTest, QueriesAllocateNothing) {
   const long before = allocations.load();
   queries();
   EXPECT_EQ(allocations.load(), before);
+}
+
+// A query handed NaN or infinity finds nothing and logs one error naming the query, the value
+// and the fix; an unlimited ray length stays allowed.
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+using Hits = std::span<RaycastHit>;
+using Overlaps = std::span<Handle<Collider>>;
+
+TEST_F(PhysicsQueryTest, QueriesRefuseValuesThatAreNotFinite) {
+  Box("Box", Vector3(0, 0, 5));
+  std::array<RaycastHit, 2> hits;
+  std::array<Handle<Collider>, 2> overlaps;
+  struct Case {
+    int (*query)(Hits, Overlaps);
+    const char* error;
+  };
+  const Case cases[] = {
+      {[](Hits h, Overlaps) {
+         return int(Physics::Raycast(Vector3(kNaN, 0, 0), Vector3(0, 0, 1), h[0]));
+       },
+       "Physics.Raycast: origin (nan, 0, 0) is not finite; pass finite numbers (nothing was hit)"},
+      {[](Hits h, Overlaps) {
+         return int(Physics::Raycast(Vector3(0), Vector3(0, kInf, 1), h[0]));
+       },
+       "Physics.Raycast: direction (0, inf, 1) is not finite; pass finite numbers (nothing was "
+       "hit)"},
+      {[](Hits h, Overlaps) {
+         return int(Physics::Raycast(Vector3(0), Vector3(0, 0, 1), h[0], kNaN));
+       },
+       "Physics.Raycast: maxDistance is NaN; pass a length, or infinity for no limit (nothing was "
+       "hit)"},
+      {[](Hits h, Overlaps) { return Physics::RaycastNonAlloc(Vector3(0), Vector3(kNaN), h); },
+       "Physics.RaycastNonAlloc: direction (nan, nan, nan) is not finite; pass finite numbers "
+       "(nothing was hit)"},
+      {[](Hits, Overlaps o) {
+         return Physics::OverlapBoxNonAlloc(Vector3(0, 0, -kInf), Vector3(1), o);
+       },
+       "Physics.OverlapBoxNonAlloc: center (0, 0, -inf) is not finite; pass finite numbers "
+       "(nothing was hit)"},
+      {[](Hits, Overlaps o) {
+         return Physics::OverlapBoxNonAlloc(Vector3(0, 0, 5), Vector3(kNaN), o);
+       },
+       "Physics.OverlapBoxNonAlloc: halfExtents (nan, nan, nan) is not finite; pass finite "
+       "numbers (nothing was hit)"},
+      {[](Hits, Overlaps o) {
+         return Physics::OverlapBoxNonAlloc(Vector3(0, 0, 5), Vector3(1), o,
+                                            Quaternion(kNaN, 0, 0, 0));
+       },
+       "Physics.OverlapBoxNonAlloc: orientation (nan, 0, 0, 0) is not finite; pass finite numbers "
+       "(nothing was hit)"},
+      {[](Hits, Overlaps o) { return Physics::OverlapSphereNonAlloc(Vector3(0, kNaN, 5), 1, o); },
+       "Physics.OverlapSphereNonAlloc: position (0, nan, 5) is not finite; pass finite numbers "
+       "(nothing was hit)"},
+      {[](Hits, Overlaps o) { return Physics::OverlapSphereNonAlloc(Vector3(0, 0, 5), kInf, o); },
+       "Physics.OverlapSphereNonAlloc: radius inf is not finite; pass finite numbers (nothing "
+       "was hit)"},
+  };
+  std::vector<std::string> errors;
+  const int sink = Log::AddSink([&](LogLevel, std::string_view t) { errors.emplace_back(t); });
+  for (const Case& c : cases) {
+    errors.clear();
+    EXPECT_EQ(c.query(hits, overlaps), 0) << c.error;
+    ASSERT_EQ(errors.size(), 1u) << c.error;
+    EXPECT_EQ(errors[0], c.error);
+  }
+  errors.clear();
+  RaycastHit hit;
+  EXPECT_TRUE(Physics::Raycast(Vector3(0), Vector3(0, 0, 1), hit, kInf));
+  Log::RemoveSink(sink);
+  EXPECT_TRUE(errors.empty());
 }
 
 }  // namespace
