@@ -15,7 +15,8 @@ class Clock;
 /// resuming one is a queue read, a generation check and the coroutine's own step.
 class Scheduler {
  public:
-  /// Told of an exception that ended a routine of `host`.
+  /// Told of an exception that ended a routine of `host`. When it throws (a failure the run
+  /// cannot go on after), the routine is ended first and the throw leaves the resume.
   using ErrorReporter = void (*)(RoutineHost& host, const std::exception_ptr& error);
 
   Scheduler(Clock& clock, ErrorReporter reportError) : clock_(clock), reportError_(reportError) {}

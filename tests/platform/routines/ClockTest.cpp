@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/Clock.h"
+#include "platform/routines/Clock.h"
 
 namespace rs {
 namespace {
