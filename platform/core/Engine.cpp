@@ -309,7 +309,9 @@ void Engine::FlushStarts() {
 }
 
 void Engine::Register(Component& component) {
-  RS_ASSERT(component.phase_ == LifecyclePhase::Started, "a component not started was listed");
+  // Listed once Start ran, even when Start switched it off again: a listed component that is
+  // not enabled is skipped by the walks.
+  RS_ASSERT(component.HasStarted(), "a component was listed before its Start ran");
   const uint8_t bits[3] = {kHookUpdate, kHookFixedUpdate, kHookLateUpdate};
   for (int l = 0; l < 3; ++l) {
     if (!(component.hooks_ & bits[l]) || component.listIndex_[l] != UINT32_MAX) continue;

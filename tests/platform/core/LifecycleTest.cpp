@@ -164,6 +164,24 @@ TEST_F(LifecycleTest, PhaseFollowsTheHooksThatRan) {
                               "A.OnDisable", "A.OnEnable"}));
 }
 
+// A component that switches itself off in Start gets no frame until it is enabled again.
+TEST_F(LifecycleTest, ComponentDisabledInItsStartUpdatesOnlyOnceEnabledAgain) {
+  struct Shy : Recorder {
+    void Start() override {
+      Recorder::Start();
+      SetEnabled(false);
+    }
+  };
+  Shy& shy = engine.CreateObject("A").AddComponent<Shy>();
+  engine.Time().SetFixedDeltaTime(1.0f);
+  engine.Step(0.01f);
+  EXPECT_EQ(shy.Phase(), LifecyclePhase::Disabled);
+  shy.SetEnabled(true);
+  engine.Step(0.01f);
+  EXPECT_EQ(Calls(), (Strings{"A.Awake", "A.OnEnable", "A.Start", "A.OnDisable", "A.OnEnable",
+                              "A.Update", "A.LateUpdate"}));
+}
+
 // A component destroyed on its own, whose OnDestroy starts a routine on itself: the routine is
 // stopped with it and never resumes on the freed component.
 TEST_F(LifecycleTest, RoutineStartedInOnDestroyEndsWithItsComponent) {
