@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/routines/Clock.h"
+
 namespace rs {
 
 /// The runner's command line.
@@ -12,9 +14,9 @@ struct Options {
   static constexpr int kMaxFrames = 100'000'000;
   /// Most runs --autoplay plays in one program.
   static constexpr int kMaxRuns = 1'000'000;
-  /// Seconds per frame accepted by --dt: 10,000 frames a second down to one.
-  static constexpr float kMinDt = 1e-4f;
-  static constexpr float kMaxDt = 1.0f;
+  /// Seconds per frame accepted by --dt: the frame deltas the engine's clock takes.
+  static constexpr float kMinDt = Clock::kMinFrameDeltaTime;
+  static constexpr float kMaxDt = Clock::kMaxFrameDeltaTime;
   /// Widest and tallest screen --size accepts, in pixels.
   static constexpr int kMaxScreenSide = 8192;
   /// Densest screen --dpi accepts.
