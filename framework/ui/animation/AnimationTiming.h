@@ -25,9 +25,21 @@ inline float MirroredEase(const AnimationCurve* curve, float t, bool reverse) {
   return reverse ? 1 - curve->Evaluate(1 - t) : curve->Evaluate(t);
 }
 
+/// The clocks of a component's engine, looked up once: a component never changes engine, and
+/// the look-up through the object costs more than an animation step.
+class CachedClock {
+ public:
+  const Clock& Of(const Component& host) {
+    if (!clock_) clock_ = &host.Time();
+    return *clock_;
+  }
+
+ private:
+  const Clock* clock_ = nullptr;
+};
+
 /// The duration of the last frame, in real or in scaled time.
-inline float FrameTime(const Component& host, bool realTime) {
-  const Clock& clock = host.Time();
+inline float FrameTime(const Clock& clock, bool realTime) {
   return realTime ? clock.UnscaledDeltaTime() : clock.DeltaTime();
 }
 

@@ -55,7 +55,7 @@ class SimpleAnimation : public Component {
   void Restart(Routine routine);
   /// Calls the end action and marks the run over.
   void Finish(const AnimationEndAction& endAction);
-  float FrameTime() const { return animation::FrameTime(*this, UseRealTime); }
+  float FrameTime() { return animation::FrameTime(clock_.Of(*this), UseRealTime); }
   bool HasDelay() const { return DelayTime != 0; }
 
   RoutineHandle animateRoutine;
@@ -66,6 +66,7 @@ class SimpleAnimation : public Component {
   Vector2 initPos_{0, 0};
   Vector3 initScale_{1, 1, 1};
   bool animating_ = false;
+  animation::CachedClock clock_;
 };
 
 /// Moves the object by `DeltaPos` from `InitPos` (or onto `InitPos` when `MoveToInitPos`).

@@ -222,7 +222,7 @@ Routine UIRotateAnimation::AnimateRoutine(bool, bool fromCurState, AnimationEndA
   float angle = fromCurState ? rectTrans->LocalEulerAngles().z : initAngleZ_;
   // The turn always follows real time; only the progress towards the end follows useRealTime.
   for (float progress = 0; animTime == 0 || progress < animTime; progress += FrameTime()) {
-    angle += rotateSpeed * Time().UnscaledDeltaTime();
+    angle += rotateSpeed * Clocks().UnscaledDeltaTime();
     rectTrans->SetLocalEulerAngles({0, 0, angle});
     co_yield nullptr;
   }

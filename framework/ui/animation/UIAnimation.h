@@ -49,7 +49,8 @@ class UIAnimation : public Component {
   void Restart(Routine routine);
   /// Calls the end action and marks the run over.
   void Finish(const AnimationEndAction& endAction);
-  float FrameTime() const { return animation::FrameTime(*this, useRealTime); }
+  float FrameTime() { return animation::FrameTime(Clocks(), useRealTime); }
+  const Clock& Clocks() { return clock_.Of(*this); }
   bool HasDelay() const { return delayTime != 0; }
   /// False when the object lacks what the animation drives (it then never starts).
   virtual bool CanAnimate() const { return true; }
@@ -57,6 +58,9 @@ class UIAnimation : public Component {
   RectTransform* FindElement();
 
   RoutineHandle animateRoutine;
+
+ private:
+  animation::CachedClock clock_;
 };
 
 /// Moves the element's anchored position by `deltaPos` from `InitPos` (or onto `InitPos` when

@@ -81,7 +81,7 @@ Routine UIFadeAnimation::AnimateRoutine(bool reverse, bool fromCurState,
       std::swap(from, to);
     }
     co_yield nullptr;
-    progress += Time().DeltaTime();
+    progress += Clocks().DeltaTime();
   }
 }
 
@@ -155,7 +155,7 @@ Routine UINumberAnimation::CountRoutine(int toNumber) {
   const int from = number_;
   if (delayTime != 0) co_yield WaitForSeconds(delayTime);
   for (float progress = 0; progress < animTime;
-       progress += animation::FrameTime(*this, useRealTime)) {
+       progress += animation::FrameTime(clock_.Of(*this), useRealTime)) {
     const double t = std::clamp(progress / animTime, 0.0f, 1.0f);
     // Between `from` and `toNumber`, so the truncated value always fits an int.
     number_ = static_cast<int>(std::trunc(from + (static_cast<double>(toNumber) - from) * t));

@@ -96,6 +96,7 @@ class UINumberAnimation : public Component {
   std::string buffer_;
   RoutineHandle animateRoutine_;
   int number_ = 0;
+  animation::CachedClock clock_;
 };
 
 }  // namespace rs
