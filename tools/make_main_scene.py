@@ -329,25 +329,51 @@ def next_button(screen):
         {"type": "Image", "color": "#F39C12"},
         {"type": "Button", "targetGraphic": ref(f"MainScene/MainUI/Canvas/{screen}/NextButton"),
          "normalColor": "#FFFFFF", "pressedColor": "#C8C8C8"},
+        # The screen's own click plays the button sound, so the press only shrinks the button.
+        {"type": "UIButtonAnimation", "decreaseScale": 0.08, "playButtonSound": False},
     ], children=[label("Label", "Next", full(), 90, shadow=False)])
+
+
+def fade_in(seconds):
+    return [{"type": "CanvasGroup"},
+            {"type": "UIFadeAnimation", "animateOnEnable": True, "animTime": seconds,
+             "startFromTransparent": True, "repeatNum": 1, "useRealTime": False}]
+
+
+def blink(interval):
+    return [{"type": "CanvasGroup"},
+            {"type": "UIBlinkAnimation", "animateOnEnable": True, "intervalTime": interval, "useRealTime": False}]
+
+
+def slide_in():
+    # Over well before the auto player's pause on an end screen is, so "Next" sits still when pressed.
+    return {"type": "UIMoveAnimation", "animateOnEnable": True, "animTime": 0.3, "moveToInitPos": True,
+            "deltaPos": [0, 1920], "animCurve": "easeInOut", "useRealTime": False}
+
+
+def with_components(element, components):
+    element["components"] = element.get("components", []) + list(components)
+    return element
 
 
 def ui():
     title = ui_obj("TitleScreen", full(), components=[{"type": "TitleScreen"}, {"type": "Image", "color": "#00000066", "raycastTarget": False}],
-                   children=[label("Title", "RAIL STRIKE", rect((0.5, 0.62), (0.5, 0.62), size=(1000, 260)), 140),
-                             label("Hint", "Tap to start", rect((0.5, 0.4), (0.5, 0.4), size=(900, 120)), 70)])
+                   children=[with_components(label("Title", "RAIL STRIKE", rect((0.5, 0.62), (0.5, 0.62), size=(1000, 260)), 140),
+                                             fade_in(0.8)),
+                             with_components(label("Hint", "Tap to start", rect((0.5, 0.4), (0.5, 0.4), size=(900, 120)), 70),
+                                             blink(0.6))])
     # Hidden from the start: an end of a run hides it and nothing shows it again, so a reset
     # gives the start-up state.
     play = ui_obj("PlayScreen", full(), active=False, components=[{"type": "PlayScreen"}],
                   children=[label("Hint", "Tap enemies to shoot", rect((0.5, 0.92), (0.5, 0.92), size=(1000, 100)), 56)])
     win = ui_obj("WinScreen", full(), active=False,
                  components=[{"type": "WinScreen", "nextButton": ref("MainScene/MainUI/Canvas/WinScreen/NextButton")},
-                             {"type": "Image", "color": "#1E8449AA", "raycastTarget": False}],
+                             {"type": "Image", "color": "#1E8449AA", "raycastTarget": False}, slide_in()],
                  children=[label("Title", "Stage clear!", rect((0.5, 0.6), (0.5, 0.6), size=(1000, 220)), 120),
                            next_button("WinScreen")])
     lose = ui_obj("LoseScreen", full(), active=False,
                   components=[{"type": "LoseScreen", "nextButton": ref("MainScene/MainUI/Canvas/LoseScreen/NextButton")},
-                              {"type": "Image", "color": "#922B21AA", "raycastTarget": False}],
+                              {"type": "Image", "color": "#922B21AA", "raycastTarget": False}, slide_in()],
                   children=[label("Title", "You were hit", rect((0.5, 0.6), (0.5, 0.6), size=(1000, 220)), 120),
                             next_button("LoseScreen")])
     canvas = ui_obj("Canvas", full(), components=[

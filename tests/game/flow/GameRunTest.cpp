@@ -23,6 +23,8 @@
 #include "platform/input/InputState.h"
 #include "platform/scene/EngineComponents.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
 
 namespace rs {
 namespace {
@@ -165,6 +167,26 @@ TEST_F(GameRun, ARideWithoutShotsIsLost) {
   EXPECT_GE(Count("player_die"), 1);
   EXPECT_EQ(Count("finish"), 0);
   EXPECT_TRUE(engine.Find("MainScene/MainUI/Canvas/LoseScreen")->ActiveSelf());
+}
+
+TEST_F(GameRun, TheTitleFadesInAndTheLoseScreenSlidesIn) {
+  auto alpha = [this](const char* path) {
+    return engine.Find(path)->GetComponent<CanvasGroup>()->Alpha();
+  };
+  const char* caption = "MainScene/MainUI/Canvas/TitleScreen/Title";
+  Frames(2);
+  EXPECT_LT(alpha(caption), 1);
+  PastLogo();
+  Frames(60);
+  EXPECT_EQ(alpha(caption), 1);
+  Tap();
+  for (int i = 0; i < 1200 && Count("player_die") == 0; ++i) Frame();
+  GameObject& lose = *engine.Find("MainScene/MainUI/Canvas/LoseScreen");
+  ASSERT_TRUE(lose.ActiveSelf());
+  RectTransform& slide = *RectTransform::Of(lose.GetTransform());
+  EXPECT_LT(slide.AnchoredPosition().y, 0);  // still coming up from below
+  Frames(30);
+  EXPECT_EQ(slide.AnchoredPosition(), Vector2(0, 0));
 }
 
 TEST_F(GameRun, NextGivesExactlyTheStartUpState) {
