@@ -5,6 +5,7 @@
 #include "framework/services/TimeExtensions.h"
 #include "game/combat/Player.h"
 #include "game/flow/MainScene.h"
+#include "game/flow/RunStats.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Trace.h"
 #include "platform/math/Vector.h"
@@ -52,6 +53,7 @@ bool Enemy::Hit(Vector3 direction) {
   GetTransform().LookAt(GetTransform().Position() - direction);
   isHit = true;
   if (Trace::Enabled()) Trace::Emit("hit", {{"unit", Name()}});
+  if (RunStats* stats = RunStats::Current()) ++stats->hits;
   StartCoroutine(DeathRoutine(direction));
   return true;
 }
@@ -75,7 +77,9 @@ Routine Enemy::DeathRoutine(Vector3 direction) {
 void Enemy::DieOnce() {
   const bool wasAlive = IsAlive();
   Die();
-  if (wasAlive && Trace::Enabled()) Trace::Emit("die", {{"unit", Name()}});
+  if (!wasAlive) return;
+  if (Trace::Enabled()) Trace::Emit("die", {{"unit", Name()}});
+  if (RunStats* stats = RunStats::Current()) ++stats->kills;
 }
 
 void Enemy::OnDetectWall(GameObject& other) {

@@ -14,6 +14,7 @@ void World::Init() {
   stage->Init();
   player->SetPath(*stage->Path());
   player->Init();
+  stats = RunStats{};
 }
 
 void World::StartGame() { player->Play(); }
