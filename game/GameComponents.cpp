@@ -13,8 +13,15 @@
 #include "game/combat/Enemy.h"
 #include "game/combat/Player.h"
 #include "game/combat/PlayerCamera.h"
+#include "game/feedback/DeathFeedback.h"
+#include "game/feedback/HitFlash.h"
+#include "game/feedback/ImpactDust.h"
+#include "game/feedback/ShotFeedback.h"
+#include "game/feedback/Tracer.h"
+#include "game/feedback/TransformKick.h"
 #include "game/flow/MainScene.h"
 #include "game/flow/ResetPosition.h"
+#include "game/flow/RunStatsPanel.h"
 #include "game/units/PathDemo.h"
 #include "game/units/Unit.h"
 #include "game/units/UnitPath.h"
@@ -71,6 +78,14 @@ void RegisterGameComponents() {
   Register<ObjectManager>("ObjectManager");
   Register<PublishManager>("PublishManager");
   Register<PlayerPrefsManager>("PlayerPrefsManager");
+  // Shot and hit feedback, the end screens' counts.
+  Register<TransformKick>("TransformKick");
+  Register<ShotFeedback>("ShotFeedback");
+  Register<HitFlash>("HitFlash");
+  Register<Tracer>("Tracer");
+  Register<ImpactDust>("ImpactDust");
+  Register<DeathFeedback>("DeathFeedback");
+  Register<RunStatsPanel>("RunStatsPanel");
 }
 
 }  // namespace rs

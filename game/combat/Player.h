@@ -15,6 +15,9 @@ class Player : public Unit {
  public:
   /// Raised when the player's path ends.
   MulticastAction<> FinishAction;
+  /// Raised at the end of each shot, true when it left the right hand: the shot's look and
+  /// sound listen here, after the bullet is on its way.
+  MulticastAction<bool> ShotAction;
 
   /// False while any unit listed on the point just reached is alive.
   bool CanLeavePoint() override;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "game/feedback/TransformKick.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/render/ParticleSystem.h"
+
+namespace rs {
+
+/// The look and sound of the player's shots: on each shot of the player on its object, a
+/// muzzle flash at the hand that fired, that hand's gun kicks back, and the shot sounds.
+class ShotFeedback : public Component {
+ public:
+  /// Listens to the player's shots.
+  void Awake() override;
+
+  /// Editor fields: flashLeft, flashRight, recoilLeft, recoilRight, flashParticles, shotAudio.
+  static void Reflect(FieldList<ShotFeedback>& f);
+
+  /// Flash emitters at the muzzles; their own bursts (burstCount) are for when they switch on.
+  Handle<ParticleSystem> flashLeft;
+  Handle<ParticleSystem> flashRight;
+  /// The guns' recoil.
+  Handle<TransformKick> recoilLeft;
+  Handle<TransformKick> recoilRight;
+  /// Particles per flash.
+  int flashParticles = 6;
+  /// Plays the shot's sound, unless the sound manager says sound is off.
+  Handle<AudioSource> shotAudio;
+
+ private:
+  void OnShot(bool rightHand);
+};
+
+}  // namespace rs
