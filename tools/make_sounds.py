@@ -10,7 +10,12 @@ The names start with the sound type's value so that a sorted listing of the fold
 sound type order (TickTock, Button, Flap, Ring, Slide, Wall), which the sound manager's list of
 paths relies on.
 
-Usage: tools/make_sounds.py [--out DIR]   (default: assets/Sounds below the repository root)
+The game's shot and hit sounds are made the same way into assets/Effects/ (played by the
+player's and the enemies' own audio sources, not by the sound manager).
+
+Usage: tools/make_sounds.py [--out DIR] [--effects-out DIR]
+  (defaults: assets/Sounds and assets/Effects below the repository root; with --out alone only
+  the sound types' files are written)
 """
 
 import argparse
@@ -123,6 +128,38 @@ SOUNDS = [
 ]
 
 
+def shot():
+    """A gunshot: a hard noise crack over a falling low thump."""
+    noise = Noise(6)
+    out = []
+    for i in samples(0.16):
+        t = i / RATE
+        crack = noise.next() * envelope(t, 0.0005, 0.018)
+        thump = math.sin(2 * math.pi * (160 - 300 * t) * t) * envelope(t, 0.001, 0.045)
+        out.append(0.9 * crack + 0.7 * thump)
+    return out
+
+
+def hit():
+    """A bullet striking a body: a dull, low-passed smack with a short knock."""
+    noise = Noise(7)
+    out = []
+    smooth = 0.0
+    for i in samples(0.15):
+        t = i / RATE
+        smooth += 0.25 * (noise.next() - smooth)  # one-pole low-pass: a duller noise
+        knock = math.sin(2 * math.pi * 210 * t) * envelope(t, 0.001, 0.03)
+        out.append((1.6 * smooth + 0.6 * knock) * envelope(t, 0.001, 0.035))
+    return out
+
+
+# The game's own effects, beside the sound types'.
+EFFECTS = [
+    ("Shot.wav", shot),
+    ("Hit.wav", hit),
+]
+
+
 def to_pcm(values):
     clipped = (max(-1.0, min(1.0, v * PEAK)) for v in values)
     return b"".join(struct.pack("<h", int(round(v * 32767))) for v in clipped)
@@ -139,12 +176,20 @@ def write_wav(path, values):
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=os.path.join(root, "assets", "Sounds"))
+    parser.add_argument("--out")
+    parser.add_argument("--effects-out")
     args = parser.parse_args()
-    os.makedirs(args.out, exist_ok=True)
-    for name, make in SOUNDS:
-        write_wav(os.path.join(args.out, name), make())
-        print(os.path.join(args.out, name))
+    outputs = [(args.out, SOUNDS), (args.effects_out, EFFECTS)]
+    if args.out is None and args.effects_out is None:
+        outputs = [(os.path.join(root, "assets", "Sounds"), SOUNDS),
+                   (os.path.join(root, "assets", "Effects"), EFFECTS)]
+    for folder, sounds in outputs:
+        if folder is None:
+            continue
+        os.makedirs(folder, exist_ok=True)
+        for name, make in sounds:
+            write_wav(os.path.join(folder, name), make())
+            print(os.path.join(folder, name))
 
 
 if __name__ == "__main__":

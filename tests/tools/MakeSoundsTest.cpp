@@ -73,5 +73,23 @@ TEST(MakeSoundsTest, ScriptRemakesTheCommittedFilesExactly) {
   fs::remove_all(out);
 }
 
+// The game's own effects live apart from the sound types' folder, made by the same script.
+TEST(MakeSoundsTest, ScriptRemakesTheCommittedEffectsExactly) {
+  const fs::path out =
+      fs::temp_directory_path() / ("rs_make_effects_test_" + std::to_string(getpid()));
+  fs::remove_all(out);
+  const std::string command = "python3 '" + std::string(RS_SOURCE_DIR) +
+                              "/tools/make_sounds.py' --effects-out '" + out.string() +
+                              "' > /dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const fs::path committed = fs::path(RS_SOURCE_DIR) / "assets" / "Effects";
+  for (const char* name : {"Shot.wav", "Hit.wav"}) {
+    const std::string made = ReadBytes(out / name);
+    EXPECT_GT(made.size(), 44u + 2205u) << name << ": at least 0.05 s";
+    EXPECT_EQ(made, ReadBytes(committed / name)) << name;
+  }
+  fs::remove_all(out);
+}
+
 }  // namespace
 }  // namespace rs::test
