@@ -389,6 +389,124 @@ def ui():
                children=[canvas])
 
 
+# --- Shot and hit feedback, the end screens' counts -------------------------------------------
+# Added to the objects the functions above build, found by name, so the look of the figures and
+# the feedback can change apart. Nothing here has a collider or traces anything: the stage plays
+# exactly as it does without it.
+
+def child_path(node, path):
+    for name in path.split("/"):
+        node = next(c for c in node.get("children", []) if c.get("name") == name)
+    return node
+
+
+def add_components(node, *components):
+    node.setdefault("components", []).extend(components)
+    return node
+
+
+def add_children(node, *children):
+    node.setdefault("children", []).extend(children)
+    return node
+
+
+def muzzle_flash(name):
+    # Emitted by the shot feedback; bursts nothing by itself.
+    return obj(name, (0, 0, 0.06), components=[{
+        "type": "ParticleSystem", "startLifetime": 0.07, "startSpeed": 0.7, "startSize": 0.14,
+        "startColor": "#FFB040FF", "burstCount": 0}])
+
+
+def gun_recoil():
+    return {"type": "TransformKick", "offset": [0, 0.01, -0.07], "angles": [-9, 0, 0], "duration": 0.14}
+
+
+def feedback_player(player_obj):
+    hands = "MainScene/World/Player/Head/Hands"
+    head = child_path(player_obj, "Head")
+    hands_obj = child_path(head, "Hands")
+    add_components(head, {"type": "TransformKick", "offset": [0.07, 0.06, 0], "angles": [1.6, 1.6, 2.5],
+                          "duration": 0.5, "frequency": 17})
+    add_children(child_path(hands_obj, "ShootPointLeft"), muzzle_flash("MuzzleFlash"))
+    add_children(child_path(hands_obj, "ShootPointRight"), muzzle_flash("MuzzleFlash"))
+    add_components(child_path(hands_obj, "LeftGun"), gun_recoil())
+    add_components(child_path(hands_obj, "RightGun"), gun_recoil())
+    add_children(player_obj, obj("ShotAudio", components=[
+        {"type": "AudioSource", "clip": {"asset": "Effects/Shot.wav"}, "volume": 0.6}]))
+    add_components(player_obj, {
+        "type": "ShotFeedback",
+        "flashLeft": ref(hands + "/ShootPointLeft/MuzzleFlash"),
+        "flashRight": ref(hands + "/ShootPointRight/MuzzleFlash"),
+        "recoilLeft": ref(hands + "/LeftGun"), "recoilRight": ref(hands + "/RightGun"),
+        "flashParticles": 5, "shotAudio": ref("MainScene/World/Player/ShotAudio")})
+    return player_obj
+
+
+def feedback_bullet(bullet):
+    return add_children(bullet, obj("Tracer", components=[
+        mesh("Cube", "#FFE48A"), {"type": "Tracer", "maxLength": 3.5, "minLength": 0.05, "width": 0.03}]))
+
+
+def feedback_impact(impact):
+    # The template's own system stays the sparks; the dust shows on scenery only.
+    return add_children(impact, obj("Dust", components=[
+        {"type": "ParticleSystem", "startLifetime": 0.9, "startSpeed": 0.8, "startSize": 0.4,
+         "startColor": "#B5A993AA", "burstCount": 0},
+        {"type": "ImpactDust", "count": 8}]))
+
+
+def feedback_enemy(enemy_obj):
+    # Appended last: the rig stays the first child, where impacts pin.
+    add_children(enemy_obj, obj("HitAudio", components=[
+        {"type": "AudioSource", "clip": {"asset": "Effects/Hit.wav"}, "volume": 0.8}]))
+    return add_components(enemy_obj, {"type": "HitFlash", "flashColor": "#FFFFFF", "flashAmount": 0.8,
+                                      "flashTime": 0.12, "hitAudio": ref("./HitAudio")})
+
+
+def damage_edge():
+    """A red frame round the screen, lit when the player is killed; it takes no presses."""
+    base = "MainScene/MainUI/Canvas/DamageEdge"
+
+    def bar(name, anchor_min, anchor_max, size, pivot, color):
+        return ui_obj(name, rect(anchor_min, anchor_max, size=size, pivot=pivot),
+                      components=[{"type": "Image", "color": color, "raycastTarget": False}])
+    bars = []
+    for depth, color, tag in ((170, "#C0392B40", "Glow"), (70, "#C0392BB0", "")):
+        bars += [bar("Top" + tag, (0, 1), (1, 1), (0, depth), (0.5, 1), color),
+                 bar("Bottom" + tag, (0, 0), (1, 0), (0, depth), (0.5, 0), color),
+                 bar("Left" + tag, (0, 0), (0, 1), (depth, 0), (0, 0.5), color),
+                 bar("Right" + tag, (1, 0), (1, 1), (depth, 0), (1, 0.5), color)]
+    return ui_obj("DamageEdge", full(), components=[
+        {"type": "CanvasGroup", "alpha": 0},
+        {"type": "DeathFeedback", "player": ref("MainScene/World/Player"),
+         "cameraShake": ref("MainScene/World/Player/Head"), "edge": ref(base), "edgeTime": 0.9},
+    ], children=bars)
+
+
+def stats_panel(screen):
+    """The run's kills, shots and accuracy, counted up one after the other as the screen shows."""
+    base = f"MainScene/MainUI/Canvas/{screen}/Stats"
+    lines = []
+    for i, (name, prefix, postfix) in enumerate((("Kills", "Kills ", ""), ("Shots", "Shots ", ""),
+                                                 ("Accuracy", "Accuracy ", "%"))):
+        y = 0.51 - 0.055 * i
+        line = label(name, prefix + "0" + postfix, rect((0.5, y), (0.5, y), size=(900, 96)), 64)
+        add_components(line, {"type": "UINumberAnimation", "useRealTime": False, "animTime": 0.5,
+                              "delayTime": 0.2 + 0.2 * i, "prefix": prefix, "postfix": postfix})
+        lines.append(line)
+    return ui_obj("Stats", full(), components=[
+        {"type": "RunStatsPanel", "kills": ref(base + "/Kills"), "shots": ref(base + "/Shots"),
+         "accuracy": ref(base + "/Accuracy")}], children=lines)
+
+
+def feedback_ui(main_ui):
+    canvas = child_path(main_ui, "Canvas")
+    for screen in ("WinScreen", "LoseScreen"):
+        add_children(child_path(canvas, screen), stats_panel(screen))
+    add_children(canvas, damage_edge())
+    return main_ui
+
+
 GM = "GameManager"
 CUI = GM + "/CommonUI"
 SOUNDS = os.path.join(os.path.dirname(__file__), "..", "assets", "Sounds")
@@ -520,8 +638,8 @@ def main():
     templates = {
         "Enemy": {"file": "templates/enemy.json"},
         "Hostage": {"file": "templates/hostage.json"},
-        "Bullet": bullet_template(),
-        "Impact": impact_template(),
+        "Bullet": feedback_bullet(bullet_template()),
+        "Impact": feedback_impact(impact_template()),
     }
     scene = {
         "format": 1,
@@ -532,13 +650,13 @@ def main():
             game_manager(),
             obj("Pool", components=[{"type": "ObjectManager"}]),
             obj("MainScene", components=[{"type": "MainScene"}], children=[
-                obj("World", components=[{"type": "World"}], children=[player(), stage()]),
-                ui(),
+                obj("World", components=[{"type": "World"}], children=[feedback_player(player()), stage()]),
+                feedback_ui(ui()),
             ]),
         ],
     }
     write("main.json", scene)
-    write("templates/enemy.json", enemy_template())
+    write("templates/enemy.json", feedback_enemy(enemy_template()))
     write("templates/hostage.json", hostage_template())
 
 

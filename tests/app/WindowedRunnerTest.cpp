@@ -181,6 +181,33 @@ TEST_F(WindowedRunnerTest, AScriptedClickOnTheTitlePlaysAsItDoesHeadless) {
   EXPECT_EQ(w.out, h.out);
 }
 
+// The frame of a shot shows the muzzle flash, drawn as particles in its own orange: the same
+// frame without the shot has none of it.
+TEST_F(WindowedRunnerTest, AMuzzleFlashIsDrawnOnTheFrameOfAShot) {
+  constexpr int kShotFrame = 200;
+  auto drawFrame = [](const std::string& name, bool shoot) {
+    const fs::path script = Temp(name + ".json"), shot = Temp(name + ".png");
+    std::ofstream(script) << R"({"events": [{"frame": 135, "tap": [540, 960]})"
+                          << (shoot ? R"(, {"frame": 200, "tap": [540, 960]})" : "") << "]}";
+    Result r = RunRunner(std::string(kSteps) + "--input " + script.string() + " --screenshot " +
+                         shot.string() + " --screenshot-frame " + std::to_string(kShotFrame));
+    EXPECT_EQ(r.status, 0) << r.err;
+    return Picture::Load(shot);
+  };
+  auto flashPixels = [](const Picture& p) {
+    int n = 0;
+    for (size_t i = 0; i < p.rgba.size(); i += 4)
+      n += p.rgba[i] > 225 && p.rgba[i + 1] > 130 && p.rgba[i + 1] < 215 && p.rgba[i + 2] < 110;
+    return n;
+  };
+  const Picture withShot = drawFrame("flash", true);
+  const Picture withoutShot = drawFrame("no-flash", false);
+  ASSERT_EQ(withShot.width, 1080);
+  ASSERT_EQ(withoutShot.width, 1080);
+  EXPECT_GT(flashPixels(withShot), 400);
+  EXPECT_LT(flashPixels(withoutShot), 20);
+}
+
 struct BadRun {
   const char* name;
   const char* args;  // {} stands for a file in the temporary folder

@@ -1,0 +1,287 @@
+// Shot and hit feedback: what it shows, and that it leaves the game's own state alone.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "framework/ui/LogoScreen.h"
+#include "game/GameComponents.h"
+#include "game/combat/Enemy.h"
+#include "game/feedback/HitFlash.h"
+#include "game/feedback/TransformKick.h"
+#include "game/flow/AutoPlayer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Trace.h"
+#include "platform/device/Screen.h"
+#include "platform/input/InputState.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/scene/EngineComponents.h"
+#include "platform/scene/SceneLoader.h"
+#include "tests/game/GameScenes.h"
+
+namespace rs {
+namespace {
+
+using nlohmann::json;
+using test::LoadScene;
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// --- A kick on its own ------------------------------------------------------------------------
+
+struct KickCase {
+  const char* name;
+  json fields;
+};
+
+class TransformKickTest : public ::testing::TestWithParam<KickCase> {};
+
+// Drawn frames see the push; every frame ends on the exact pose it began with, so whatever the
+// next frame reads is untouched. The push fades to nothing within its duration.
+TEST_P(TransformKickTest, PushesOnlyWhatIsDrawnAndFadesOut) {
+  Engine engine;
+  json kick = {{"type", "TransformKick"}};
+  kick.update(GetParam().fields);
+  const json scene = {
+      {"objects",
+       {{{"name", "Gun"},
+         {"transform", {{"position", {0.25, -0.35, 0.5}}, {"rotation", {10, 0, 0}}}},
+         {"components", {kick}}}}}};
+  LoadScene(engine, scene);
+  engine.Step(kDt);
+  Transform& gun = engine.Find("Gun")->GetTransform();
+  const Vector3 position = gun.LocalPosition();
+  const Quaternion rotation = gun.LocalRotation();
+  std::vector<float> drawnOffsets;
+  engine.onDraw = [&] { drawnOffsets.push_back(Magnitude(gun.LocalPosition() - position)); };
+  gun.GetGameObject().GetComponent<TransformKick>()->Play();
+  for (int i = 0; i < 40; ++i) {
+    engine.Step(kDt);
+    EXPECT_EQ(gun.LocalPosition(), position) << "frame " << i;
+    EXPECT_EQ(gun.LocalRotation(), rotation) << "frame " << i;
+  }
+  EXPECT_GT(drawnOffsets.front(), 0.01f);
+  EXPECT_EQ(drawnOffsets.back(), 0.0f);
+  EXPECT_FALSE(gun.GetGameObject().GetComponent<TransformKick>()->Playing());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, TransformKickTest,
+    ::testing::Values(
+        KickCase{"Recoil", {{"offset", {0, 0, -0.07}}, {"angles", {-9, 0, 0}}, {"duration", 0.14}}},
+        KickCase{"Shake", {{"offset", {0.07, 0.06, 0}}, {"duration", 0.5}, {"frequency", 17}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Tracer and dust on their own -------------------------------------------------------------
+
+TEST(TracerTest, StretchesBackToTheMuzzleUpToItsLongest) {
+  Engine engine;
+  const json scene = {
+      {"objects",
+       {{{"name", "Bullet"},
+         {"transform", {{"position", {0, 1, 0}}, {"scale", {0.06, 0.06, 0.06}}}},
+         {"children",
+          {{{"name", "Tracer"},
+            {"components",
+             {{{"type", "MeshRenderer"}},
+              {{"type", "Tracer"}, {"maxLength", 3}, {"minLength", 0.05}, {"width", 0.03}}}}}}}}}}};
+  LoadScene(engine, scene);
+  Transform& bullet = engine.Find("Bullet")->GetTransform();
+  Transform& tracer = engine.Find("Bullet/Tracer")->GetTransform();
+  const MeshRenderer& mesh = *tracer.GetGameObject().GetComponent<MeshRenderer>();
+  engine.Step(kDt);
+  EXPECT_FALSE(mesh.Enabled()) << "nothing to draw before the bullet moves";
+  for (float flown : {1.0f, 2.5f, 6.0f}) {
+    bullet.SetPosition(Vector3(0, 1, flown));
+    engine.Step(kDt);
+    const float length = std::min(flown, 3.0f);
+    EXPECT_TRUE(mesh.Enabled());
+    EXPECT_NEAR(tracer.LossyScale().z, length, 1e-4f) << flown;
+    EXPECT_NEAR(tracer.LossyScale().x, 0.03f, 1e-5f);
+    EXPECT_NEAR(tracer.Position().z, flown - length / 2, 1e-4f) << "ends at the bullet";
+  }
+}
+
+TEST(ImpactDustTest, BurstsOnSceneryButNotOnABody) {
+  Engine engine;
+  auto dust = [](const std::string& name) {
+    return json{{"name", name},
+                {"active", false},
+                {"components",
+                 {{{"type", "ParticleSystem"}, {"burstCount", 0}},
+                  {{"type", "ImpactDust"}, {"count", 8}}}}};
+  };
+  const json scene = {
+      {"objects",
+       {dust("OnWall"),
+        {{"name", "Body"}, {"components", {{{"type", "Unit"}}}}, {"children", {dust("OnBody")}}}}}};
+  LoadScene(engine, scene);
+  engine.Step(kDt);
+  for (const char* path : {"OnWall", "Body/OnBody"}) engine.Find(path)->SetActive(true);
+  EXPECT_EQ(engine.Find("OnWall")->GetComponent<ParticleSystem>()->ParticleCount(), 8);
+  EXPECT_EQ(engine.Find("Body/OnBody")->GetComponent<ParticleSystem>()->ParticleCount(), 0);
+}
+
+// --- On the default stage ---------------------------------------------------------------------
+
+/// The default stage stepped in-process at 1/60 s, presses given by frame, its trace kept.
+class StageFeedback {
+ public:
+  explicit StageFeedback(bool shake = true) {
+    RegisterEngineComponents();
+    RegisterGameComponents();
+    Screen::SetWidth(1080);
+    Screen::SetHeight(1920);
+    InputState::Reset();
+    Trace::SetSink([this](const std::string& line) { trace.push_back(line); });
+    SceneLoader::Load(engine, std::string(RS_SOURCE_DIR) + "/assets/scenes/main.json",
+                      std::string(RS_SOURCE_DIR) + "/assets", ApplySceneSettings);
+    if (!shake) Head().GetGameObject().GetComponent<TransformKick>()->SetEnabled(false);
+  }
+  ~StageFeedback() { Trace::SetSink(nullptr); }
+
+  Transform& Head() { return engine.Find("MainScene/World/Player/Head")->GetTransform(); }
+  void Frame(bool autoplay = false) {
+    InputState::BeginFrame();
+    if (release) InputState::PointerUp(*release), release.reset();
+    if (autoplay) autoPlayer.BeforeFrame(engine, false);
+    engine.Step(kDt);
+  }
+  void Tap(Vector2 at) {
+    InputState::BeginFrame();
+    if (release) InputState::PointerUp(*release);
+    InputState::PointerDown(at);
+    release = at;
+    engine.Step(kDt);
+  }
+  void PastLogo() {
+    for (int i = 0; i < 300 && LogoScreen::Active(); ++i) Frame();
+  }
+  int Count(const std::string& ev) const {
+    int n = 0;
+    for (const std::string& line : trace)
+      n += line.find("\"ev\":\"" + ev + "\"") != std::string::npos;
+    return n;
+  }
+
+  Engine engine;
+  AutoPlayer autoPlayer;
+  std::vector<std::string> trace;
+  std::optional<Vector2> release;
+};
+
+// The camera's shake at a death is drawn, but the presses made while it shakes cast the same
+// rays: the whole trace, shots on the lose screen included, is the one of a run without it.
+TEST(CameraShakeTest, LeavesTheTraceOfALostRunIdentical) {
+  auto play = [](bool shake, int* shakenDraws) {
+    StageFeedback stage(shake);
+    const Vector3 rest = stage.Head().LocalPosition();
+    stage.engine.onDraw = [&] { *shakenDraws += stage.Head().LocalPosition() != rest; };
+    stage.PastLogo();
+    stage.Tap(Vector2(540, 960));
+    for (int i = 0; i < 1500 && stage.Count("player_die") == 0; ++i) stage.Frame();
+    EXPECT_EQ(stage.Count("player_die"), 1);
+    for (int i = 0; i < 30; ++i) {
+      if (i % 5 == 0)
+        stage.Tap(Vector2(300.0f + 40.0f * i, 700.0f + 25.0f * i));
+      else
+        stage.Frame();
+    }
+    EXPECT_GE(stage.Count("shot"), 4);
+    return stage.trace;
+  };
+  int shaken = 0, still = 0;
+  const std::vector<std::string> withShake = play(true, &shaken);
+  const std::vector<std::string> withoutShake = play(false, &still);
+  EXPECT_GT(shaken, 20) << "the camera shook where it was drawn";
+  EXPECT_EQ(still, 0);
+  EXPECT_EQ(withShake, withoutShake);
+}
+
+// Each shot flashes at the muzzle of the hand that fired, in the frame of the shot, and kicks
+// that hand's gun for the drawing only.
+TEST(ShotFeedbackTest, FlashesAndKicksTheHandThatFired) {
+  StageFeedback stage;
+  const std::string hands = "MainScene/World/Player/Head/Hands/";
+  auto flash = [&](const char* side) {
+    return stage.engine.Find(hands + "ShootPoint" + side + "/MuzzleFlash")
+        ->GetComponent<ParticleSystem>()
+        ->ParticleCount();
+  };
+  Transform& leftGun = stage.engine.Find(hands + "LeftGun")->GetTransform();
+  Transform& rightGun = stage.engine.Find(hands + "RightGun")->GetTransform();
+  stage.PastLogo();
+  stage.Tap(Vector2(540, 960));  // starts the run: the player's reset takes the first hand back
+  for (int i = 0; i < 10; ++i) stage.Frame();
+  const int before = stage.Count("shot");
+  Vector3 leftDrawn{}, rightDrawn{};
+  Vector3 leftRest{}, rightRest{};
+  stage.engine.onDraw = [&] {
+    leftDrawn = leftGun.LocalPosition(), rightDrawn = rightGun.LocalPosition();
+  };
+  stage.engine.onFrameBegin = [&] {
+    leftRest = leftGun.LocalPosition(), rightRest = rightGun.LocalPosition();
+  };
+  stage.Tap(Vector2(540, 960));
+  ASSERT_EQ(stage.Count("shot"), before + 1);
+  EXPECT_EQ(flash("Left"), 5);
+  EXPECT_EQ(flash("Right"), 0);
+  EXPECT_LT(leftDrawn.z, leftRest.z) << "kicked back";
+  EXPECT_EQ(rightDrawn, rightRest);
+  for (int i = 0; i < 10; ++i) stage.Frame();
+  EXPECT_EQ(flash("Left"), 0) << "a flash is brief";
+  stage.Tap(Vector2(540, 960));
+  ASSERT_EQ(stage.Count("shot"), before + 2);
+  EXPECT_EQ(flash("Right"), 5);
+  EXPECT_LT(rightDrawn.z, rightRest.z);
+}
+
+// A hit tints every mesh of the enemy for a moment; the authored colours come back after it.
+TEST(HitFlashTest, TintsTheHitEnemyThenRestoresItsColours) {
+  StageFeedback stage;
+  std::vector<Enemy*> enemies;
+  stage.engine.Find("MainScene/World/Stage")->GetComponentsInChildren(enemies, true);
+  std::vector<std::pair<MeshRenderer*, Color>> authored;
+  auto meshesOf = [](Enemy& e) {
+    std::vector<MeshRenderer*> meshes;
+    e.GetGameObject().GetComponentsInChildren(meshes, true);
+    return meshes;
+  };
+  for (int i = 0; i < 3000 && stage.Count("hit") == 0; ++i) {
+    if (i == 1)
+      for (Enemy* e : enemies)
+        for (MeshRenderer* m : meshesOf(*e)) authored.emplace_back(m, m->GetColor());
+    stage.Frame(true);
+  }
+  ASSERT_EQ(stage.Count("hit"), 1);
+  Enemy* hit = nullptr;
+  for (Enemy* e : enemies)
+    if (e->IsHit()) hit = e;
+  ASSERT_NE(hit, nullptr);
+  const std::vector<MeshRenderer*> hitMeshes = meshesOf(*hit);
+  ASSERT_FALSE(hitMeshes.empty());
+  auto isHitMesh = [&](MeshRenderer* m) {
+    return std::find(hitMeshes.begin(), hitMeshes.end(), m) != hitMeshes.end();
+  };
+  stage.Frame();
+  EXPECT_TRUE(hit->GetGameObject().GetComponent<HitFlash>()->Flashing());
+  for (auto& [mesh, color] : authored) {
+    if (isHitMesh(mesh))
+      EXPECT_NE(mesh->GetColor(), color) << mesh->GetGameObject().Path();
+    else
+      EXPECT_EQ(mesh->GetColor(), color) << mesh->GetGameObject().Path();
+  }
+  for (int i = 0; i < 15; ++i) stage.Frame();
+  EXPECT_FALSE(hit->GetGameObject().GetComponent<HitFlash>()->Flashing());
+  for (auto& [mesh, color] : authored)
+    EXPECT_EQ(mesh->GetColor(), color) << mesh->GetGameObject().Path();
+}
+
+}  // namespace
+}  // namespace rs

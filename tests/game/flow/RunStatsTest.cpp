@@ -1,0 +1,142 @@
+// The end screens' counts against the trace of the same run: kills, shots and accuracy as the
+// labels show them once counted up, on the default stage.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "framework/ui/LogoScreen.h"
+#include "framework/ui/animation/UIFadeAnimation.h"
+#include "game/GameComponents.h"
+#include "game/flow/AutoPlayer.h"
+#include "game/flow/RunStats.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Trace.h"
+#include "platform/device/Screen.h"
+#include "platform/input/InputState.h"
+#include "platform/scene/EngineComponents.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/ui/Text.h"
+
+namespace rs {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+/// Long enough for the last label's delay and count.
+constexpr int kCountFrames = 120;
+
+struct Counts {
+  int shots = 0, hits = 0, kills = 0;
+};
+
+class RunStatsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterEngineComponents();
+    RegisterGameComponents();
+    Screen::SetWidth(1080);
+    Screen::SetHeight(1920);
+    InputState::Reset();
+    Trace::SetSink(
+        [this](const std::string& line) { events.push_back(nlohmann::json::parse(line)); });
+    SceneLoader::Load(engine, std::string(RS_SOURCE_DIR) + "/assets/scenes/main.json",
+                      std::string(RS_SOURCE_DIR) + "/assets", ApplySceneSettings);
+  }
+  void TearDown() override { Trace::SetSink(nullptr); }
+
+  void Frame(bool autoplay = false, bool pressNext = false) {
+    InputState::BeginFrame();
+    if (autoplay) autoPlayer.BeforeFrame(engine, pressNext);
+    engine.Step(kDt);
+  }
+  int Count(const std::string& ev) const {
+    int n = 0;
+    for (auto& e : events) n += e["ev"] == ev;
+    return n;
+  }
+  /// The trace's shot, hit and die events from event `from` up to the first `end` after it.
+  Counts TraceCounts(size_t from, const std::string& end) const {
+    Counts c;
+    for (size_t i = from; i < events.size() && events[i]["ev"] != end; ++i) {
+      c.shots += events[i]["ev"] == "shot";
+      c.hits += events[i]["ev"] == "hit";
+      c.kills += events[i]["ev"] == "die";
+    }
+    return c;
+  }
+  UINumberAnimation& Number(const std::string& screen, const std::string& line) {
+    return *engine.Find("MainScene/MainUI/Canvas/" + screen + "/Stats/" + line)
+                ->GetComponent<UINumberAnimation>();
+  }
+  std::string Label(const std::string& screen, const std::string& line) {
+    return engine.Find("MainScene/MainUI/Canvas/" + screen + "/Stats/" + line)
+        ->GetComponent<Text>()
+        ->GetText();
+  }
+  void ExpectShown(const std::string& screen, const Counts& c) {
+    const int accuracy = RunStats{c.shots, c.hits, c.kills}.AccuracyPercent();
+    EXPECT_EQ(Number(screen, "Kills").Number(), c.kills);
+    EXPECT_EQ(Number(screen, "Shots").Number(), c.shots);
+    EXPECT_EQ(Number(screen, "Accuracy").Number(), accuracy);
+    EXPECT_EQ(Label(screen, "Kills"), "Kills " + std::to_string(c.kills));
+    EXPECT_EQ(Label(screen, "Accuracy"), "Accuracy " + std::to_string(accuracy) + "%");
+  }
+
+  Engine engine;
+  AutoPlayer autoPlayer;
+  std::vector<nlohmann::json> events;
+};
+
+TEST(RunStatsAccuracy, IsWholePercentRoundedHalfUpAndZeroWithoutShots) {
+  struct Case {
+    int shots, hits, percent;
+  };
+  for (const Case& c : std::vector<Case>{
+           {0, 0, 0}, {1, 0, 0}, {1, 1, 100}, {3, 1, 33}, {3, 2, 67}, {8, 1, 13}, {20, 10, 50}}) {
+    EXPECT_EQ((RunStats{c.shots, c.hits, 0}.AccuracyPercent()), c.percent)
+        << c.hits << " of " << c.shots;
+  }
+}
+
+// Each run's win screen counts up to that run's own events. "Next" resets the count when it is
+// clicked: the press that clicks it also fires a shot, which belongs to the run before.
+TEST_F(RunStatsTest, TheWinScreenShowsEachRunsKillsShotsAndAccuracyAsTraced) {
+  size_t runStart = 0;
+  for (int run = 0; run < 2; ++run) {
+    const int finishes = Count("finish");
+    for (int i = 0; i < 4000 && Count("finish") == finishes; ++i) Frame(true, run > 0);
+    ASSERT_EQ(Count("finish"), finishes + 1) << "run " << run;
+    while (run > 0 && events[runStart]["ev"] != "click") ++runStart;
+    const Counts traced = TraceCounts(runStart, "finish");
+    EXPECT_GE(traced.kills, 9);
+    EXPECT_GT(traced.shots, traced.hits);
+    // Right after the screen shows the labels start from zero...
+    Frame();
+    EXPECT_EQ(Number("WinScreen", "Kills").Number(), 0);
+    // ...and stop on the run's figures.
+    for (int i = 0; i < kCountFrames; ++i) Frame();
+    ExpectShown("WinScreen", traced);
+    runStart = events.size();
+  }
+}
+
+TEST_F(RunStatsTest, TheLoseScreenShowsTheLostRunsCounts) {
+  for (int i = 0; i < 300 && LogoScreen::Active(); ++i) Frame();
+  ASSERT_FALSE(LogoScreen::Active());
+  InputState::BeginFrame();
+  InputState::PointerDown(Vector2(540, 960));  // starts the run, and fires if it hits
+  engine.Step(kDt);
+  InputState::BeginFrame();
+  InputState::PointerUp(Vector2(540, 960));
+  engine.Step(kDt);
+  for (int i = 0; i < 1500 && Count("player_die") == 0; ++i) Frame();
+  ASSERT_EQ(Count("player_die"), 1);
+  for (int i = 0; i < kCountFrames; ++i) Frame();
+  ExpectShown("LoseScreen", TraceCounts(0, "player_die"));
+  EXPECT_EQ(Number("LoseScreen", "Kills").Number(), 0);
+}
+
+}  // namespace
+}  // namespace rs
