@@ -82,6 +82,15 @@ void CheckReplaceable(const std::string& option, const std::string& path) {
     Refuse(option, "a new file or an ordinary one to replace", path);
 }
 
+void ReadScreenshotEvery(const std::vector<std::string>& values, Options& o) {
+  o.screenshotEvery = ReadInteger("--screenshot-every", values.at(0), 1, Options::kMaxFrames);
+  o.screenshotFolder = values.at(1);
+  std::error_code error;
+  if (o.screenshotFolder.find('\0') != std::string::npos ||
+      !std::filesystem::is_directory(o.screenshotFolder, error))
+    Refuse("--screenshot-every", "an existing folder after the frame count", o.screenshotFolder);
+}
+
 void CheckPath(const std::string& option, const std::string& path, bool mayBeEmpty) {
   if (path.find('\0') != std::string::npos)
     throw BadOption(OneLine(option + ": the path has a NUL byte: \"" + path + "\""));
@@ -124,6 +133,14 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       ->type_name("N")
       ->needs(screenshot);
   screenshot->excludes("--headless");
+  std::vector<std::string> every;
+  app.add_option("--screenshot-every", every, "write every Nth frame as a PNG into DIR")
+      ->type_name("N DIR")
+      ->expected(2)
+      ->excludes("--headless");
+  app.add_option("--record", o.record, "write the session's input as an input script");
+  app.add_flag("--watch", o.watch, "reload the stage when one of its files changes")
+      ->excludes("--headless");
 
   // CLI11 takes the arguments last first.
   std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -145,17 +162,17 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
   if (app.count("--dpi")) o.dpi = ReadInteger("--dpi", dpi, 1, Options::kMaxDpi);
   if (app.count("--screenshot-frame"))
     o.screenshotFrame = ReadInteger("--screenshot-frame", screenshotFrame, 1, Options::kMaxFrames);
+  if (app.count("--screenshot-every")) ReadScreenshotEvery(every, o);
   o.dtGiven = app.count("--dt") > 0;
   o.framesGiven = app.count("--frames") > 0;
 
-  const std::pair<const char*, const std::string*> paths[] = {{"--scene", &o.scene},
-                                                              {"--input", &o.input},
-                                                              {"--trace", &o.trace},
-                                                              {"--screenshot", &o.screenshot},
-                                                              {"--assets", &o.assets}};
+  const std::pair<const char*, const std::string*> paths[] = {
+      {"--scene", &o.scene},           {"--input", &o.input},   {"--trace", &o.trace},
+      {"--screenshot", &o.screenshot}, {"--assets", &o.assets}, {"--record", &o.record}};
   for (const auto& [option, path] : paths)
     if (app.count(option)) CheckPath(option, *path, false);
   if (app.count("--screenshot")) CheckReplaceable("--screenshot", o.screenshot);
+  if (app.count("--record")) CheckReplaceable("--record", o.record);
   CheckPath("--data-dir", o.dataDir, true);
   CheckPath("--cache-dir", o.cacheDir, true);
   return o;

@@ -51,6 +51,13 @@ struct Options {
   int dpi = 0;
   std::string screenshot;
   int screenshotFrame = 1;
+  /// --screenshot-every N DIR: a PNG of every Nth frame into DIR; 0 for none.
+  int screenshotEvery = 0;
+  std::string screenshotFolder;
+  /// --record: where the session's input is written as an input script; empty for none.
+  std::string record;
+  /// --watch: the window reloads the stage when one of its files changes.
+  bool watch = false;
 };
 
 }  // namespace rs

@@ -1,5 +1,6 @@
 #include "app/Runner.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -7,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/FileWatcher.h"
+#include "app/WatchError.h"
 #include "framework/services/FrameworkServiceComponents.h"
 #include "framework/services/GameManager.h"
 #include "framework/ui/FrameworkUiComponents.h"
@@ -15,10 +18,12 @@
 #include "game/flow/AutoPlayer.h"
 #include "game/flow/MainScene.h"
 #include "game/flow/SceneCheck.h"
+#include "platform/backends/headless/InputRecorder.h"
 #include "platform/backends/headless/InputScript.h"
 #include "platform/backends/sdl/DesktopWindow.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/OneLine.h"
 #include "platform/core/Trace.h"
 #include "platform/device/Application.h"
 #include "platform/device/DateTime.h"
@@ -35,6 +40,8 @@ namespace rs {
 
 Runner::Runner(Options options)
     : options_(std::move(options)), assets_(AssetFolder::Find(options_.assets)) {}
+
+Runner::~Runner() = default;
 
 void Runner::OpenTrace() {
   if (!options_.trace.empty()) trace_ = TraceFile(options_.trace);
@@ -104,6 +111,18 @@ void Runner::PrintSummary(long frames) const {
   std::cout << summary.dump() << std::endl;
 }
 
+void Runner::SaveRecording(Engine& engine) {
+  {
+    Engine::Scope scope(engine);
+    InputState::SetObserver(nullptr);
+  }
+  recorder_->Save(options_.record);
+  if (recorder_->EventCount() > InputScriptLimits::kMaxEvents)
+    std::cerr << "railstrike: --record: " << recorder_->EventCount()
+              << " events recorded; an input script replays at most "
+              << InputScriptLimits::kMaxEvents << '\n';
+}
+
 int Runner::Check(const Engine& engine) const {
   const auto findings = CheckScene(engine);
   for (const auto& line : findings) std::cout << line << '\n';
@@ -116,16 +135,35 @@ std::unique_ptr<DesktopWindow> Runner::OpenWindow() const {
   if (options_.dtGiven) settings.fixedDelta = options_.dt;
   settings.screenshotPath = options_.screenshot;
   settings.screenshotFrame = options_.screenshotFrame;
+  settings.screenshotEvery = options_.screenshotEvery;
+  settings.screenshotFolder = options_.screenshotFolder;
   return std::make_unique<DesktopWindow>(std::move(settings));
 }
 
-long Runner::Play(Engine& engine, DesktopWindow* window) {
+long Runner::FrameLimit(const DesktopWindow* window, const InputScript* script) const {
+  // A recorded session replays headless for as many frames as it had, unless told otherwise.
+  if (!window && script && !script->Deltas().empty() && !options_.framesGiven)
+    return static_cast<long>(script->Deltas().size());
+  return options_.frames;
+}
+
+float Runner::FrameDelta(DesktopWindow* window, const InputScript* script, long frame) const {
+  if (window) return window->NextDelta();
+  if (script && frame < static_cast<long>(script->Deltas().size()))
+    return script->Deltas()[static_cast<size_t>(frame)];
+  return options_.dt;
+}
+
+long Runner::Play(Engine& engine, DesktopWindow* window, FileWatcher* watcher) {
   std::optional<InputScript> script;
   if (!options_.input.empty()) script = InputScript::Load(options_.input);
+  const InputScript* steps = script ? &*script : nullptr;
   AutoPlayer autoPlayer;
+  float delta = options_.dt;
   // Input is fed as each frame begins, so presses and the clicks they make carry its number.
   engine.onFrameBegin = [&] {
     InputState::BeginFrame();
+    if (recorder_) recorder_->BeginFrame(engine.Time().FrameCount(), delta);
     if (window) window->PollEvents();
     if (script) script->FeedFrame(engine.Time().FrameCount(), engine.Time().Time());
     if (options_.autoplay)
@@ -133,17 +171,86 @@ long Runner::Play(Engine& engine, DesktopWindow* window) {
   };
   // A window plays until it is closed, unless --frames is given.
   const bool limited = !window || options_.framesGiven;
+  const long limit = FrameLimit(window, steps);
   long frames = 0;
-  while (!limited || frames < options_.frames) {
-    engine.Step(window ? window->NextDelta() : options_.dt);
+  while (!limited || frames < limit) {
+    delta = FrameDelta(window, steps, frames);
+    engine.Step(delta);
     ++frames;
     if (window && !window->EndFrame()) break;
     if (Application::IsQuitting()) break;
     if (options_.autoplay && autoPlayer.FinishedRuns() >= options_.runs) break;
     if (!trace_.Error().empty()) break;
+    if (watcher && watcher->Changed()) {
+      reloadWanted_ = true;
+      break;
+    }
   }
   engine.onFrameBegin = nullptr;
   return frames;
+}
+
+std::unique_ptr<Engine> Runner::CreateStage() const {
+  Random::InitState(options_.seed);
+  auto engine = std::make_unique<Engine>();
+  Engine::Scope scope(*engine);
+  // Layout and mesh rebuilds of the canvases happen once a frame, where drawing would be.
+  engine->onDraw = [] { Canvas::UpdateCanvases(); };
+  if (!options_.now.empty()) SetAppClock(*engine, *DateTime::Parse(options_.now));
+  OpenPreferences(*engine);
+  return engine;
+}
+
+void Runner::LoadStage(Engine& engine, DesktopWindow* window) {
+  Engine::Scope scope(engine);
+  ApplyDeviceOptions(window != nullptr);
+  GameManager::RunOnStart();
+  try {
+    SceneLoader::Load(engine, assets_.Scene(options_.scene), assets_.Root(), ApplySceneSettings);
+  } catch (...) {
+    // A scene that fails to load leaves the stored preferences as they were.
+    PlayerPrefs::Store().DiscardPending();
+    throw;
+  }
+  playerName_.clear();
+  if (World* world = MainScene::GetWorld())
+    if (Player* player = world->GetPlayer()) playerName_ = player->Name();
+  if (window) window->Attach(engine);
+  if (recorder_) {
+    // Each start of the stage records afresh: the file holds the last one's session.
+    *recorder_ = InputRecorder();
+    InputState::SetObserver(recorder_.get());
+  }
+}
+
+std::unique_ptr<FileWatcher> Runner::WatchStage() const {
+  if (!options_.watch) return nullptr;
+  std::vector<std::filesystem::path> folders{assets_.Root()};
+  const std::filesystem::path scene = std::filesystem::absolute(assets_.Scene(options_.scene));
+  const std::filesystem::path root = std::filesystem::absolute(assets_.Root());
+  const auto [stop, _] = std::mismatch(root.begin(), root.end(), scene.begin(), scene.end());
+  // A scene outside the assets folder brings its own folder of templates.
+  if (stop != root.end()) folders.push_back(scene.parent_path());
+  return std::make_unique<FileWatcher>(std::move(folders));
+}
+
+std::unique_ptr<Engine> Runner::ReloadStage(std::unique_ptr<Engine> running,
+                                            DesktopWindow* window) {
+  std::unique_ptr<Engine> next;
+  try {
+    next = CreateStage();
+    LoadStage(*next, window);
+  } catch (const std::exception& e) {
+    const std::string line = OneLine(e.what());
+    std::cerr << "railstrike: --watch: " << line << '\n';
+    next.reset();
+    Engine::Scope scope(*running);
+    ShowWatchError(*running, line);
+    return running;
+  }
+  std::cerr << "railstrike: --watch: reloaded " << assets_.Scene(options_.scene).string() << '\n';
+  running.reset();
+  return next;
 }
 
 int Runner::Run() {
@@ -151,19 +258,13 @@ int Runner::Run() {
   RegisterFrameworkServiceComponents();
   RegisterFrameworkUiComponents();
   RegisterGameComponents();
-  Random::InitState(options_.seed);
   ApplyScreenOptions();
   InputState::Reset();
   OpenTrace();
 
   // Made before the engine so that SDL quits only after the engine's sound pools went.
   const std::unique_ptr<DesktopWindow> window = OpenWindow();
-  Engine engine;
-  // Layout and mesh rebuilds of the canvases happen once a frame, where drawing would be.
-  engine.onDraw = [] { Canvas::UpdateCanvases(); };
-  if (window) window->Attach(engine);
-  if (!options_.now.empty()) SetAppClock(engine, *DateTime::Parse(options_.now));
-  OpenPreferences(engine);
+  std::unique_ptr<Engine> engine = CreateStage();
   Trace::SetSink(
       [this](const std::string& line, const Trace::Fields& event) { WriteEvent(line, event); });
   const int logSink = Log::AddSink([](LogLevel level, std::string_view text) {
@@ -179,23 +280,22 @@ int Runner::Run() {
     }
   } unhook{logSink};
 
-  ApplyDeviceOptions(window != nullptr);
-  GameManager::RunOnStart();
-  try {
-    SceneLoader::Load(engine, assets_.Scene(options_.scene), assets_.Root(), ApplySceneSettings);
-  } catch (...) {
-    // A scene that fails to load leaves the stored preferences as they were.
-    PlayerPrefs::Store().DiscardPending();
-    throw;
-  }
+  if (!options_.record.empty()) recorder_ = std::make_unique<InputRecorder>();
+  LoadStage(*engine, window.get());
   if (options_.check) {
-    const int status = Check(engine);
+    const int status = Check(*engine);
     return CloseTrace() ? status : 1;
   }
-  if (World* world = MainScene::GetWorld())
-    if (Player* player = world->GetPlayer()) playerName_ = player->Name();
 
-  const long frames = Play(engine, window.get());
+  const std::unique_ptr<FileWatcher> watcher = WatchStage();
+  long frames = 0;
+  for (;;) {
+    frames += Play(*engine, window.get(), watcher.get());
+    if (!watcher || !reloadWanted_) break;
+    reloadWanted_ = false;
+    engine = ReloadStage(std::move(engine), window.get());
+  }
+  if (recorder_) SaveRecording(*engine);
   if (!CloseTrace()) return 1;
   PrintSummary(frames);
   if (!std::cout) {

@@ -13,6 +13,9 @@ namespace rs {
 
 class DesktopWindow;
 class Engine;
+class InputRecorder;
+class InputScript;
+class FileWatcher;
 
 /// Runs a scene for the command line: loads it, steps frames at a fixed delta with scripted or
 /// automatic input, writes the trace and prints the summary line. Returns the exit status.
@@ -21,6 +24,7 @@ class Runner {
  public:
   /// Finds the assets folder; throws BadOption when --assets names no folder.
   explicit Runner(Options options);
+  ~Runner();
   /// Throws BadOption when the trace cannot be opened, SceneError or InputScriptError for a bad
   /// file; a trace that cannot be written, or a summary that cannot, ends the run with status 1.
   int Run();
@@ -35,7 +39,24 @@ class Runner {
   void PrintSummary(long frames) const;
   int Check(const Engine& engine) const;
   std::unique_ptr<DesktopWindow> OpenWindow() const;
-  long Play(Engine& engine, DesktopWindow* window);
+  /// A new engine with its clock and preferences, the scene not yet loaded.
+  std::unique_ptr<Engine> CreateStage() const;
+  /// Loads the scene into `engine` and shows it in the window; throws for a bad scene.
+  void LoadStage(Engine& engine, DesktopWindow* window);
+  /// The watcher of the stage's files for --watch; null without it.
+  std::unique_ptr<FileWatcher> WatchStage() const;
+  /// The stage started afresh from its files, or `running` with the error shown on screen when
+  /// they do not load.
+  std::unique_ptr<Engine> ReloadStage(std::unique_ptr<Engine> running, DesktopWindow* window);
+  /// Plays frames until the run ends, or until `watcher` sees a change (then reloadWanted_).
+  long Play(Engine& engine, DesktopWindow* window, FileWatcher* watcher);
+  /// Frames a limited run plays: --frames, or a recorded session's own length headless.
+  long FrameLimit(const DesktopWindow* window, const InputScript* script) const;
+  /// Seconds frame `frame` (counted from 0) steps: the window's measure, a recorded session's
+  /// own, or --dt.
+  float FrameDelta(DesktopWindow* window, const InputScript* script, long frame) const;
+  /// Writes the session's input to --record's file.
+  void SaveRecording(Engine& engine);
   /// Closes the trace; false, after the error line, when any of it could not be written.
   bool CloseTrace();
 
@@ -47,6 +68,8 @@ class Runner {
   bool runOpen_ = false;
   long finishedRuns_ = 0;
   std::string outcome_ = "none";
+  std::unique_ptr<InputRecorder> recorder_;
+  bool reloadWanted_ = false;
 };
 
 }  // namespace rs

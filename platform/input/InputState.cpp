@@ -18,7 +18,16 @@ void TellListener(Vector2 position, bool down) {
   if (pointerListener) pointerListener(position, down);
 }
 
+void Tell(detail::InputData& d, InputEvent::Kind kind, Vector2 position, KeyCode key) {
+  if (d.observer) d.observer->OnInput(InputEvent{kind, position, key});
+}
+
 }  // namespace
+
+void InputState::SetObserver(InputObserver* observer) {
+  if (detail::InputData* data = detail::InputFor("InputState::SetObserver"))
+    data->observer = observer;
+}
 
 void InputState::SetPointerListener(PointerListener listener) { pointerListener = listener; }
 
@@ -37,6 +46,7 @@ void InputState::PointerDown(Vector2 position) {
   detail::InputData* data = detail::InputFor("InputState::PointerDown");
   if (!data) return;
   detail::InputData& d = *data;
+  Tell(d, InputEvent::Kind::PointerDown, position, KeyCode::None);
   d.pointer = position;
   if (!d.pointerHeld) {
     d.pointerHeld = true;
@@ -46,14 +56,17 @@ void InputState::PointerDown(Vector2 position) {
 }
 
 void InputState::PointerMove(Vector2 position) {
-  if (detail::InputData* data = detail::InputFor("InputState::PointerMove"))
+  if (detail::InputData* data = detail::InputFor("InputState::PointerMove")) {
+    Tell(*data, InputEvent::Kind::PointerMove, position, KeyCode::None);
     data->pointer = position;
+  }
 }
 
 void InputState::PointerUp(Vector2 position) {
   detail::InputData* data = detail::InputFor("InputState::PointerUp");
   if (!data) return;
   detail::InputData& d = *data;
+  Tell(d, InputEvent::Kind::PointerUp, position, KeyCode::None);
   d.pointer = position;
   if (!d.pointerHeld) return;
   d.pointerHeld = false;
@@ -66,6 +79,7 @@ void InputState::KeyDown(KeyCode key) {
   detail::InputData* data = detail::InputFor("InputState::KeyDown");
   if (!data) return;
   detail::InputData& d = *data;
+  Tell(d, InputEvent::Kind::KeyDown, Vector2{0, 0}, key);
   const auto index = static_cast<size_t>(key);
   if (d.keysHeld[index]) return;
   d.keysHeld[index] = true;
@@ -77,6 +91,7 @@ void InputState::KeyUp(KeyCode key) {
   detail::InputData* data = detail::InputFor("InputState::KeyUp");
   if (!data) return;
   detail::InputData& d = *data;
+  Tell(d, InputEvent::Kind::KeyUp, Vector2{0, 0}, key);
   const auto index = static_cast<size_t>(key);
   if (!d.keysHeld[index]) return;
   d.keysHeld[index] = false;
@@ -87,8 +102,10 @@ void InputState::Reset() {
   detail::InputData* data = detail::InputFor("InputState::Reset");
   if (!data) return;
   const Vector2 pointer = data->pointer;
+  InputObserver* observer = data->observer;
   *data = detail::InputData{};
   data->pointer = pointer;
+  data->observer = observer;
   data->pointerAtFrameStart = pointer;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/input/InputObserver.h"
 #include "platform/input/KeyCode.h"
 #include "platform/math/Vector.h"
 
@@ -18,6 +19,10 @@ class InputState {
   using PointerListener = void (*)(Vector2 position, bool down);
   /// Sets the one pointer listener, or none with null; set at start-up.
   static void SetPointerListener(PointerListener listener);
+
+  /// Makes `observer` hear every report made to the current engine's input from now on, before
+  /// it takes effect; null for none. The observer must outlive its engine or be unset first.
+  static void SetObserver(InputObserver* observer);
 
   /// Starts a frame: forgets which presses and releases began in the previous one.
   static void BeginFrame();

@@ -28,6 +28,12 @@ TEST(CommandLineTest, NumbersAreDecimalWhateverTheirLeadingZeros) {
   EXPECT_EQ(o.screenshotFrame, 9);
   EXPECT_EQ(o.screenWidth, 100);
   EXPECT_EQ(o.screenHeight, 20);
+  const Options every =
+      Parse({"--screenshot-every", "012", "/tmp", "--record", "r.json", "--watch"});
+  EXPECT_EQ(every.screenshotEvery, 12);
+  EXPECT_EQ(every.screenshotFolder, "/tmp");
+  EXPECT_EQ(every.record, "r.json");
+  EXPECT_TRUE(every.watch);
 }
 
 TEST(CommandLineTest, RangesIncludeTheirEnds) {
@@ -118,7 +124,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--headless", "--screenshot", "s.png"}, "excludes"},
         BadLine{{"--screenshot", "/dev/null", "--screenshot-frame", "2"},
                 "--screenshot: expected a new file or an ordinary one to replace"},
-        BadLine{{"--screenshot", "/tmp"}, "--screenshot: expected a new file"}),
+        BadLine{{"--screenshot", "/tmp"}, "--screenshot: expected a new file"},
+        BadLine{{"--screenshot-every", "0", "/tmp"},
+                "--screenshot-every: expected a decimal integer from 1"},
+        BadLine{{"--screenshot-every", "5", "/nonexistent-rs"},
+                "--screenshot-every: expected an existing folder after the frame count"},
+        BadLine{{"--screenshot-every", "5"}, "--screenshot-every"},
+        BadLine{{"--headless", "--screenshot-every", "5", "/tmp"}, "excludes"},
+        BadLine{{"--headless", "--watch"}, "excludes"},
+        BadLine{{"--record", "/tmp"}, "--record: expected a new file"},
+        BadLine{{"--record", ""}, "--record: the path is empty"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace

@@ -21,11 +21,13 @@ using InputScriptError = FileError;
 /// What one script may hold at most (docs/input-script.md); more is refused at load.
 struct InputScriptLimits {
   static constexpr size_t kMaxEvents = 100000;
+  /// Frame times of a recorded session: a day of frames at 60 a second.
+  static constexpr size_t kMaxDeltas = 24 * 60 * 60 * 60;
 };
 
 /// The headless runner's input: pointer presses, releases, moves, taps and key presses at
 /// given frames or scaled times, read from a JSON file (docs/input-script.md) and fed to
-/// InputState frame by frame.
+/// InputState frame by frame. A recorded session also gives the seconds each frame stepped.
 class InputScript {
  public:
   InputScript() = default;
@@ -48,9 +50,11 @@ class InputScript {
   bool Finished() const;
   /// Number of events in the script.
   size_t EventCount() const { return events_.size(); }
+  /// The seconds each frame stepped, the first frame's first; empty when the script gives none.
+  const std::vector<float>& Deltas() const { return deltas_; }
 
  private:
-  enum class Action { Tap, Down, Up, Move, Key };
+  enum class Action { Tap, Down, Up, Move, Key, KeyDown, KeyUp };
   enum class Progress { Waiting, Releasing, Done };
   struct Event {
     Action action = Action::Tap;
@@ -62,10 +66,20 @@ class InputScript {
     Progress progress = Progress::Waiting;
   };
 
-  bool IsDue(const Event& event, uint64_t frame, double time) const;
+  void SortQueues();
+  void TakeDue(uint64_t frame, double time);
   static void Start(Event& event);
 
   std::vector<Event> events_;
+  std::vector<float> deltas_;
+  // Indices of the events at frames and at times, each in the order they fall due (file order
+  // among equals), and how far each has been fed; due events start in file order.
+  std::vector<uint32_t> byFrame_;
+  std::vector<uint32_t> byTime_;
+  size_t nextByFrame_ = 0;
+  size_t nextByTime_ = 0;
+  std::vector<uint32_t> due_;
+  std::vector<uint32_t> releasing_;
 };
 
 }  // namespace rs

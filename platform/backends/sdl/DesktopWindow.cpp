@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 
@@ -158,6 +159,16 @@ struct DesktopWindow::Impl {
     if (framesEnded == 0) return static_cast<float>(kFrameSeconds);
     return std::clamp(static_cast<float>(elapsed), 0.0f, kLongestStep);
   }
+  void WriteContactFrame() {
+    if (settings.screenshotEvery <= 0 || framesEnded % settings.screenshotEvery != 0) return;
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06ld.png", framesEnded);
+    int width = 0, height = 0;
+    ReadFrameInto(frame, width, height);
+    PngWriter::Write((std::filesystem::path(settings.screenshotFolder) / name).string(), frame,
+                     width, height);
+  }
+  void ReadFrameInto(std::vector<uint8_t>& rgba, int& width, int& height) const;
   void KeepFrameRate() {
     // The first frame has none before it to keep pace with; showing it early counts.
     if (!settings.limitFrameRate || framesEnded <= 1) {
@@ -225,13 +236,18 @@ bool DesktopWindow::EndFrame() {
     PngWriter::Write(impl.settings.screenshotPath, impl.frame, width, height);
     impl.screenshotWritten = true;
   }
+  impl.WriteContactFrame();
   SDL_GL_SwapWindow(impl.window.get());
   impl.KeepFrameRate();
   return !impl.screenshotWritten && !Application::IsQuitting();
 }
 
 void DesktopWindow::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) const {
-  const PixelSize size = impl_->mapping.Drawable();
+  impl_->ReadFrameInto(rgba, width, height);
+}
+
+void DesktopWindow::Impl::ReadFrameInto(std::vector<uint8_t>& rgba, int& width, int& height) const {
+  const PixelSize size = mapping.Drawable();
   width = size.width;
   height = size.height;
   const size_t row = static_cast<size_t>(width) * 4;

@@ -26,6 +26,9 @@ struct DesktopWindowSettings {
   std::string screenshotPath;
   /// The frame written as the screenshot, counting the first frame as 1.
   long screenshotFrame = 1;
+  /// Writes every Nth frame as FOLDER/frame-NNNNNN.png when positive (a contact sheet of a run).
+  long screenshotEvery = 0;
+  std::string screenshotFolder;
 };
 
 /// The desktop stand-in for the phone's screen: an SDL window with an OpenGL context that
@@ -56,9 +59,10 @@ class DesktopWindow {
   /// begins, after InputState::BeginFrame) and follows resizes; a close request asks
   /// Application::Quit.
   void PollEvents();
-  /// Ends a frame: writes it as the screenshot when it is the screenshot frame, then presents
-  /// it. False when the run should end: the screenshot has been written or a quit went through.
-  /// Throws std::runtime_error when the screenshot cannot be written.
+  /// Ends a frame: writes it as the screenshot when it is the screenshot frame, and into the
+  /// screenshot folder when it is one of every Nth, then presents it. False when the run should
+  /// end: the screenshot has been written or a quit went through. Throws std::runtime_error when
+  /// the screenshot cannot be written.
   bool EndFrame();
 
   /// The frame drawn last, as RGBA bytes top row first with every pixel opaque; valid between

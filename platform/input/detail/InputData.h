@@ -3,6 +3,7 @@
 #include <bitset>
 
 #include "platform/core/ServiceState.h"
+#include "platform/input/InputObserver.h"
 #include "platform/input/KeyCode.h"
 #include "platform/math/Vector.h"
 
@@ -18,6 +19,8 @@ struct InputData {
   std::bitset<kKeyCodeCount> keysHeld;
   std::bitset<kKeyCodeCount> keysWentDown;
   std::bitset<kKeyCodeCount> keysWentUp;
+  /// Hears every report (a recorder); not owned.
+  InputObserver* observer = nullptr;
 };
 
 /// Each engine's input (ServiceState: the current engine's for the static calls).

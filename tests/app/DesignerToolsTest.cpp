@@ -1,0 +1,195 @@
+// The runner's tools for level designers, in the window under a private Xvfb: a recorded
+// session replayed headless, contact sheets of a run, and a stage reloaded from its files.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/RunnerProcess.h"
+#include "tests/support/XvfbServer.h"
+
+namespace rs::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DesignerToolsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    server = std::make_unique<XvfbServer>("1280x2048x24");
+    if (!server->Display().empty()) server->Use();
+    // As in the other window tests: SDL's X and GL libraries confuse a sanitized leak check.
+    setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
+  }
+  static void TearDownTestSuite() { server.reset(); }
+  void SetUp() override {
+    ASSERT_FALSE(server->Display().empty()) << server->Error();
+    dir = fs::temp_directory_path() /
+          ("rs-designer-" + std::to_string(getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  static inline std::unique_ptr<XvfbServer> server;
+  fs::path dir;
+};
+
+constexpr const char* kScene = "--scene assets/scenes/main.json ";
+
+TEST_F(DesignerToolsTest, ASessionRecordedInTheWindowReplaysHeadlessIntoTheSameTrace) {
+  std::ofstream(dir / "clicks.json") << R"({"events": [{"frame": 135, "tap": [540, 960]},
+                                                     {"frame": 180, "down": [600, 900]},
+                                                     {"frame": 190, "move": [620, 880]},
+                                                     {"frame": 200, "up": [620, 880]},
+                                                     {"frame": 220, "tap": [600, 900]}]})";
+  // The window measures its own frames: the recording keeps each frame's time.
+  const RunnerResult played =
+      RunRunner(std::string(kScene) + "--frames 250 --seed 3 --input " +
+                (dir / "clicks.json").string() + " --record " + (dir / "session.json").string() +
+                " --trace " + (dir / "played.jsonl").string());
+  ASSERT_EQ(played.status, 0) << played.err;
+  const RunnerResult replayed =
+      RunRunner("--headless " + std::string(kScene) + "--seed 3 --input " +
+                (dir / "session.json").string() + " --trace " + (dir / "replayed.jsonl").string());
+  ASSERT_EQ(replayed.status, 0) << replayed.err;
+  const std::string trace = ReadFile(dir / "played.jsonl");
+  EXPECT_NE(trace.find(R"("ev":"shot")"), std::string::npos) << trace;
+  EXPECT_EQ(trace, ReadFile(dir / "replayed.jsonl"));
+  EXPECT_EQ(played.out, replayed.out) << "the replay runs the session's 250 frames";
+}
+
+std::vector<std::string> FilesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  // Pictures being written have a temporary name of their own.
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().extension() == ".png") names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(DesignerToolsTest, EveryNthFrameIsWrittenAsAPicture) {
+  fs::create_directories(dir / "sheet");
+  const RunnerResult r = RunRunner(std::string(kScene) + "--dt 0.0166667 --frames 7 " +
+                                   "--screenshot-every 3 " + (dir / "sheet").string());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(FilesIn(dir / "sheet"),
+            (std::vector<std::string>{"frame-000003.png", "frame-000006.png"}));
+  SDL_Surface* picture = IMG_Load((dir / "sheet" / "frame-000006.png").c_str());
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->w, 1080);
+  EXPECT_EQ(picture->h, 1920);
+  SDL_FreeSurface(picture);
+}
+
+/// The runner going on in the background until it is interrupted.
+class BackgroundRunner {
+ public:
+  BackgroundRunner(const std::string& args, const fs::path& dir) : err_(dir / "err") {
+    const char* runner = std::getenv("RS_RUNNER");
+    const std::string command = std::string("exec ") + (runner ? runner : "build/bin/railstrike") +
+                                " " + args + " >" + (dir / "out").string() + " 2>" + err_.string();
+    pid_ = fork();
+    if (pid_ == 0) {
+      execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~BackgroundRunner() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  /// Interrupts the runner and gives its exit status.
+  int Stop() {
+    kill(pid_, SIGINT);
+    int raw = 0;
+    waitpid(pid_, &raw, 0);
+    pid_ = -1;
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+  std::string Err() const { return ReadFile(err_); }
+
+ private:
+  fs::path err_;
+  pid_t pid_ = -1;
+};
+
+/// Waits up to a minute for `done`.
+bool WaitFor(const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < end) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+/// The newest picture of a contact sheet, waiting for one newer than `after`.
+fs::path NextPicture(const fs::path& sheet, const std::string& after) {
+  fs::path newest;
+  WaitFor([&] {
+    const auto names = FilesIn(sheet);
+    if (names.empty() || names.back() <= after) return false;
+    newest = sheet / names.back();
+    return true;
+  });
+  return newest;
+}
+
+/// True when the top of the picture is the error banner's dark red.
+bool ShowsTheErrorBanner(const fs::path& picture) {
+  SDL_Surface* loaded = IMG_Load(picture.c_str());
+  if (!loaded) return false;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  const auto* p = static_cast<const uint8_t*>(rgba->pixels) + 20 * rgba->pitch + 20 * 4;
+  const bool red = p[0] > 100 && p[1] < 60 && p[2] < 60;
+  SDL_FreeSurface(rgba);
+  return red;
+}
+
+TEST_F(DesignerToolsTest, AWatchedStageReloadsAnEditAndOutlivesABrokenFile) {
+  fs::copy("assets", dir / "assets", fs::copy_options::recursive);
+  fs::create_directories(dir / "sheet");
+  const fs::path scene = dir / "assets" / "scenes" / "main.json";
+  const std::string good = ReadFile(scene);
+  BackgroundRunner runner("--assets " + (dir / "assets").string() + " --data-dir " +
+                              (dir / "data").string() + " --dt 0.0166667 --watch" +
+                              " --screenshot-every 5 " + (dir / "sheet").string(),
+                          dir);
+  const fs::path first = NextPicture(dir / "sheet", "");
+  ASSERT_FALSE(first.empty()) << runner.Err();
+  EXPECT_FALSE(ShowsTheErrorBanner(first));
+
+  std::ofstream(scene, std::ios::trunc) << good.substr(0, good.size() / 2);
+  ASSERT_TRUE(WaitFor([&] { return runner.Err().find("--watch: ") != std::string::npos; }));
+  EXPECT_NE(runner.Err().find("main.json: line "), std::string::npos) << runner.Err();
+  const fs::path broken = NextPicture(dir / "sheet", FilesIn(dir / "sheet").back());
+  EXPECT_TRUE(ShowsTheErrorBanner(broken)) << broken;
+
+  std::ofstream(scene, std::ios::trunc) << good;
+  ASSERT_TRUE(WaitFor([&] { return runner.Err().find("--watch: reloaded") != std::string::npos; }))
+      << runner.Err();
+  const fs::path mended = NextPicture(dir / "sheet", FilesIn(dir / "sheet").back());
+  EXPECT_FALSE(ShowsTheErrorBanner(mended)) << mended;
+  EXPECT_EQ(runner.Stop(), 0) << runner.Err();
+  EXPECT_NE(ReadFile(dir / "out").find(R"("outcome")"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace rs::test
