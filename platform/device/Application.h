@@ -16,6 +16,14 @@ enum class NetworkReachability {
   ReachableViaLocalAreaNetwork
 };
 
+/// The screen's sleep time-out values with a meaning of their own (others are seconds).
+struct SleepTimeout {
+  /// The screen never dims while the app runs.
+  static constexpr int NeverSleep = -1;
+  /// The device's own setting rules.
+  static constexpr int SystemSetting = -2;
+};
+
 /// Application services of the device: the quit request and the handler asked before it goes
 /// through. The backends end their frame loop after the frame in which a quit went through.
 /// Each engine has its own; the static calls act on the current engine's.
@@ -62,6 +70,14 @@ class Application {
   /// The operating system with its version; on the desktop uname's system and release, unless set.
   static const std::string& OperatingSystem();
   static void SetOperatingSystem(std::string system);
+
+  /// The frame rate the app aims at; -1 (the platform's default) until set.
+  static int TargetFrameRate();
+  static void SetTargetFrameRate(int framesPerSecond);
+  /// When the screen may dim: SleepTimeout::SystemSetting until set. The desktop window keeps
+  /// the screen saver off while it reads NeverSleep.
+  static int ScreenSleepTimeout();
+  static void SetScreenSleepTimeout(int timeout);
 };
 
 }  // namespace rs

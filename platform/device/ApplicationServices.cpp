@@ -19,6 +19,8 @@ struct ApplicationInfo {
   NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
   std::optional<std::string> deviceModel;
   std::optional<std::string> operatingSystem;
+  int targetFrameRate = -1;
+  int sleepTimeout = SleepTimeout::SystemSetting;
 };
 
 ApplicationInfo& Info() {
@@ -83,5 +85,15 @@ const std::string& Application::OperatingSystem() {
 void Application::SetOperatingSystem(std::string system) {
   Info().operatingSystem = std::move(system);
 }
+
+int Application::TargetFrameRate() { return Info().targetFrameRate; }
+
+void Application::SetTargetFrameRate(int framesPerSecond) {
+  Info().targetFrameRate = framesPerSecond;
+}
+
+int Application::ScreenSleepTimeout() { return Info().sleepTimeout; }
+
+void Application::SetScreenSleepTimeout(int timeout) { Info().sleepTimeout = timeout; }
 
 }  // namespace rs

@@ -10,6 +10,7 @@ struct ScreenState {
   int width = 1080;
   int height = 1920;
   float dpi = 400;
+  std::optional<ScreenOrientation> orientation;
 };
 
 using ScreenService = ServiceState<ScreenState>;
@@ -45,8 +46,20 @@ void Screen::SetSize(int width, int height) {
 }
 
 void Screen::SetDpi(float dpi) {
-  if (!(dpi > 0)) return;
+  if (!(dpi >= 0)) return;
   if (ScreenState* state = ScreenService::For("Screen::SetDpi")) state->dpi = dpi;
+}
+
+ScreenOrientation Screen::Orientation() {
+  const ScreenState& state = Read("Screen::Orientation");
+  if (state.orientation) return *state.orientation;
+  return state.width > state.height ? ScreenOrientation::LandscapeLeft
+                                    : ScreenOrientation::Portrait;
+}
+
+void Screen::SetOrientation(std::optional<ScreenOrientation> orientation) {
+  if (ScreenState* state = ScreenService::For("Screen::SetOrientation"))
+    state->orientation = orientation;
 }
 
 }  // namespace rs

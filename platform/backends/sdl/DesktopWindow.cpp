@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/audio/SoundPool.h"
@@ -169,6 +170,17 @@ struct DesktopWindow::Impl {
                      width, height);
   }
   void ReadFrameInto(std::vector<uint8_t>& rgba, int& width, int& height) const;
+  // The app asks for the screen never to dim; the desktop's equivalent is its screen saver.
+  void FollowSleepTimeout() {
+    const int timeout = Application::ScreenSleepTimeout();
+    if (timeout == appliedSleepTimeout) return;
+    appliedSleepTimeout = timeout;
+    if (timeout == SleepTimeout::NeverSleep)
+      SDL_DisableScreenSaver();
+    else
+      SDL_EnableScreenSaver();
+  }
+
   void KeepFrameRate() {
     // The first frame has none before it to keep pace with; showing it early counts.
     if (!settings.limitFrameRate || framesEnded <= 1) {
@@ -193,6 +205,7 @@ struct DesktopWindow::Impl {
   Uint64 lastPresent = 0;
   long framesEnded = 0;
   bool screenshotWritten = false;
+  std::optional<int> appliedSleepTimeout;
 };
 
 DesktopWindow::DesktopWindow(DesktopWindowSettings settings) {
@@ -224,6 +237,7 @@ void DesktopWindow::PollEvents() {
     impl_->input.Handle(event, impl_->mapping);
   }
   if (impl_->input.TakeCloseRequest()) Application::Quit();
+  impl_->FollowSleepTimeout();
 }
 
 bool DesktopWindow::EndFrame() {

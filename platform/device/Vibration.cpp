@@ -1,10 +1,10 @@
-#include "platform/device/DeviceManager.h"
+#include "platform/device/Vibration.h"
 
 #include "platform/core/Trace.h"
 
 namespace rs {
 
-void DeviceManager::Vibrate(int milliseconds) {
+void Vibration::Vibrate(long milliseconds) {
   if (Trace::Enabled()) Trace::Emit("vibrate", {{"ms", milliseconds}});
 }
 

@@ -1,0 +1,72 @@
+#include "platform/device/PhoneBridge.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+namespace rs {
+
+namespace {
+
+constexpr size_t kScriptLength = 4;
+
+struct BridgeState {
+  std::vector<std::string> installedPackages;
+  std::optional<std::string> locale;
+};
+
+BridgeState& State() {
+  static BridgeState state;
+  return state;
+}
+
+std::string EnvironmentLocale() {
+  for (const char* name : {"LC_ALL", "LANG"})
+    if (const char* value = std::getenv(name); value && *value) return value;
+  return "C";
+}
+
+}  // namespace
+
+bool PhoneBridge::IsPackageInstalled(std::string_view packageName) {
+  const auto& packages = State().installedPackages;
+  return std::find(packages.begin(), packages.end(), packageName) != packages.end();
+}
+
+const std::vector<std::string>& PhoneBridge::InstalledPackages() {
+  return State().installedPackages;
+}
+
+void PhoneBridge::SetInstalledPackages(std::vector<std::string> packages) {
+  State().installedPackages = std::move(packages);
+}
+
+std::string PhoneBridge::DefaultLocale() {
+  const auto& locale = State().locale;
+  return locale ? *locale : EnvironmentLocale();
+}
+
+void PhoneBridge::SetDefaultLocale(std::optional<std::string> locale) {
+  State().locale = std::move(locale);
+}
+
+std::string PhoneBridge::DefaultCountry() { return CountryOf(DefaultLocale()); }
+
+std::string PhoneBridge::CountryOf(std::string_view locale) {
+  locale = locale.substr(0, locale.find_first_of(".@"));
+  size_t separator = locale.find_first_of("_-");
+  if (separator == std::string_view::npos) return {};
+  std::string_view part = locale.substr(separator + 1);
+  // A four-letter script may stand between language and territory ("sr_Latn_RS", "zh_Hant").
+  separator = part.find_first_of("_-");
+  if (part.substr(0, separator).size() == kScriptLength)
+    part = separator == std::string_view::npos ? std::string_view{} : part.substr(separator + 1);
+  std::string country(part.substr(0, part.find_first_of("_-")));
+  for (char& c : country)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return country;
+}
+
+void PhoneBridge::SetWifiEnabled(bool) {}
+
+}  // namespace rs
