@@ -97,6 +97,21 @@ void CheckPath(const std::string& option, const std::string& path, bool mayBeEmp
   if (path.empty() && !mayBeEmpty) throw BadOption(option + ": the path is empty");
 }
 
+// "a,b,c": package names, none empty.
+std::vector<std::string> ReadPackages(const std::string& text) {
+  std::vector<std::string> packages;
+  if (text.empty()) return packages;
+  for (size_t begin = 0;;) {
+    const size_t end = std::min(text.find(',', begin), text.size());
+    std::string name = text.substr(begin, end - begin);
+    if (name.empty())
+      throw BadOption(OneLine("--installed-packages: an empty package name in \"" + text + "\""));
+    packages.push_back(std::move(name));
+    if (end == text.size()) return packages;
+    begin = end + 1;
+  }
+}
+
 }  // namespace
 
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::ostream& help) {
@@ -128,6 +143,9 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
   app.add_flag("--offline", o.offline, "no network");
   app.add_option("--size", size, "window size WxH")->type_name("WxH");
   app.add_option("--dpi", dpi, "screen dpi")->type_name("N");
+  std::string packages;
+  app.add_option("--installed-packages", packages, "apps the device reports as installed")
+      ->type_name("A,B,...");
   auto* screenshot = app.add_option("--screenshot", o.screenshot, "write the drawn frame as PNG");
   app.add_option("--screenshot-frame", screenshotFrame, "frame to capture, the first being 1")
       ->type_name("N")
@@ -163,6 +181,7 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
   if (app.count("--screenshot-frame"))
     o.screenshotFrame = ReadInteger("--screenshot-frame", screenshotFrame, 1, Options::kMaxFrames);
   if (app.count("--screenshot-every")) ReadScreenshotEvery(every, o);
+  if (app.count("--installed-packages")) o.installedPackages = ReadPackages(packages);
   o.dtGiven = app.count("--dt") > 0;
   o.framesGiven = app.count("--frames") > 0;
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/routines/Clock.h"
 
@@ -58,6 +59,8 @@ struct Options {
   std::string record;
   /// --watch: the window reloads the stage when one of its files changes.
   bool watch = false;
+  /// --installed-packages: the apps the device reports as installed.
+  std::vector<std::string> installedPackages;
 };
 
 }  // namespace rs

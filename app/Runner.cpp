@@ -27,6 +27,7 @@
 #include "platform/core/Trace.h"
 #include "platform/device/Application.h"
 #include "platform/device/DateTime.h"
+#include "platform/device/PhoneBridge.h"
 #include "platform/device/Screen.h"
 #include "platform/device/UrlHandler.h"
 #include "platform/input/InputState.h"
@@ -79,6 +80,7 @@ void Runner::ApplyDeviceOptions(bool windowed) const {
   Application::SetInternetReachability(options_.offline
                                            ? NetworkReachability::NotReachable
                                            : NetworkReachability::ReachableViaLocalAreaNetwork);
+  PhoneBridge::SetInstalledPackages(options_.installedPackages);
   // Headless runs only trace the URLs they would open.
   Application::SetUrlHandler(windowed ? std::make_shared<SystemUrlHandler>() : nullptr);
 }

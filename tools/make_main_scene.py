@@ -613,6 +613,19 @@ def common_ui():
                  rate_app(), caution("ExitScreen", no_button=True), logo])
 
 
+def device_managers():
+    """The device services, whose figures are taken as the scene is created, and the player names
+    and countries with their lists from assets/Data (tools/make_name_lists.py)."""
+    names = {"type": "IoGameManager"}
+    for field, file in [("CountryNamesFile", "country_names"),
+                        ("CountryNamesHighFile", "country_names_high"),
+                        ("EnglishNamesMakeFile", "english_names_make"),
+                        ("EnglishNamesGeneratedFile", "english_names_generated")]:
+        names[field] = {"asset": "Data/" + file + ".txt"}
+    return [obj("DeviceManager", components=[{"type": "DeviceManager"}]),
+            obj("IoGameManager", components=[names])]
+
+
 def game_manager():
     """The app's lifecycle manager with the framework's managers; it survives scene changes."""
     sound = obj("SoundManager", components=[{
@@ -624,6 +637,7 @@ def game_manager():
     }], children=[obj("OneShotAudio", components=[{"type": "AudioSource"}]),
                   obj("LoopAudio", components=[{"type": "AudioSource"}])])
     managers = [sound, obj("NotificationManager", components=[{"type": "NotificationManager"}])]
+    managers += device_managers()
     # The publishing settings and the preferences come first: the lifecycle manager reads the
     # last visit, whose default is the release date, as it is created.
     publish = {"type": "PublishManager", "releaseYear": 2026, "releaseMonth": 12, "releaseDay": 1,

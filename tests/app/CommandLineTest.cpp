@@ -36,6 +36,13 @@ TEST(CommandLineTest, NumbersAreDecimalWhateverTheirLeadingZeros) {
   EXPECT_TRUE(every.watch);
 }
 
+TEST(CommandLineTest, InstalledPackagesAreAListSeparatedByCommas) {
+  EXPECT_EQ(Parse({"--installed-packages", "com.a.b,org.c"}).installedPackages,
+            (std::vector<std::string>{"com.a.b", "org.c"}));
+  EXPECT_TRUE(Parse({"--installed-packages", ""}).installedPackages.empty());
+  EXPECT_TRUE(Parse({}).installedPackages.empty());
+}
+
 TEST(CommandLineTest, RangesIncludeTheirEnds) {
   const Options o =
       Parse({"--frames", "0", "--seed", "4294967295", "--dt", "1", "--size", "8192x1"});
@@ -108,6 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--seed", "4294967296"}, "--seed: expected a decimal integer"},
         BadLine{{"--dpi", "0"}, "--dpi: expected a decimal integer from 1 to 10000"},
         BadLine{{"--size", "1080"}, "--size: expected WxH, got \"1080\""},
+        BadLine{{"--installed-packages", "a,,b"}, "--installed-packages: an empty package name"},
+        BadLine{{"--installed-packages", "a,"}, "--installed-packages: an empty package name"},
         BadLine{{"--size", "0x100"}, "--size: expected a decimal integer from 1 to 8192"},
         BadLine{{"--size", "100x"}, "--size: expected a decimal integer"},
         BadLine{{"--size", "8193x100"}, "--size: expected a decimal integer"},

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "framework/services/BehaviourExtensions.h"
+#include "framework/services/DeviceManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/MathFields.h"
 #include "platform/core/Transform.h"
-#include "platform/device/DeviceManager.h"
 #include "platform/routines/Clock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
