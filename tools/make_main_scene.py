@@ -413,8 +413,8 @@ def add_children(node, *children):
 def muzzle_flash(name):
     # Emitted by the shot feedback; bursts nothing by itself.
     return obj(name, (0, 0, 0.06), components=[{
-        "type": "ParticleSystem", "startLifetime": 0.07, "startSpeed": 0.7, "startSize": 0.14,
-        "startColor": "#FFB040FF", "burstCount": 0}])
+        "type": "ParticleSystem", "startLifetime": 0.06, "startSpeed": 0.5, "startSize": 0.085,
+        "startColor": "#FFB347FF", "burstCount": 0}])
 
 
 def gun_recoil():
@@ -438,13 +438,15 @@ def feedback_player(player_obj):
         "flashLeft": ref(hands + "/ShootPointLeft/MuzzleFlash"),
         "flashRight": ref(hands + "/ShootPointRight/MuzzleFlash"),
         "recoilLeft": ref(hands + "/LeftGun"), "recoilRight": ref(hands + "/RightGun"),
-        "flashParticles": 5, "shotAudio": ref("MainScene/World/Player/ShotAudio")})
+        "flashParticles": 5, "tracer": {"template": "Tracer"},
+        "shotAudio": ref("MainScene/World/Player/ShotAudio")})
     return player_obj
 
 
-def feedback_bullet(bullet):
-    return add_children(bullet, obj("Tracer", components=[
-        mesh("Cube", "#FFE48A"), {"type": "Tracer", "maxLength": 3.5, "minLength": 0.05, "width": 0.03}]))
+def tracer_template():
+    # Pooled: the bullet itself is copied per shot, its streak is not.
+    return obj("Tracer", components=[
+        mesh("Cube", "#FFE48A"), {"type": "Tracer", "maxLength": 3.5, "minLength": 0.05, "width": 0.03}])
 
 
 def feedback_impact(impact):
@@ -652,8 +654,9 @@ def main():
     templates = {
         "Enemy": {"file": "templates/enemy.json"},
         "Hostage": {"file": "templates/hostage.json"},
-        "Bullet": feedback_bullet(bullet_template()),
+        "Bullet": bullet_template(),
         "Impact": feedback_impact(impact_template()),
+        "Tracer": tracer_template(),
     }
     scene = {
         "format": 1,

@@ -49,6 +49,8 @@ class Player : public Unit {
     return activateIndex < 0 ? 0 : activateIndex;
   }
 
+  /// The bullet fired last, while it exists.
+  Bullet* LastBullet() const { return lastBullet.Get(); }
   /// The template each shot copies (may be unset in a badly authored scene).
   GameObject* BulletTemplate() const { return bullet.Get(); }
 

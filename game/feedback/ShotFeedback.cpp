@@ -1,7 +1,9 @@
 #include "game/feedback/ShotFeedback.h"
 
+#include "framework/services/ObjectManager.h"
 #include "framework/services/SoundManager.h"
 #include "game/combat/Player.h"
+#include "game/feedback/Tracer.h"
 #include "platform/core/GameObject.h"
 
 namespace rs {
@@ -12,18 +14,31 @@ void ShotFeedback::Reflect(FieldList<ShotFeedback>& f) {
   f.Field("recoilLeft", &ShotFeedback::recoilLeft);
   f.Field("recoilRight", &ShotFeedback::recoilRight);
   f.Count("flashParticles", &ShotFeedback::flashParticles, ParticleSystem::kMaxBurstCount);
+  f.Field("tracer", &ShotFeedback::tracer);
   f.Field("shotAudio", &ShotFeedback::shotAudio);
 }
 
 void ShotFeedback::Awake() {
-  if (Player* player = GetGameObject().GetComponent<Player>())
+  player_ = GetGameObject().GetComponent<Player>();
+  if (Player* player = player_.Get())
     player->ShotAction.Add(*this, [this](bool rightHand) { OnShot(rightHand); });
+}
+
+void ShotFeedback::SpawnTracer() {
+  GameObject* prefab = tracer.Get();
+  const Player* player = player_.Get();
+  Bullet* bullet = player ? player->LastBullet() : nullptr;
+  if (!prefab || !bullet || !ObjectManager::Instance()) return;
+  GameObject& streak = ObjectManager::Pull(*prefab);
+  if (Tracer* t = streak.GetComponent<Tracer>()) t->Follow(bullet->GetTransform());
+  streak.SetActive(true);
 }
 
 void ShotFeedback::OnShot(bool rightHand) {
   if (ParticleSystem* flash = (rightHand ? flashRight : flashLeft).Get())
     flash->Emit(flashParticles);
   if (TransformKick* recoil = (rightHand ? recoilRight : recoilLeft).Get()) recoil->Play();
+  SpawnTracer();
   AudioSource* audio = shotAudio.Get();
   if (audio && audio->IsActiveAndEnabled() && !SoundManager::Mute()) audio->Play();
 }

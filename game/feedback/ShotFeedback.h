@@ -7,14 +7,18 @@
 
 namespace rs {
 
+class Player;
+
 /// The look and sound of the player's shots: on each shot of the player on its object, a
-/// muzzle flash at the hand that fired, that hand's gun kicks back, and the shot sounds.
+/// muzzle flash at the hand that fired, that hand's gun kicks back, a tracer from the object
+/// pool follows the bullet, and the shot sounds.
 class ShotFeedback : public Component {
  public:
   /// Listens to the player's shots.
   void Awake() override;
 
-  /// Editor fields: flashLeft, flashRight, recoilLeft, recoilRight, flashParticles, shotAudio.
+  /// Editor fields: flashLeft, flashRight, recoilLeft, recoilRight, flashParticles, tracer,
+  /// shotAudio.
   static void Reflect(FieldList<ShotFeedback>& f);
 
   /// Flash emitters at the muzzles; their own bursts (burstCount) are for when they switch on.
@@ -25,11 +29,17 @@ class ShotFeedback : public Component {
   Handle<TransformKick> recoilRight;
   /// Particles per flash.
   int flashParticles = 6;
+  /// The template of the streak that follows each bullet (carries a Tracer); taken from the
+  /// object pool, so a scene without a pool manager draws no tracers.
+  Handle<GameObject> tracer;
   /// Plays the shot's sound, unless the sound manager says sound is off.
   Handle<AudioSource> shotAudio;
 
  private:
   void OnShot(bool rightHand);
+  void SpawnTracer();
+
+  Handle<Player> player_;
 };
 
 }  // namespace rs

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/services/ObjectManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 
@@ -17,26 +18,41 @@ void Tracer::Awake() {
   if (MeshRenderer* mesh = GetGameObject().GetComponent<MeshRenderer>()) mesh_ = mesh;
 }
 
-void Tracer::OnEnable() {
-  const Transform* bullet = GetTransform().Parent();
-  start_ = bullet ? bullet->Position() : GetTransform().Position();
-  if (MeshRenderer* mesh = mesh_.Get()) mesh->SetEnabled(false);
+void Tracer::Follow(Transform& bullet) {
+  bullet_ = bullet;
+  start_ = bullet.Position();
+  ShowMesh(false);
+}
+
+void Tracer::ShowMesh(bool shown) {
+  MeshRenderer* mesh = mesh_.Get();
+  if (mesh && mesh->Enabled() != shown) mesh->SetEnabled(shown);
 }
 
 void Tracer::LateUpdate() {
-  Transform* bullet = GetTransform().Parent();
-  MeshRenderer* mesh = mesh_.Get();
-  if (!bullet || !mesh) return;
-  const float length = std::min(Magnitude(bullet->Position() - start_), maxLength);
+  Transform* bullet = bullet_.Get();
+  if (!bullet || !bullet->GetGameObject().ActiveInHierarchy()) {
+    bullet_.Reset();
+    if (ObjectManager::Instance())
+      ObjectManager::Push(GetGameObject());
+    else
+      GetGameObject().SetActive(false);
+    return;
+  }
+  const Vector3 head = bullet->Position();
+  const float length = std::min(Magnitude(head - start_), maxLength);
   const bool shown = length >= minLength && length > 0;
-  if (mesh->Enabled() != shown) mesh->SetEnabled(shown);
+  ShowMesh(shown);
   if (!shown) return;
-  // The bullet's own scale applies to its children: undo it so the sizes are world units.
-  const Vector3 parentScale = bullet->LossyScale();
+  Transform& t = GetTransform();
+  const Quaternion rotation = bullet->Rotation();
+  t.SetPositionAndRotation(head - rotation * Vector3(0, 0, length * 0.5f), rotation);
+  // World sizes, whatever the pool's holder is scaled by.
+  const Transform* holder = t.Parent();
+  const Vector3 parentScale = holder ? holder->LossyScale() : Vector3(1, 1, 1);
   auto local = [](float world, float scale) { return scale != 0 ? world / scale : world; };
-  GetTransform().SetLocalPosition(Vector3(0, 0, local(-length * 0.5f, parentScale.z)));
-  GetTransform().SetLocalScale(Vector3(local(width, parentScale.x), local(width, parentScale.y),
-                                       local(length, parentScale.z)));
+  t.SetLocalScale(Vector3(local(width, parentScale.x), local(width, parentScale.y),
+                          local(length, parentScale.z)));
 }
 
 }  // namespace rs

@@ -5,16 +5,17 @@
 
 namespace rs {
 
-/// The streak behind a bullet: its object, a child of the bullet, is stretched back along the
-/// bullet's forward axis from the bullet to where it was fired, up to `maxLength` world units.
-/// It draws nothing until the bullet has moved `minLength`.
+/// The streak behind a bullet, a pooled object of its own: stretched along the bullet's forward
+/// axis from the bullet back toward where it was fired, up to `maxLength` world units, drawing
+/// nothing until the bullet has moved `minLength`. Once the bullet is spent (hidden or gone) the
+/// streak goes back to the object pool.
 class Tracer : public Component {
  public:
   /// Takes its mesh.
   void Awake() override;
-  /// Remembers where the bullet starts its flight.
-  void OnEnable() override;
-  /// Stretches the streak to the distance flown.
+  /// Follows `bullet` from where it is now.
+  void Follow(Transform& bullet);
+  /// Stretches the streak to the distance flown, or returns it to the pool.
   void LateUpdate() override;
 
   /// Editor fields: maxLength, minLength, width.
@@ -28,7 +29,10 @@ class Tracer : public Component {
   float width = 0.025f;
 
  private:
+  void ShowMesh(bool shown);
+
   Handle<MeshRenderer> mesh_;
+  Handle<Transform> bullet_;
   Vector3 start_{0, 0, 0};
 };
 

@@ -9,10 +9,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "framework/services/ObjectManager.h"
 #include "framework/ui/LogoScreen.h"
 #include "game/GameComponents.h"
 #include "game/combat/Enemy.h"
 #include "game/feedback/HitFlash.h"
+#include "game/feedback/Tracer.h"
 #include "game/feedback/TransformKick.h"
 #include "game/flow/AutoPlayer.h"
 #include "platform/core/Engine.h"
@@ -80,21 +82,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Tracer and dust on their own -------------------------------------------------------------
 
-TEST(TracerTest, StretchesBackToTheMuzzleUpToItsLongest) {
+TEST(TracerTest, StretchesBackToTheMuzzleUpToItsLongestAndReturnsToThePool) {
   Engine engine;
   const json scene = {
       {"objects",
-       {{{"name", "Bullet"},
-         {"transform", {{"position", {0, 1, 0}}, {"scale", {0.06, 0.06, 0.06}}}},
-         {"children",
-          {{{"name", "Tracer"},
-            {"components",
-             {{{"type", "MeshRenderer"}},
-              {{"type", "Tracer"}, {"maxLength", 3}, {"minLength", 0.05}, {"width", 0.03}}}}}}}}}}};
+       {{{"name", "Pool"}, {"components", {{{"type", "ObjectManager"}}}}},
+        {{"name", "Bullet"},
+         {"transform", {{"position", {0, 1, 0}}, {"scale", {0.06, 0.06, 0.06}}}}},
+        {{"name", "Tracer"},
+         {"components",
+          {{{"type", "MeshRenderer"}},
+           {{"type", "Tracer"}, {"maxLength", 3}, {"minLength", 0.05}, {"width", 0.03}}}}}}}};
   LoadScene(engine, scene);
   Transform& bullet = engine.Find("Bullet")->GetTransform();
-  Transform& tracer = engine.Find("Bullet/Tracer")->GetTransform();
+  Transform& tracer = engine.Find("Tracer")->GetTransform();
   const MeshRenderer& mesh = *tracer.GetGameObject().GetComponent<MeshRenderer>();
+  tracer.GetGameObject().GetComponent<Tracer>()->Follow(bullet);
   engine.Step(kDt);
   EXPECT_FALSE(mesh.Enabled()) << "nothing to draw before the bullet moves";
   for (float flown : {1.0f, 2.5f, 6.0f}) {
@@ -106,6 +109,10 @@ TEST(TracerTest, StretchesBackToTheMuzzleUpToItsLongest) {
     EXPECT_NEAR(tracer.LossyScale().x, 0.03f, 1e-5f);
     EXPECT_NEAR(tracer.Position().z, flown - length / 2, 1e-4f) << "ends at the bullet";
   }
+  bullet.GetGameObject().SetActive(false);  // spent
+  engine.Step(kDt);
+  EXPECT_FALSE(tracer.GetGameObject().ActiveSelf());
+  EXPECT_EQ(ObjectManager::objectPool().at("Tracer").Instaces->size(), 1u);
 }
 
 TEST(ImpactDustTest, BurstsOnSceneryButNotOnABody) {
@@ -218,7 +225,7 @@ TEST(ShotFeedbackTest, FlashesAndKicksTheHandThatFired) {
   Transform& rightGun = stage.engine.Find(hands + "RightGun")->GetTransform();
   stage.PastLogo();
   stage.Tap(Vector2(540, 960));  // starts the run: the player's reset takes the first hand back
-  for (int i = 0; i < 10; ++i) stage.Frame();
+  for (int i = 0; i < 100; ++i) stage.Frame();  // that shot's bullet is spent
   const int before = stage.Count("shot");
   Vector3 leftDrawn{}, rightDrawn{};
   Vector3 leftRest{}, rightRest{};
@@ -234,12 +241,22 @@ TEST(ShotFeedbackTest, FlashesAndKicksTheHandThatFired) {
   EXPECT_EQ(flash("Right"), 0);
   EXPECT_LT(leftDrawn.z, leftRest.z) << "kicked back";
   EXPECT_EQ(rightDrawn, rightRest);
-  for (int i = 0; i < 10; ++i) stage.Frame();
+  auto flyingTracers = [&] {
+    std::vector<Tracer*> tracers;
+    if (GameObject* holder = stage.engine.Find("Pool/Tracer"))
+      holder->GetComponentsInChildren(tracers);  // active ones only
+    return tracers.size();
+  };
+  for (int i = 0; i < 3; ++i) stage.Frame();
+  EXPECT_EQ(flyingTracers(), 1u) << "a pooled streak follows the bullet";
+  for (int i = 0; i < 7; ++i) stage.Frame();
   EXPECT_EQ(flash("Left"), 0) << "a flash is brief";
   stage.Tap(Vector2(540, 960));
   ASSERT_EQ(stage.Count("shot"), before + 2);
   EXPECT_EQ(flash("Right"), 5);
   EXPECT_LT(rightDrawn.z, rightRest.z);
+  for (int i = 0; i < 120; ++i) stage.Frame();
+  EXPECT_EQ(flyingTracers(), 0u) << "back in the pool once the bullets are spent";
 }
 
 // A hit tints every mesh of the enemy for a moment; the authored colours come back after it.
