@@ -116,7 +116,7 @@ std::vector<std::string> ReadPackages(const std::string& text) {
 
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::ostream& help) {
   Options o;
-  std::string frames, dt, runs, seed, size, dpi, screenshotFrame;
+  std::string frames, dt, runs, seed, size, dpi, screenshotFrame, netTimeout;
   CLI::App app{"Rail Strike: the desktop player and the headless runner"};
   app.add_option("--scene", o.scene, "scene file to load (default scenes/main.json)");
   app.add_flag("--headless", o.headless, "run without a window");
@@ -141,6 +141,9 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
   app.add_option("--cache-dir", o.cacheDir, "folder of downloads");
   app.add_option("--assets", o.assets, "assets folder (default: beside the binary)");
   app.add_flag("--offline", o.offline, "no network");
+  app.add_option("--net-timeout", netTimeout,
+                 "seconds a download may go without progress before it fails (default 30)")
+      ->type_name("SECONDS");
   app.add_option("--size", size, "window size WxH")->type_name("WxH");
   app.add_option("--dpi", dpi, "screen dpi")->type_name("N");
   std::string packages;
@@ -177,6 +180,9 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
   if (app.count("--runs")) o.runs = ReadInteger("--runs", runs, 1, Options::kMaxRuns);
   if (app.count("--seed")) o.seed = ReadInteger<uint32_t>("--seed", seed, 0, UINT32_MAX);
   if (app.count("--size")) ReadSize(size, o);
+  if (app.count("--net-timeout"))
+    o.netTimeout = ReadInteger("--net-timeout", netTimeout, WebRequest::kMinTimeoutSeconds,
+                               WebRequest::kMaxTimeoutSeconds);
   if (app.count("--dpi")) o.dpi = ReadInteger("--dpi", dpi, 1, Options::kMaxDpi);
   if (app.count("--screenshot-frame"))
     o.screenshotFrame = ReadInteger("--screenshot-frame", screenshotFrame, 1, Options::kMaxFrames);

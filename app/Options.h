@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/net/WebRequest.h"
 #include "platform/routines/Clock.h"
 
 namespace rs {
@@ -45,6 +46,8 @@ struct Options {
   /// --assets: the assets folder; empty to look beside the binary, then in the source tree.
   std::string assets;
   bool offline = false;
+  /// --net-timeout: seconds a request may go without progress before it fails.
+  int netTimeout = WebRequest::kDefaultTimeoutSeconds;
   /// --size WxH; 0 keeps the screen's default.
   int screenWidth = 0;
   int screenHeight = 0;

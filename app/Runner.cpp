@@ -26,12 +26,14 @@
 #include "platform/core/OneLine.h"
 #include "platform/core/Trace.h"
 #include "platform/device/Application.h"
+#include "platform/device/CacheFolder.h"
 #include "platform/device/DateTime.h"
 #include "platform/device/PhoneBridge.h"
 #include "platform/device/Screen.h"
 #include "platform/device/UrlHandler.h"
 #include "platform/input/InputState.h"
 #include "platform/math/Random.h"
+#include "platform/net/WebRequest.h"
 #include "platform/scene/EngineComponents.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -69,6 +71,21 @@ void Runner::OpenPreferences(Engine& engine) const {
   PlayerPrefs::Open(engine, dir);
 }
 
+void Runner::OpenCacheFolder() const {
+  const std::filesystem::path folder =
+      options_.cacheDir.empty() ? DefaultCacheFolder() : std::filesystem::path(options_.cacheDir);
+  // --check only reads the scene: it makes no folder.
+  if (!options_.check) {
+    try {
+      PrepareCacheFolder(folder);
+    } catch (const CacheFolderError& e) {
+      throw std::invalid_argument(std::string(options_.cacheDir.empty() ? "" : "--cache-dir: ") +
+                                  e.what());
+    }
+  }
+  Application::SetTemporaryCachePath(folder.string());
+}
+
 void Runner::ApplyScreenOptions() const {
   if (options_.screenWidth > 0) Screen::SetWidth(options_.screenWidth);
   if (options_.screenHeight > 0) Screen::SetHeight(options_.screenHeight);
@@ -81,6 +98,7 @@ void Runner::ApplyDeviceOptions(bool windowed) const {
                                            ? NetworkReachability::NotReachable
                                            : NetworkReachability::ReachableViaLocalAreaNetwork);
   PhoneBridge::SetInstalledPackages(options_.installedPackages);
+  WebRequest::SetTimeout(options_.netTimeout);
   // Headless runs only trace the URLs they would open.
   Application::SetUrlHandler(windowed ? std::make_shared<SystemUrlHandler>() : nullptr);
 }
@@ -200,6 +218,7 @@ std::unique_ptr<Engine> Runner::CreateStage() const {
   engine->onDraw = [] { Canvas::UpdateCanvases(); };
   if (!options_.now.empty()) SetAppClock(*engine, *DateTime::Parse(options_.now));
   OpenPreferences(*engine);
+  OpenCacheFolder();
   return engine;
 }
 

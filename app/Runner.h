@@ -33,7 +33,11 @@ class Runner {
   void OpenTrace();
   void ApplyScreenOptions() const;
   void OpenPreferences(Engine& engine) const;
-  /// Sets the application services the scene reads: data folder, network, URL handler.
+  /// Sets the cache folder (--cache-dir, else the XDG one) and creates it unless --check runs;
+  /// throws std::invalid_argument naming it when it cannot be made.
+  void OpenCacheFolder() const;
+  /// Sets the application services the scene reads: data folder, network and its time-out,
+  /// URL handler.
   void ApplyDeviceOptions(bool windowed) const;
   void WriteEvent(const std::string& line, const Trace::Fields& event);
   void PrintSummary(long frames) const;

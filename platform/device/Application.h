@@ -58,6 +58,11 @@ class Application {
   /// folder until set at start-up.
   static const std::string& DataPath();
   static void SetDataPath(std::string path);
+  /// The folder the app keeps downloaded copies in (the runner's --cache-dir); until set, the
+  /// XDG cache folder: $XDG_CACHE_HOME/railstrike, else ~/.cache/railstrike (empty when
+  /// neither variable is set). Nothing creates it here: whoever sets it makes sure it exists.
+  static const std::string& TemporaryCachePath();
+  static void SetTemporaryCachePath(std::string path);
   /// The device's network as last reported; ReachableViaLocalAreaNetwork until set.
   static NetworkReachability InternetReachability();
   static void SetInternetReachability(NetworkReachability reachability);

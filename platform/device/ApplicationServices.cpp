@@ -5,6 +5,7 @@
 
 #include "platform/core/Trace.h"
 #include "platform/device/Application.h"
+#include "platform/device/CacheFolder.h"
 #include "platform/device/UrlHandler.h"
 
 namespace rs {
@@ -17,6 +18,7 @@ struct ApplicationInfo {
   std::string dataPath = std::string(RS_SOURCE_DIR) + "/assets";
   bool runInBackground = true;
   NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+  std::optional<std::string> cachePath;
   std::optional<std::string> deviceModel;
   std::optional<std::string> operatingSystem;
   int targetFrameRate = -1;
@@ -57,6 +59,14 @@ void Application::SetProductName(std::string name) { Info().productName = std::m
 const std::string& Application::DataPath() { return Info().dataPath; }
 
 void Application::SetDataPath(std::string path) { Info().dataPath = std::move(path); }
+
+const std::string& Application::TemporaryCachePath() {
+  auto& path = Info().cachePath;
+  if (!path) path = DefaultCacheFolder().string();
+  return *path;
+}
+
+void Application::SetTemporaryCachePath(std::string path) { Info().cachePath = std::move(path); }
 
 NetworkReachability Application::InternetReachability() { return Info().reachability; }
 

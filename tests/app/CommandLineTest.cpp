@@ -51,6 +51,9 @@ TEST(CommandLineTest, RangesIncludeTheirEnds) {
   EXPECT_EQ(o.dt, 1.0f);
   EXPECT_EQ(Parse({"--dt", "0.0001"}).dt, Options::kMinDt);
   EXPECT_EQ(Parse({"--frames", "100000000"}).frames, Options::kMaxFrames);
+  EXPECT_EQ(Parse({"--net-timeout", "1"}).netTimeout, 1);
+  EXPECT_EQ(Parse({"--net-timeout", "3600"}).netTimeout, 3600);
+  EXPECT_EQ(Parse({}).netTimeout, 30);
 }
 
 TEST(CommandLineTest, DtIsRoundedAsItAlwaysWas) {
@@ -114,6 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--seed", "-1"}, "--seed: expected a decimal integer from 0 to 4294967295"},
         BadLine{{"--seed", "4294967296"}, "--seed: expected a decimal integer"},
         BadLine{{"--dpi", "0"}, "--dpi: expected a decimal integer from 1 to 10000"},
+        BadLine{{"--net-timeout", "0"}, "--net-timeout: expected a decimal integer from 1 to 3600"},
+        BadLine{{"--net-timeout", "0.5"}, "--net-timeout: expected a decimal integer"},
+        BadLine{{"--net-timeout", "3601"}, "--net-timeout: expected a decimal integer"},
         BadLine{{"--size", "1080"}, "--size: expected WxH, got \"1080\""},
         BadLine{{"--installed-packages", "a,,b"}, "--installed-packages: an empty package name"},
         BadLine{{"--installed-packages", "a,"}, "--installed-packages: an empty package name"},

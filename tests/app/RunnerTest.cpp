@@ -265,13 +265,27 @@ TEST(RunnerPreferencesTest, BadNowOrDataDirIsABadOptionOnOneLine) {
   std::ofstream(dir / "file") << "not a folder";
   for (const std::string& option :
        {std::string("--now 2027-02-30T10:00:00"), std::string("--now 2027-01-02"),
-        std::string("--now tomorrow"), "--data-dir " + (dir / "file").string()}) {
+        std::string("--now tomorrow"), "--data-dir " + (dir / "file").string(),
+        "--cache-dir " + (dir / "file").string()}) {
     Result r = RunRunner("--headless --frames 1 " + option);
     EXPECT_EQ(r.status, 2) << option;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << option << ": " << r.err;
   }
   Result good = RunRunner("--headless --frames 1 --now 2027-01-02T10:00:00");
   EXPECT_EQ(good.status, 0) << good.err;
+}
+
+TEST(RunnerCacheFolderTest, MadeInTheXdgCacheFolderOrAtCacheDirButNotByCheck) {
+  rs::test::TempDir dir;
+  const std::string run = "--headless --frames 1";
+  Result byXdg = RunRunner(run, "env XDG_CACHE_HOME=" + (dir / "xdg").string());
+  ASSERT_EQ(byXdg.status, 0) << byXdg.err;
+  EXPECT_TRUE(fs::is_directory(dir / "xdg/railstrike"));
+  Result byOption = RunRunner(run + " --cache-dir " + (dir / "given/sub").string());
+  ASSERT_EQ(byOption.status, 0) << byOption.err;
+  EXPECT_TRUE(fs::is_directory(dir / "given/sub"));
+  Result check = RunRunner("--check --cache-dir " + (dir / "checked").string());
+  EXPECT_FALSE(fs::exists(dir / "checked")) << check.err;
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ inline std::string ReadFile(const std::filesystem::path& path) {
 
 /// Runs the runner named by RS_RUNNER (the build's binary by default) with `args`, prefixed by
 /// `environment` ("" or "env NAME=VALUE" and the like); the test's own paths need no quoting.
-/// XDG_DATA_HOME points into a fresh folder of the test's own.
+/// XDG_DATA_HOME and XDG_CACHE_HOME point into fresh folders of the test's own.
 inline RunnerResult RunRunner(const std::string& args, const std::string& environment = "") {
   const char* runner = std::getenv("RS_RUNNER");
   if (!runner) runner = "build/bin/railstrike";
@@ -39,9 +39,11 @@ inline RunnerResult RunRunner(const std::string& args, const std::string& enviro
   // them across runs passes --data-dir.
   const auto data = dir / "data";
   std::filesystem::remove_all(data);
-  const std::string command = "XDG_DATA_HOME=" + data.string() + " " + environment + " " + runner +
-                              " " + args + " >" + (dir / "out").string() + " 2>" +
-                              (dir / "err").string();
+  const auto cache = dir / "cache";
+  std::filesystem::remove_all(cache);
+  const std::string command =
+      "XDG_DATA_HOME=" + data.string() + " XDG_CACHE_HOME=" + cache.string() + " " + environment +
+      " " + runner + " " + args + " >" + (dir / "out").string() + " 2>" + (dir / "err").string();
   const int raw = std::system(command.c_str());
   return {WEXITSTATUS(raw), ReadFile(dir / "out"), ReadFile(dir / "err")};
 }

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace rs {
+
+namespace detail {
+struct Transfer;
+}
+
+/// Body bytes one engine's requests received and the bytes written into their buffers to keep
+/// them (growing a buffer counts the bytes it moves), since the engine was made.
+struct WebRequestCounters {
+  uint64_t bytesReceived = 0;
+  uint64_t bytesCopied = 0;
+};
+
+/// One HTTP GET (http, https or file URL), run by the engine it was made in: the engine drives
+/// every sent request once a frame, at the end of the frame, without waiting, so no request
+/// blocks a frame. Move-only; destroying it aborts a request still in flight. A request made
+/// when no engine runs, or kept after its engine was destroyed, is done with an error.
+///
+/// URLs: "http://", "https://" (certificates and host names verified), "file:///absolute/path"
+/// and "file:folder/name" (no slash after the colon), read below Application::DataPath(), the
+/// packaged assets folder; such a relative path may not climb out of it with "..".
+/// Redirects between http and https are followed (at most kMaxRedirects).
+///
+/// A request fails when it cannot connect within Timeout() seconds, or when it receives less
+/// than a byte a second for Timeout() seconds (a server that answers nothing, or stops sending
+/// in the middle of a body). A reset connection or a body shorter than its Content-Length is
+/// an error too, never a success.
+class WebRequest {
+ public:
+  static constexpr int kDefaultTimeoutSeconds = 30;
+  static constexpr int kMinTimeoutSeconds = 1;
+  static constexpr int kMaxTimeoutSeconds = 3600;
+  static constexpr long kMaxRedirects = 10;
+
+  /// An empty request: not valid, never done, sends nothing.
+  WebRequest() noexcept;
+  ~WebRequest();
+  WebRequest(WebRequest&& other) noexcept;
+  WebRequest& operator=(WebRequest&& other) noexcept;
+  WebRequest(const WebRequest&) = delete;
+  WebRequest& operator=(const WebRequest&) = delete;
+
+  /// Prepares a GET of `url` in the current engine; nothing goes out before Send. A URL that
+  /// cannot be requested (empty, a scheme other than http, https and file, a relative file URL
+  /// climbing out of the assets folder) gives a request that is done at once with the reason.
+  static WebRequest Get(std::string url);
+
+  /// Hands the request to its engine, which starts it at the end of this frame. A second Send,
+  /// or a Send of an empty request, logs an error and does nothing.
+  void Send();
+
+  /// False for an empty (default-made or moved-from) request.
+  bool IsValid() const { return transfer_ != nullptr; }
+  /// True once Send was called.
+  bool IsSent() const;
+  /// True once the request ended, with or without an error.
+  bool IsDone() const;
+  /// Empty while the request runs and after a success; else one line saying what failed,
+  /// "HTTP 404 Not Found" and the like for a status of 400 or more, which counts as a failure.
+  const std::string& Error() const;
+  /// The last HTTP status received (after redirects); 0 for file URLs and before an answer.
+  long ResponseCode() const;
+  /// The body received so far (all of it once done), as bytes or as text. Kept when the
+  /// status is an error status, so that the server's explanation can be read.
+  std::span<const uint8_t> Bytes() const;
+  std::string_view Text() const;
+  /// The URL as given to Get.
+  const std::string& Url() const;
+
+  /// Seconds without progress after which the current engine's requests sent from now on fail
+  /// (see above); clamped to [kMinTimeoutSeconds, kMaxTimeoutSeconds].
+  static void SetTimeout(int seconds);
+  static int Timeout();
+  /// The current engine's counters (zero without an engine).
+  static WebRequestCounters Counters();
+  /// The current engine's requests sent and not yet done.
+  static int InFlight();
+
+ private:
+  explicit WebRequest(std::unique_ptr<detail::Transfer> transfer);
+  std::unique_ptr<detail::Transfer> transfer_;
+};
+
+}  // namespace rs

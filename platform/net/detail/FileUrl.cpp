@@ -1,0 +1,65 @@
+#include "platform/net/detail/FileUrl.h"
+
+#include <stdexcept>
+
+namespace rs::detail {
+
+namespace {
+
+constexpr std::string_view kFileScheme = "file:";
+
+[[noreturn]] void Refuse(std::string_view url, std::string_view why) {
+  throw std::invalid_argument("GET " + std::string(url) + ": " + std::string(why));
+}
+
+// Every byte but the unreserved ones and "/" as %XX, which curl's file protocol decodes again,
+// so that spaces and "#" or "?" in a file name stay part of the path.
+std::string EscapePath(std::string_view path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(path.size());
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool kept = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                      (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
+                      byte == '~' || byte == '/';
+    if (kept) {
+      out += c;
+    } else {
+      out += '%';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0x0F];
+    }
+  }
+  return out;
+}
+
+bool ClimbsOut(std::string_view relative) {
+  size_t start = 0;
+  while (start <= relative.size()) {
+    size_t end = relative.find('/', start);
+    if (end == std::string_view::npos) end = relative.size();
+    if (relative.substr(start, end - start) == "..") return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string ResolveUrl(std::string_view url, std::string_view assetsFolder) {
+  if (url.empty()) Refuse(url, "the URL is empty");
+  if (url.find('\0') != std::string_view::npos) Refuse(url, "the URL has a NUL byte");
+  if (!url.starts_with(kFileScheme) || url.substr(kFileScheme.size()).starts_with('/'))
+    return std::string(url);
+  const std::string_view relative = url.substr(kFileScheme.size());
+  if (relative.empty()) Refuse(url, "the file URL names no file");
+  if (relative.find('\\') != std::string_view::npos)
+    Refuse(url, "a file URL takes \"/\" between folders, not a backslash");
+  if (ClimbsOut(relative)) Refuse(url, "a relative file URL may not leave the assets folder");
+  std::string folder(assetsFolder);
+  if (!folder.ends_with('/')) folder += '/';
+  return "file://" + EscapePath(folder) + EscapePath(relative);
+}
+
+}  // namespace rs::detail

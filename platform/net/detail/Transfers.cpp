@@ -1,0 +1,165 @@
+#include "platform/net/detail/Transfers.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace rs::detail {
+
+namespace {
+
+// A Content-Length larger than this is not trusted for reserving the body at once.
+constexpr curl_off_t kMaxReserve = 64 * 1024 * 1024;
+
+// At least one byte a second over the time-out, or the request has stalled.
+constexpr long kLowSpeedBytesPerSecond = 1;
+
+void InitCurlOnce() {
+  static const CURLcode init = curl_global_init(CURL_GLOBAL_DEFAULT);
+  if (init != CURLE_OK) throw std::runtime_error(std::string("curl: ") + curl_easy_strerror(init));
+}
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+  auto& transfer = *static_cast<Transfer*>(user);
+  const size_t bytes = size * count;
+  WebRequestCounters* counters = transfer.owner ? &transfer.owner->Counters() : nullptr;
+  if (!transfer.sizeKnown) {
+    transfer.sizeKnown = true;
+    curl_off_t length = -1;
+    if (curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
+        length > 0)
+      transfer.body.reserve(static_cast<size_t>(std::min(length, kMaxReserve)));
+  }
+  if (counters) {
+    counters->bytesReceived += bytes;
+    counters->bytesCopied += bytes;
+    if (transfer.body.size() + bytes > transfer.body.capacity())
+      counters->bytesCopied += transfer.body.size();
+  }
+  transfer.body.append(data, bytes);
+  return bytes;
+}
+
+// Keeps the reason phrase of each status line ("HTTP/1.1 404 Not Found"), for the error text.
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+  auto& transfer = *static_cast<Transfer*>(user);
+  const size_t bytes = size * count;
+  const std::string_view line(data, bytes);
+  if (line.starts_with("HTTP/")) {
+    transfer.reason.clear();
+    const size_t code = line.find(' ');
+    const size_t reason = code == std::string_view::npos ? code : line.find(' ', code + 1);
+    if (reason != std::string_view::npos) {
+      std::string_view text = line.substr(reason + 1);
+      while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.remove_suffix(1);
+      transfer.reason = text;
+    }
+  }
+  return bytes;
+}
+
+std::string CurlFailure(const Transfer& transfer, CURLcode result) {
+  std::string text = curl_easy_strerror(result);
+  if (transfer.curlError[0] != '\0') text += std::string(": ") + transfer.curlError.data();
+  return text;
+}
+
+}  // namespace
+
+Transfer::~Transfer() {
+  if (owner) owner->Release(*this);
+}
+
+Transfers::Transfers() {
+  InitCurlOnce();
+  multi_ = curl_multi_init();
+  if (!multi_) throw std::runtime_error("curl: cannot make a multi handle");
+}
+
+Transfers::~Transfers() {
+  for (Transfer* transfer : all_) {
+    DropHandle(*transfer);
+    if (transfer->state != Transfer::State::Done) {
+      transfer->state = Transfer::State::Done;
+      transfer->error = "GET " + transfer->url + ": the engine that ran it was destroyed";
+    }
+    transfer->owner = nullptr;
+  }
+  curl_multi_cleanup(multi_);
+}
+
+void Transfers::Prepare(Transfer& transfer, const std::string& curlUrl, int timeoutSeconds) {
+  CURL* easy = curl_easy_init();
+  if (!easy) throw std::runtime_error("curl: cannot make a request handle");
+  transfer.easy = easy;
+  const long timeout = timeoutSeconds;
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.curlError.data());
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, WebRequest::kMaxRedirects);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, timeout);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytesPerSecond);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, timeout);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+  const CURLcode set = curl_easy_setopt(easy, CURLOPT_URL, curlUrl.c_str());
+  if (set != CURLE_OK)
+    throw std::invalid_argument("GET " + transfer.url + ": " + curl_easy_strerror(set));
+}
+
+void Transfers::Start(Transfer& transfer) {
+  const CURLMcode added = curl_multi_add_handle(multi_, transfer.easy);
+  if (added != CURLM_OK) {
+    transfer.state = Transfer::State::Done;
+    transfer.error = "GET " + transfer.url + ": " + curl_multi_strerror(added);
+    DropHandle(transfer);
+    return;
+  }
+  transfer.state = Transfer::State::Sent;
+  ++inFlight_;
+}
+
+void Transfers::Release(Transfer& transfer) {
+  if (transfer.state == Transfer::State::Sent) --inFlight_;
+  DropHandle(transfer);
+  std::erase(all_, &transfer);
+}
+
+void Transfers::DropHandle(Transfer& transfer) {
+  if (!transfer.easy) return;
+  if (transfer.state == Transfer::State::Sent) curl_multi_remove_handle(multi_, transfer.easy);
+  curl_easy_cleanup(transfer.easy);
+  transfer.easy = nullptr;
+}
+
+void Transfers::Poll() {
+  if (inFlight_ == 0) return;
+  int running = 0;
+  curl_multi_perform(multi_, &running);
+  int left = 0;
+  while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+    if (message->msg != CURLMSG_DONE) continue;
+    Transfer* transfer = nullptr;
+    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+    if (transfer) Finish(*transfer, message->data.result);
+  }
+}
+
+void Transfers::Finish(Transfer& transfer, CURLcode result) {
+  curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &transfer.status);
+  if (result != CURLE_OK) {
+    transfer.error = "GET " + transfer.url + ": " + CurlFailure(transfer, result);
+  } else if (transfer.status >= 400) {
+    transfer.error = "GET " + transfer.url + ": HTTP " + std::to_string(transfer.status);
+    if (!transfer.reason.empty()) transfer.error += " " + transfer.reason;
+  }
+  DropHandle(transfer);
+  transfer.state = Transfer::State::Done;
+  --inFlight_;
+}
+
+}  // namespace rs::detail

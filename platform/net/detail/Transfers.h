@@ -1,0 +1,74 @@
+#pragma once
+
+#include <curl/curl.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/core/EngineExtension.h"
+#include "platform/net/WebRequest.h"
+
+namespace rs::detail {
+
+class Transfers;
+
+/// One request's transfer: its easy handle while it is prepared or running, the body and the
+/// outcome. Registered with the engine's Transfers for as long as both live.
+struct Transfer {
+  enum class State { Prepared, Sent, Done };
+
+  Transfer(Transfers* owner, std::string url) : owner(owner), url(std::move(url)) {}
+  ~Transfer();
+  Transfer(const Transfer&) = delete;
+  Transfer& operator=(const Transfer&) = delete;
+
+  /// Null when no engine ran at Get, or once the engine was destroyed.
+  Transfers* owner;
+  std::string url;
+  CURL* easy = nullptr;
+  State state = State::Prepared;
+  bool sent = false;
+  std::string body;
+  std::string error;
+  std::string reason;  // the reason phrase of the last status line
+  long status = 0;
+  bool sizeKnown = false;
+  std::array<char, CURL_ERROR_SIZE> curlError{};
+};
+
+/// One engine's requests: the curl multi handle that runs them, driven once a frame at the end
+/// of the frame with no waiting.
+class Transfers : public EngineExtension {
+ public:
+  Transfers();
+  ~Transfers() override;
+  Transfers(const Transfers&) = delete;
+  Transfers& operator=(const Transfers&) = delete;
+
+  /// Makes the easy handle of a new transfer; throws std::invalid_argument when it cannot be.
+  void Prepare(Transfer& transfer, const std::string& curlUrl, int timeoutSeconds);
+  void Start(Transfer& transfer);
+  /// Forgets a transfer that goes away, aborting it when it runs.
+  void Release(Transfer& transfer);
+  void Adopt(Transfer& transfer) { all_.push_back(&transfer); }
+
+  /// Moves every running transfer on as far as it goes without waiting.
+  void Poll();
+  void FrameEnd() override { Poll(); }
+
+  int InFlight() const { return inFlight_; }
+  WebRequestCounters& Counters() { return counters_; }
+
+ private:
+  void Finish(Transfer& transfer, CURLcode result);
+  void DropHandle(Transfer& transfer);
+
+  CURLM* multi_ = nullptr;
+  int inFlight_ = 0;
+  WebRequestCounters counters_;
+  // Every transfer of this engine still alive, to detach when the engine goes first.
+  std::vector<Transfer*> all_;
+};
+
+}  // namespace rs::detail
