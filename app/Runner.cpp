@@ -38,6 +38,7 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Canvas.h"
+#include "platform/video/VideoPlayer.h"
 
 namespace rs {
 
@@ -157,6 +158,9 @@ std::unique_ptr<DesktopWindow> Runner::OpenWindow() const {
   settings.screenshotFrame = options_.screenshotFrame;
   settings.screenshotEvery = options_.screenshotEvery;
   settings.screenshotFolder = options_.screenshotFolder;
+  // A window in real time shows the newest decoded picture; at a fixed delta it stays
+  // reproducible.
+  VideoPlayer::SetWaitForFrames(options_.dtGiven);
   return std::make_unique<DesktopWindow>(std::move(settings));
 }
 

@@ -14,6 +14,7 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiComponents.h"
+#include "platform/video/VideoComponents.h"
 
 namespace rs {
 namespace {
@@ -35,6 +36,7 @@ void RegisterEngineComponents() {
   RegisterInputComponents();
   RegisterRenderComponents();
   RegisterUiComponents();
+  RegisterVideoComponents();
   InputState::SetPointerListener(&TellEventSystem);
 }
 
