@@ -12,6 +12,8 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libcpp-httplib-dev
   libgl1 libglx-mesa0 libgl1-mesa-dri
   fonts-dejavu-core xvfb xauth python3
+  # The ffmpeg command: bench_video's yardstick, and tools/make_houseads.py.
+  ffmpeg
 )
 
 missing=()
