@@ -17,7 +17,7 @@ namespace rs::detail {
 namespace {
 
 /// Pictures larger than this on either side are refused, so a file cannot ask for gigabytes.
-constexpr int kMaxSide = 4096;
+constexpr int kMaxSide = 2048;
 /// Frame duration assumed when the stream names no frame rate.
 constexpr double kDefaultFrameDuration = 1.0 / 25.0;
 /// Only real video containers are opened: a downloaded file cannot make the demuxer read
