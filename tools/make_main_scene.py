@@ -7,6 +7,7 @@ from where they stand), two hostages stand among them, enemies knocked against t
 stay pinned there, and crates that a reset puts back sit in the way.
 """
 import json
+import math
 import os
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "assets", "scenes")
@@ -37,6 +38,26 @@ def mesh(kind, color):
     return {"type": "MeshRenderer", "mesh": kind, "color": color}
 
 
+def textured(kind, color, texture, tiling=0):
+    """A mesh whose colour tints one of the generated textures (tools/make_textures.py); with
+    `tiling` the texture repeats every that many units instead of once per face."""
+    m = mesh(kind, color)
+    m["texture"] = {"asset": f"Textures/{texture}.png"}
+    if tiling:
+        m["textureTiling"] = tiling
+    return m
+
+
+def lighting():
+    """A late-afternoon sun from behind the player's right shoulder, casting shadows down the
+    street; haze swallows the far end so depth reads at a glance."""
+    return {"type": "WorldLighting", "lightDirection": [-0.45, -1.0, 0.7], "lightColor": "#E8DCC4",
+            "skyAmbient": "#6F7C90", "groundAmbient": "#4A443C", "shadows": True,
+            "shadowStrength": 0.7, "shadowDistance": 24, "shadowMapSize": 1024,
+            "fog": True, "fogColor": "#B9C7D3", "fogStart": 14, "fogEnd": 75,
+            "skyTopColor": "#3F74B8", "skyHorizonColor": "#B9C7D3"}
+
+
 def point(name, position, children=(), rotation=None, **fields):
     c = {"type": "UnitPathPoint"}
     c.update(fields)
@@ -55,37 +76,280 @@ def trigger_state(name, tracks=(), length=0.5, loop=False):
     return {"name": name, "loop": loop, "clip": {"length": length, "tracks": list(tracks)}}
 
 
-def enemy_template():
-    """An enemy: capsule collider on the root, a four-deep rig as its first child (an impact
-    effect pins to its chest), and a wall detector the death clip switches on. Each instance on
-    the stage adds its own path."""
-    death_tracks = [
-        {"path": "WallDetector", "property": "active", "keys": [[0, 1]]},
-        {"path": "Rig", "property": "localEulerAngles", "keys": [[0, [0, 0, 0]], [0.4, [-80, 0, 0]]]},
-        {"path": "Rig", "property": "localPosition", "keys": [[0, [0, 0, 0]], [0.4, [0, -0.6, 0]]]},
+# ---- Figures: jointed low-poly people and their clips ----------------------------------------
+#
+# A figure is a tree of joints (unscaled objects the clips turn) with box and sphere meshes as
+# their children, so turning a joint carries everything below it. It faces +Z, stands on y = 0
+# and is 1.95 tall: it fits inside the unit's capsule collider, which stays on the unit's root.
+# Rig/Hips/Spine/Chest is the chain of first children an impact effect pins itself to.
+
+SKIN = "#E0B48A"
+
+# Outfits: jacket, trousers, boots, skin, and what the head wears.
+OUTFITS = {
+    # Stands its ground and fires: dark jacket, balaclava.
+    "gunman": {"jacket": "#2C3E50", "trousers": "#3B4446", "boots": "#151515", "skin": SKIN,
+               "head": "balaclava", "hat": "#1E1E1E", "vest": "#4A4A3A"},
+    # Runs at the player: red track jacket, black trousers, red bandana.
+    "runner": {"jacket": "#C0392B", "trousers": "#1F1F24", "boots": "#3A2A1E", "skin": "#C89068",
+               "head": "bandana", "hat": "#8E1B12", "vest": None},
+    # Rolls out of cover: olive camouflage and a helmet.
+    "roller": {"jacket": "#5D6B2F", "trousers": "#8A7A52", "boots": "#2E2A22", "skin": "#D8A878",
+               "head": "helmet", "hat": "#3F4A22", "vest": "#6E6B3E"},
+    # A hostage: white shirt, jeans, brown hair.
+    "hostage": {"jacket": "#E8ECEE", "trousers": "#2E5C8A", "boots": "#5A3B22", "skin": "#F0C8A0",
+                "head": "hair", "hat": "#4A2E1A", "vest": None},
+}
+
+GUN_METAL = "#1C1C1E"
+
+
+def part(name, position, scale, kind, color, rotation=None):
+    """A visual piece: a mesh on an object of its own, so its scale stays out of the joints."""
+    return obj(name, position, rotation=rotation, scale=scale, components=[mesh(kind, color)])
+
+
+def joint(name, position, children, rotation=None):
+    return obj(name, position, rotation=rotation, children=children)
+
+
+def figure_head(outfit):
+    skin, hat = outfit["skin"], outfit["hat"]
+    pieces = [part("Face", (0, 0, 0), (0.27, 0.3, 0.28), "Sphere", skin)]
+    kind = outfit["head"]
+    if kind == "balaclava":
+        pieces = [part("Face", (0, 0, 0), (0.28, 0.31, 0.29), "Sphere", hat),
+                  part("EyeSlit", (0, 0.03, 0.12), (0.17, 0.05, 0.06), "Cube", skin)]
+    elif kind == "bandana":
+        pieces.append(part("Bandana", (0, 0.07, -0.01), (0.29, 0.12, 0.29), "Sphere", hat))
+        pieces.append(part("Knot", (0, 0.06, -0.15), (0.08, 0.06, 0.06), "Cube", hat))
+    elif kind == "helmet":
+        pieces.append(part("Helmet", (0, 0.07, -0.01), (0.34, 0.22, 0.36), "Sphere", hat))
+        pieces.append(part("Brim", (0, 0.03, 0.0), (0.36, 0.03, 0.38), "Cube", hat))
+    elif kind == "hair":
+        pieces.append(part("Hair", (0, 0.06, -0.03), (0.29, 0.23, 0.3), "Sphere", hat))
+    pieces.append(part("Nose", (0, -0.01, 0.14), (0.04, 0.06, 0.05), "Cube", skin))
+    return joint("Head", (0, 0.42, 0), pieces)
+
+
+def figure_arm(side, outfit, gun=False):
+    """Shoulder joint, upper arm, elbow joint, forearm and hand; the right hand may hold a rifle
+    lying along the forearm."""
+    x = -0.3 if side == "L" else 0.3
+    hand = [part("Hand", (0, -0.27, 0), (0.1, 0.11, 0.1), "Sphere", outfit["skin"])]
+    if gun:
+        # Along the forearm's length, so it aims wherever the forearm points.
+        hand.append(joint("Rifle", (0, -0.27, 0.05), [
+            part("Body", (0, -0.12, 0), (0.07, 0.5, 0.1), "Cube", GUN_METAL),
+            part("Stock", (0, 0.15, -0.03), (0.06, 0.16, 0.12), "Cube", "#4A3424"),
+            part("Magazine", (0, -0.06, 0.09), (0.05, 0.08, 0.12), "Cube", GUN_METAL),
+        ]))
+    elbow = joint("Elbow" + side, (0, -0.29, 0), [
+        part("Forearm", (0, -0.13, 0), (0.11, 0.27, 0.11), "Cube", outfit["jacket"])] + hand)
+    return joint("Shoulder" + side, (x, 0.2, 0), [
+        part("UpperArm", (0, -0.14, 0), (0.13, 0.31, 0.13), "Cube", outfit["jacket"]), elbow])
+
+
+def figure_leg(side, outfit):
+    x = -0.12 if side == "L" else 0.12
+    knee = joint("Knee" + side, (0, -0.44, 0), [
+        part("Shin", (0, -0.21, 0), (0.15, 0.42, 0.15), "Cube", outfit["trousers"]),
+        part("Boot", (0, -0.44, 0.05), (0.16, 0.1, 0.27), "Cube", outfit["boots"])])
+    return joint("Hip" + side, (x, -0.02, 0), [
+        part("Thigh", (0, -0.22, 0), (0.18, 0.45, 0.19), "Cube", outfit["trousers"]), knee])
+
+
+def figure_rig(outfit, gun):
+    chest = [
+        part("Torso", (0, 0, 0), (0.46, 0.56, 0.26), "Cube", outfit["jacket"]),
+        figure_head(outfit),
+        figure_arm("L", outfit),
+        figure_arm("R", outfit, gun=gun),
     ]
-    attack_tracks = [
-        {"path": "Rig/Hips/Spine/Chest/Gun", "property": "localEulerAngles",
-         "keys": [[0, [0, 0, 0]], [0.15, [-25, 0, 0]], [0.5, [0, 0, 0]]]},
-    ]
-    run_tracks = [
-        {"path": "Rig", "property": "localPosition",
-         "keys": [[0, [0, 0, 0]], [0.15, [0, 0.08, 0]], [0.3, [0, 0, 0]]]},
-    ]
-    roll_tracks = [
-        {"path": "Rig", "property": "localEulerAngles",
-         "keys": [[0, [0, 0, 0]], [0.5, [360, 0, 0]]]},
-    ]
+    if outfit["vest"]:
+        chest.insert(1, part("Vest", (0, -0.02, 0), (0.5, 0.42, 0.3), "Cube", outfit["vest"]))
+    spine = joint("Spine", (0, 0.08, 0), [joint("Chest", (0, 0.32, 0), chest)])
+    hips = joint("Hips", (0, 0.95, 0), [
+        spine,
+        part("Pelvis", (0, 0, 0), (0.42, 0.2, 0.24), "Cube", outfit["trousers"]),
+        figure_leg("L", outfit),
+        figure_leg("R", outfit),
+    ])
+    return obj("Rig", children=[hips])
+
+
+# Joint paths from the unit's root, and the rotation each has when a clip does not turn it.
+JOINTS = {
+    "Rig": "Rig",
+    "Hips": "Rig/Hips",
+    "Spine": "Rig/Hips/Spine",
+    "Head": "Rig/Hips/Spine/Chest/Head",
+    "ShoulderL": "Rig/Hips/Spine/Chest/ShoulderL",
+    "ElbowL": "Rig/Hips/Spine/Chest/ShoulderL/ElbowL",
+    "ShoulderR": "Rig/Hips/Spine/Chest/ShoulderR",
+    "ElbowR": "Rig/Hips/Spine/Chest/ShoulderR/ElbowR",
+    "HipL": "Rig/Hips/HipL",
+    "KneeL": "Rig/Hips/HipL/KneeL",
+    "HipR": "Rig/Hips/HipR",
+    "KneeR": "Rig/Hips/HipR/KneeR",
+}
+
+# Holding the rifle low across the body, the left hand under its barrel.
+GUNMAN_REST = {"ShoulderR": (-20, 0, 0), "ElbowR": (-70, 0, 0),
+               "ShoulderL": (-45, -30, 0), "ElbowL": (-60, 0, 0)}
+# Both hands raised above the head.
+HANDS_UP_REST = {"ShoulderL": (-165, 0, -20), "ElbowL": (-25, 0, 0),
+                 "ShoulderR": (-165, 0, 20), "ElbowR": (-25, 0, 0)}
+
+
+def round3(v):
+    return [round(c, 3) for c in v]
+
+
+def pose_clip(length, rest, moves, steps=8):
+    """A clip that sets every joint: `moves` maps a joint to a function of the phase (0 to 1)
+    giving its rotation, or (for "Rig") a pair (rotation, position); the others keep `rest` (or
+    none), so entering the state puts the whole body in its pose whatever played before."""
+    tracks = []
+    for name, path in JOINTS.items():
+        fn = moves.get(name)
+        times = [length * i / steps for i in range(steps + 1)] if fn else [0]
+        rotations, positions = [], []
+        for t in times:
+            phase = t / length if length else 0
+            value = fn(phase) if fn else None
+            if name == "Rig":
+                rot, pos = value if value else ((0, 0, 0), (0, 0, 0))
+                rotations.append([round(t, 4), round3(rot)])
+                positions.append([round(t, 4), round3(pos)])
+            else:
+                rot = value if value else rest.get(name, (0, 0, 0))
+                rotations.append([round(t, 4), round3(rot)])
+        tracks.append({"path": path, "property": "localEulerAngles", "keys": rotations})
+        if name == "Rig":
+            tracks.append({"path": path, "property": "localPosition", "keys": positions})
+    return tracks
+
+
+def wave(phase, amplitude, offset=0.0, shift=0.0):
+    return offset + amplitude * math.sin(2 * math.pi * (phase + shift))
+
+
+def add(a, b):
+    return tuple(x + y for x, y in zip(a, b))
+
+
+def enemy_clips(rest):
+    """Idle, Run, Rolling, Attack and Death as (length, tracks)."""
+    idle = pose_clip(1.0, rest, {
+        "Spine": lambda p: (wave(p, 2), 0, 0),
+        "Head": lambda p: (0, wave(p, 8), 0),
+    }, steps=4)
+    run = pose_clip(0.5, rest, {
+        "Rig": lambda p: ((0, 0, 0), (0, 0.07 * abs(math.sin(2 * math.pi * p)), 0)),
+        "Spine": lambda p: (14, wave(p, 6), 0),
+        "HipL": lambda p: (wave(p, 40, -5), 0, 0),
+        "HipR": lambda p: (wave(p, 40, -5, 0.5), 0, 0),
+        "KneeL": lambda p: (35 + 35 * math.sin(2 * math.pi * (p + 0.25)), 0, 0),
+        "KneeR": lambda p: (35 + 35 * math.sin(2 * math.pi * (p + 0.75)), 0, 0),
+        "ShoulderL": lambda p: add(rest.get("ShoulderL", (0, 0, 0)), (wave(p, 15, 0, 0.5), 0, 0)),
+        "ShoulderR": lambda p: add(rest.get("ShoulderR", (0, 0, 0)), (wave(p, 8), 0, 0)),
+    })
+    tuck = 0.15
+
+    def roll_amount(p):
+        # Tucked in quickly, unrolled at the end.
+        return min(1.0, p / tuck, (1 - p) / tuck)
+
+    rolling = pose_clip(0.5, rest, {
+        "Rig": lambda p: ((0, 0, 0), (0, -0.45 * roll_amount(p), 0)),
+        "Hips": lambda p: (360 * min(1.0, max(0.0, (p - 0.1) / 0.8)), 0, 0),
+        "Spine": lambda p: (45 * roll_amount(p), 0, 0),
+        "HipL": lambda p: (-110 * roll_amount(p), 0, 0),
+        "HipR": lambda p: (-110 * roll_amount(p), 0, 0),
+        "KneeL": lambda p: (130 * roll_amount(p), 0, 0),
+        "KneeR": lambda p: (130 * roll_amount(p), 0, 0),
+        "Head": lambda p: (30 * roll_amount(p), 0, 0),
+    })
+
+    def raise_gun(p):
+        # Up in 0.1 s, held, lowered in the last 0.1 s.
+        return min(1.0, p / 0.2, (1 - p) / 0.2)
+
+    def kick(p):
+        return max(0.0, 1 - abs(p - 0.3) / 0.1)
+
+    def blend(a, b, f):
+        return tuple(x + (y - x) * f for x, y in zip(a, b))
+
+    attack = pose_clip(0.5, rest, {
+        "ShoulderR": lambda p: add(blend(rest["ShoulderR"], (-88, 0, 0), raise_gun(p)), (-6 * kick(p), 0, 0)),
+        "ElbowR": lambda p: blend(rest["ElbowR"], (-2, 0, 0), raise_gun(p)),
+        "ShoulderL": lambda p: blend(rest["ShoulderL"], (-80, -35, 0), raise_gun(p)),
+        "ElbowL": lambda p: blend(rest["ElbowL"], (-25, 0, 0), raise_gun(p)),
+        "Spine": lambda p: (-4 * kick(p), 0, 0),
+        "Head": lambda p: (8 * raise_gun(p), 0, 0),
+    }, steps=10)
+
+    def fall(p):
+        return min(1.0, p / 0.8) ** 2
+
+    death = pose_clip(0.5, rest, {
+        "Rig": lambda p: ((-86 * fall(p), 0, 0), (0, 0.16 * fall(p), -0.1 * fall(p))),
+        "Spine": lambda p: (-15 * fall(p), 0, 0),
+        "Head": lambda p: (-25 * fall(p), 0, 0),
+        "ShoulderL": lambda p: blend(rest["ShoulderL"], (-150, 0, -40), fall(p)),
+        "ShoulderR": lambda p: blend(rest["ShoulderR"], (-140, 0, 40), fall(p)),
+        "ElbowL": lambda p: blend(rest["ElbowL"], (-20, 0, 0), fall(p)),
+        "ElbowR": lambda p: blend(rest["ElbowR"], (-20, 0, 0), fall(p)),
+        "HipL": lambda p: (-25 * fall(p), 0, 0),
+        "KneeL": lambda p: (40 * fall(p), 0, 0),
+        "HipR": lambda p: (-5 * fall(p), 0, 0),
+        "KneeR": lambda p: (10 * fall(p), 0, 0),
+    }, steps=8)
+    return {"Idle": (1.0, idle), "Run": (0.5, run), "Rolling": (0.5, rolling),
+            "Attack": (0.5, attack), "Death": (0.5, death)}
+
+
+def hostage_clips():
+    rest = HANDS_UP_REST
+    idle = pose_clip(1.2, rest, {
+        # Shaking a little, hands still up.
+        "ShoulderL": lambda p: add(rest["ShoulderL"], (wave(p, 4), 0, wave(p, 3, 0, 0.25))),
+        "ShoulderR": lambda p: add(rest["ShoulderR"], (wave(p, 4, 0, 0.5), 0, wave(p, 3, 0, 0.75))),
+        "Head": lambda p: (wave(p, 5) + 5, wave(p, 12, 0, 0.3), 0),
+        "KneeL": lambda p: (8, 0, 0), "KneeR": lambda p: (8, 0, 0),
+    }, steps=6)
+    completed = pose_clip(0.5, rest, {
+        # Jumping for joy, waving both arms.
+        "Rig": lambda p: ((0, 0, 0), (0, 0.3 * math.sin(math.pi * p), 0)),
+        "ShoulderL": lambda p: add(rest["ShoulderL"], (0, 0, wave(p, 25, -10))),
+        "ShoulderR": lambda p: add(rest["ShoulderR"], (0, 0, wave(p, 25, 10, 0.5))),
+        "HipL": lambda p: (-25 * math.sin(math.pi * p), 0, 0),
+        "HipR": lambda p: (-25 * math.sin(math.pi * p), 0, 0),
+        "KneeL": lambda p: (50 * math.sin(math.pi * p), 0, 0),
+        "KneeR": lambda p: (50 * math.sin(math.pi * p), 0, 0),
+    })
+    return {"Idle": (1.2, idle), "Completed": (0.5, completed)}
+
+
+def animator_states(clips, loops):
+    return [trigger_state(name, tracks, length=length, loop=name in loops)
+            for name, (length, tracks) in clips.items()]
+
+
+def enemy_template(kind="gunman"):
+    """An enemy: capsule collider on the root, a jointed figure in the kind's outfit as its first
+    child (an impact effect pins to its chest), and a wall detector the death clip switches on.
+    Each instance on the stage adds its own path."""
+    clips = enemy_clips(GUNMAN_REST)
+    length, death_tracks = clips["Death"]
+    clips["Death"] = (length, [{"path": "WallDetector", "property": "active", "keys": [[0, 1]]}]
+                      + death_tracks)
     animator = {
         "type": "Animator",
         "defaultState": "Idle",
-        "states": [
-            trigger_state("Idle", loop=True, length=1.0),
-            trigger_state("Run", run_tracks, length=0.3, loop=True),
-            trigger_state("Rolling", roll_tracks, length=0.5),
-            trigger_state("Attack", attack_tracks, length=0.5),
-            trigger_state("Death", death_tracks, length=0.4),
-        ],
+        "states": animator_states(clips, loops=("Idle", "Run")),
         "transitions": [
             {"from": "Any", "to": "Idle", "trigger": "Idle"},
             {"from": "Any", "to": "Run", "trigger": "Run"},
@@ -96,17 +360,7 @@ def enemy_template():
             {"from": "Attack", "to": "Idle", "exitTime": 1.0},
         ],
     }
-    rig = obj("Rig", children=[
-        obj("Hips", (0, 0.9, 0), children=[
-            obj("Spine", (0, 0.3, 0), children=[
-                obj("Chest", (0, 0.3, 0), components=[mesh("Capsule", "#B03A2E")], scale=(0.7, 0.5, 0.5),
-                    children=[obj("Gun", (0.35, 0, 0.4), scale=(0.15, 0.15, 0.8),
-                                  components=[mesh("Cube", "#1C1C1C")])]),
-            ]),
-            obj("Legs", (0, -0.45, 0), scale=(0.5, 0.9, 0.4), components=[mesh("Cube", "#4A2F27")]),
-        ]),
-        obj("Head", (0, 2.2, 0), scale=(0.4, 0.4, 0.4), components=[mesh("Sphere", "#E0B48A")]),
-    ])
+    rig = figure_rig(OUTFITS[kind], gun=True)
     # Found by the enemy on creation (so authored active); every reset switches it off.
     detector = obj("WallDetector", components=[{
         "type": "CollisionDetector", "shape": "Box", "centerOffset": [0, 1, -0.6],
@@ -121,22 +375,14 @@ def enemy_template():
 def hostage_template():
     animator = {
         "type": "Animator", "defaultState": "Idle",
-        "states": [
-            trigger_state("Idle", loop=True, length=1.0),
-            trigger_state("Completed", [{"path": "Body", "property": "localPosition",
-                                         "keys": [[0, [0, 0.9, 0]], [0.25, [0, 1.3, 0]], [0.5, [0, 0.9, 0]]]}],
-                          length=0.5, loop=True),
-        ],
+        "states": animator_states(hostage_clips(), loops=("Idle", "Completed")),
         "transitions": [{"from": "Any", "to": "Completed", "trigger": "Completed"}],
     }
     return obj("Hostage", components=[
         {"type": "Hostage"},
         {"type": "CapsuleCollider", "center": [0, 1, 0], "radius": 0.4, "height": 2},
         animator,
-    ], children=[
-        obj("Body", (0, 0.9, 0), scale=(0.6, 0.9, 0.4), components=[mesh("Capsule", "#2E86C1")]),
-        obj("Head", (0, 1.95, 0), scale=(0.36, 0.36, 0.36), components=[mesh("Sphere", "#F0C8A0")]),
-    ])
+    ], children=[figure_rig(OUTFITS["hostage"], gun=False)])
 
 
 def bullet_template():
@@ -152,17 +398,26 @@ def impact_template():
         "startSizeZ": 0.5, "startColor": "#FFC04DFF", "burstCount": 14}])
 
 
+# The three kinds of enemy on the stage, each its own template (the same unit in another
+# outfit): runners and the roller by the way they move, gunmen standing their ground.
+ENEMY_KINDS = {"gunman": "Enemy", "runner": "EnemyRunner", "roller": "EnemyRoller"}
+ENEMY_FILES = {"gunman": "templates/enemy.json", "runner": "templates/enemy-runner.json",
+               "roller": "templates/enemy-roller.json"}
+
+
 def enemy(name, position, moves=(), delay=1.2, speed=3.5):
     """An enemy standing at `position` and facing the street (-Z). `moves` are the points it
     runs to when activated, as world offsets from where it stands, each (dx, dz, seconds,
     animation); with none it attacks from where it stands."""
     points = [point("From", (0, 0, 0))]
+    kinds = {animation for _, _, _, animation in moves}
     for i, (dx, dz, seconds, animation) in enumerate(moves):
         # The enemy is turned half a circle, so its local axes point against the world's.
         points.append(point(f"To{i + 1}", (-dx, 0, -dz), moveTime=seconds,
                             animationSets=anims((0, animation), (1, "Idle"))))
     return {
-        "instance": "Enemy", "name": name,
+        "instance": ENEMY_KINDS["roller" if "Rolling" in kinds else "runner" if "Run" in kinds else "gunman"],
+        "name": name,
         "transform": {"position": list(position), "rotation": [0, 180, 0]},
         "overrides": {"Enemy": {"startAttackDelay": delay, "moveSpeed": speed}},
         "children": [obj("OwnPath", components=[{"type": "UnitPath"}], children=points)],
@@ -215,7 +470,7 @@ def stage():
 
     def crate(name, position, size=1.0):
         return obj(name, position, scale=(size, size, size), components=[
-            mesh("Cube", "#8E6E4E"),
+            textured("Cube", "#E8DCCB", "crate"),
             {"type": "BoxCollider"},
             {"type": "Rigidbody", "mass": 2, "isKinematic": True},
         ])
@@ -224,7 +479,7 @@ def stage():
         # The collider's object is named "...Wall": a pinned enemy hangs on its parent.
         return obj(name, position, rotation=(0, facing, 0), children=[
             obj("BrickWall", (0, height / 2, 0), scale=(length, height, 0.4), layer=WALL_LAYER,
-                components=[mesh("Cube", "#9C4F3C"), {"type": "BoxCollider"}]),
+                components=[textured("Cube", "#E6D2C8", "brick", tiling=2.0), {"type": "BoxCollider"}]),
         ])
 
     obstacles = obj("Obstacles", children=[
@@ -232,21 +487,39 @@ def stage():
         crate("CrateC", (-3.2, 0.5, 21.5)), crate("CrateD", (4.2, 0.6, 23), 1.2),
         crate("CrateE", (2.2, 0.5, 42.5)),
         obj("Barrel", (-2.5, 0.6, 31), scale=(0.8, 1.2, 0.8), components=[
-            mesh("Capsule", "#566573"), {"type": "CapsuleCollider"},
+            textured("Capsule", "#4F7A9A", "metal", tiling=0), {"type": "CapsuleCollider"},
             {"type": "ResetPosition", "distanceToReset": 3}]),
     ])
-    scenery = obj("Scenery", children=[
-        obj("Ground", (0, 0, 22), scale=(24, 1, 60), components=[mesh("Plane", "#7D7D6E")],
+    scenery = obj("Scenery", components=[lighting()], children=[
+        obj("Ground", (0, 0, 22), scale=(24, 1, 60), components=[textured("Plane", "#B3AC98", "ground", tiling=3.0)],
             children=[obj("GroundCollider", (0, -0.5, 0), components=[{"type": "BoxCollider"}])]),
         brick_wall("WallA", (-2, 0, 15.2), 3),
         brick_wall("WallB", (-1, 0, 27.3), 3),
         brick_wall("WallC", (0.5, 0, 40.1), 6),
         brick_wall("WallWest", (-7, 0, 22), 56, facing=90, height=4),
         brick_wall("WallEast", (7, 0, 22), 56, facing=90, height=4),
-        obj("Tower", (-4.5, 0, 34), scale=(2, 8, 2), components=[mesh("Cube", "#707B7C"), {"type": "BoxCollider"}]),
+        obj("Tower", (-4.5, 0, 34), scale=(2, 8, 2), components=[textured("Cube", "#B8B4AC", "concrete", tiling=2.0),
+                                                                {"type": "BoxCollider"}]),
     ])
     return obj("Stage", components=[{"type": "Stage", "obstacleParents": [ref(f"{STAGE}/Obstacles")]}],
                children=[player_path, wave1, wave2, wave3, obstacles, scenery])
+
+
+def pistol(side):
+    """A pistol in a gloved hand with its sleeve, drawn in from the side of the view and turned
+    a little inwards so both guns point down the street; "Muzzle" marks its barrel's end."""
+    inward = 1 if side == "Left" else -1
+    return obj("Pistol", (0.11 * inward, 0.1, 0.16), rotation=(4, 5 * inward, 0), children=[
+        part("Slide", (0, 0.018, 0.03), (0.032, 0.036, 0.18), "Cube", "#2B2D30"),
+        part("Frame", (0, -0.003, 0.025), (0.03, 0.022, 0.16), "Cube", "#1A1B1D"),
+        part("Sight", (0, 0.04, 0.1), (0.007, 0.012, 0.012), "Cube", "#111111"),
+        part("Grip", (0, -0.042, -0.036), (0.029, 0.08, 0.045), "Cube", "#24201C", rotation=(14, 0, 0)),
+        part("Glove", (0, -0.045, -0.045), (0.052, 0.06, 0.066), "Cube", "#3B3026"),
+        part("Thumb", (-0.021 * inward, -0.012, -0.012), (0.018, 0.018, 0.05), "Cube", "#3B3026"),
+        part("Cuff", (0, -0.06, -0.1), (0.06, 0.06, 0.06), "Cube", "#2F3B2A"),
+        part("Sleeve", (0, -0.08, -0.22), (0.08, 0.08, 0.2), "Cube", "#4B5D3F"),
+        obj("Muzzle", (0, 0.018, 0.12)),
+    ])
 
 
 def player():
@@ -274,9 +547,8 @@ def player():
         ],
     }
     hands = obj("Hands", (0, -0.35, 0.5), children=[
-        obj("LeftGun", (-0.25, 0, 0), scale=(0.1, 0.12, 0.5), components=[mesh("Cube", "#2C3E50")],
-            children=[]),
-        obj("RightGun", (0.25, 0, 0), scale=(0.1, 0.12, 0.5), components=[mesh("Cube", "#2C3E50")]),
+        obj("LeftGun", (-0.25, 0, 0), children=[pistol("Left")]),
+        obj("RightGun", (0.25, 0, 0), children=[pistol("Right")]),
         obj("ShootPointLeft", (-0.25, 0.05, 0.3)),
         obj("ShootPointRight", (0.25, 0.05, 0.3)),
     ])
@@ -652,7 +924,7 @@ def game_manager():
 
 def main():
     templates = {
-        "Enemy": {"file": "templates/enemy.json"},
+        **{ENEMY_KINDS[kind]: {"file": ENEMY_FILES[kind]} for kind in ENEMY_KINDS},
         "Hostage": {"file": "templates/hostage.json"},
         "Bullet": bullet_template(),
         "Impact": feedback_impact(impact_template()),
@@ -673,7 +945,8 @@ def main():
         ],
     }
     write("main.json", scene)
-    write("templates/enemy.json", feedback_enemy(enemy_template()))
+    for kind, file in ENEMY_FILES.items():
+        write(file, feedback_enemy(enemy_template(kind)))
     write("templates/hostage.json", hostage_template())
 
 

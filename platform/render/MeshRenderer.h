@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/MathFields.h"
+#include "platform/core/Reflection.h"
 #include "platform/math/Color.h"
 
 namespace rs {
@@ -28,21 +29,33 @@ struct EnumNames<MeshType> {
   }
 };
 
-/// What to draw at its object: a built-in mesh in one colour, placed by the object's transform.
-/// Pure data for the renderer backend; disabling the component or its object hides it.
+/// What to draw at its object: a built-in mesh in one colour, optionally multiplied by a
+/// texture, placed by the object's transform. Pure data for the renderer backend; disabling the
+/// component or its object hides it.
 class MeshRenderer : public Component {
  public:
   MeshType Mesh() const { return mesh; }
   void SetMesh(MeshType value) { mesh = value; }
   Color GetColor() const { return color; }
   void SetColor(Color value) { color = value; }
+  /// The image (PNG or JPEG below assets/) the colour is multiplied by; empty for none.
+  const AssetFile& TextureFile() const { return texture; }
+  /// World units one repeat of the texture covers on each face, so a long wall shows more
+  /// bricks rather than wider ones; 0 or less stretches it once over every face.
+  float TextureTiling() const { return textureTiling; }
+  /// Drawn in its own colour, untouched by light, shadow and fog (flashes, glows).
+  bool Unlit() const { return unlit; }
+  void SetUnlit(bool value) { unlit = value; }
 
-  /// Editor fields: mesh, color.
+  /// Editor fields: mesh, color, texture, textureTiling, unlit.
   static void Reflect(FieldList<MeshRenderer>& f);
 
  private:
   MeshType mesh = MeshType::Cube;
   Color color = Color::White();
+  AssetFile texture;
+  float textureTiling = 0;
+  bool unlit = false;
 };
 
 }  // namespace rs

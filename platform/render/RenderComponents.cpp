@@ -4,6 +4,7 @@
 #include "platform/render/Animator.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/WorldLighting.h"
 
 namespace rs {
 
@@ -11,6 +12,7 @@ void RegisterRenderComponents() {
   ComponentRegistry::Register<Animator>("Animator");
   ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
   ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
+  ComponentRegistry::Register<WorldLighting>("WorldLighting");
 }
 
 }  // namespace rs

@@ -208,6 +208,53 @@ TEST_F(WindowedRunnerTest, AMuzzleFlashIsDrawnOnTheFrameOfAShot) {
   EXPECT_LT(flashPixels(withoutShot), 20);
 }
 
+/// A runner-kind enemy in profile, its animator in the run cycle, and nothing else on a black
+/// background.
+fs::path RunCycleScene() {
+  const fs::path dir = Temp("run-cycle");
+  fs::create_directories(dir);
+  fs::copy_file("assets/scenes/templates/enemy-runner.json", dir / "enemy-runner.json",
+                fs::copy_options::overwrite_existing);
+  std::ofstream(dir / "scene.json") << R"({"format": 1,
+    "templates": {"Runner": {"file": "enemy-runner.json"}},
+    "objects": [
+      {"name": "Camera", "tag": "MainCamera", "transform": {"position": [0, 1, -4.5]},
+       "components": [{"type": "Camera", "fieldOfView": 40, "backgroundColor": "#000000"}]},
+      {"name": "Sun", "components": [{"type": "WorldLighting", "fog": false,
+        "skyTopColor": "#000000", "skyHorizonColor": "#000000"}]},
+      {"instance": "Runner", "name": "Runner", "transform": {"rotation": [0, 90, 0]},
+       "overrides": {"Animator": {"defaultState": "Run"}}}]})";
+  return dir / "scene.json";
+}
+
+TEST_F(WindowedRunnerTest, TheFiguresLimbsMoveThroughTheRunCycle) {
+  const fs::path scene = RunCycleScene();
+  // The start of the half-second cycle, legs passing each other, then a quarter into it,
+  // in full stride.
+  std::vector<Picture> frames;
+  for (int frame : {30, 38}) {
+    const fs::path shot = Temp("run-" + std::to_string(frame) + ".png");
+    Result r =
+        RunRunner("--scene " + scene.string() + " --size 360x640 --dt 0.0166667 " +
+                  "--screenshot " + shot.string() + " --screenshot-frame " + std::to_string(frame));
+    ASSERT_EQ(r.status, 0) << r.err;
+    frames.push_back(Picture::Load(shot));
+    ASSERT_EQ(frames.back().width, 360);
+  }
+  // How far apart the drawn pixels lie across the rows of the lower legs.
+  auto stride = [](const Picture& p) {
+    int left = p.width, right = -1;
+    for (int row = 420; row < 480; ++row)
+      for (int x = 0; x < p.width; ++x)
+        if (const uint8_t* c = p.At(x, row); c[0] + c[1] + c[2] > 30)
+          left = std::min(left, x), right = std::max(right, x);
+    return right - left;
+  };
+  const int together = stride(frames[0]), apart = stride(frames[1]);
+  EXPECT_GT(together, 20) << "the legs are drawn";
+  EXPECT_GT(apart, together + 80) << "and swing apart";
+}
+
 struct BadRun {
   const char* name;
   const char* args;  // {} stands for a file in the temporary folder

@@ -64,8 +64,19 @@ struct GlTextureKind {
   static void Delete(GLuint name) { glDeleteTextures(1, &name); }
 };
 
+/// A framebuffer object.
+struct GlFramebufferKind {
+  static GLuint Create() {
+    GLuint name = 0;
+    glGenFramebuffers(1, &name);
+    return name;
+  }
+  static void Delete(GLuint name) { glDeleteFramebuffers(1, &name); }
+};
+
 using GlBuffer = GlObject<GlBufferKind>;
 using GlVertexArray = GlObject<GlVertexArrayKind>;
 using GlTexture = GlObject<GlTextureKind>;
+using GlFramebuffer = GlObject<GlFramebufferKind>;
 
 }  // namespace rs

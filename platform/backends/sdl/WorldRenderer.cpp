@@ -1,42 +1,144 @@
 #include "platform/backends/sdl/WorldRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <memory>
 
 #include "platform/backends/sdl/BuiltinMeshes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/WorldLighting.h"
+#include "platform/ui/Texture.h"
 
 namespace rs {
 
 namespace {
 
+// Texture coordinates come from the mesh-space position on the face the normal points out of,
+// scaled by the object's size when the texture tiles in world units: a long wall repeats its
+// bricks instead of stretching them.
 constexpr const char* kMeshVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 uniform mat4 modelViewProjection;
+uniform mat4 model;
 uniform mat3 normalMatrix;
+uniform vec3 objectScale;
+uniform float tiling;
+uniform mat4 shadowMatrix;
 out vec3 vNormal;
+out vec3 vWorld;
+out vec2 vUv;
+out vec3 vShadow;
 void main() {
+  vec3 a = abs(normal);
+  vec2 p;
+  vec2 s;
+  if (a.x >= a.y && a.x >= a.z) {
+    p = vec2(position.z * sign(normal.x), position.y);
+    s = objectScale.zy;
+  } else if (a.y >= a.z) {
+    p = vec2(position.x, position.z * sign(normal.y));
+    s = objectScale.xz;
+  } else {
+    p = vec2(-position.x * sign(normal.z), position.y);
+    s = objectScale.xy;
+  }
+  vUv = tiling > 0.0 ? p * s / tiling : p + 0.5;
+  vec4 world = model * vec4(position, 1.0);
+  vWorld = world.xyz;
   vNormal = normalMatrix * normal;
+  vShadow = (shadowMatrix * world).xyz;
   gl_Position = modelViewProjection * vec4(position, 1.0);
 }
 )";
 
+// mode 0: the plain fixed light of a scene without lighting; 1: sun, shadow, ambient and fog;
+// 2: unlit.
 constexpr const char* kMeshFragmentShader = R"(#version 330 core
 in vec3 vNormal;
+in vec3 vWorld;
+in vec2 vUv;
+in vec3 vShadow;
 uniform vec4 color;
+uniform int mode;
+uniform sampler2D albedo;
+uniform sampler2DShadow shadowMap;
 uniform vec3 towardsLight;
+uniform vec3 lightColor;
+uniform vec3 skyAmbient;
+uniform vec3 groundAmbient;
+uniform float shadowStrength;
+uniform vec3 cameraPosition;
+uniform vec3 fogColor;
+uniform vec2 fogRange;
 out vec4 fragColor;
 void main() {
-  float diffuse = max(dot(normalize(vNormal), towardsLight), 0.0);
-  fragColor = vec4(color.rgb * (0.45 + 0.55 * diffuse), color.a);
+  vec4 base = color * texture(albedo, vUv);
+  if (mode == 2) {
+    fragColor = base;
+    return;
+  }
+  vec3 n = normalize(vNormal);
+  float diffuse = max(dot(n, towardsLight), 0.0);
+  if (mode == 0) {
+    fragColor = vec4(base.rgb * (0.45 + 0.55 * diffuse), base.a);
+    return;
+  }
+  float lit = 1.0;
+  if (shadowStrength > 0.0 && diffuse > 0.0 && all(greaterThan(vShadow, vec3(0.0))) &&
+      all(lessThan(vShadow, vec3(1.0)))) {
+    lit = 1.0 - shadowStrength * (1.0 - texture(shadowMap, vShadow));
+  }
+  vec3 ambient = mix(groundAmbient, skyAmbient, n.y * 0.5 + 0.5);
+  vec3 rgb = base.rgb * (ambient + lightColor * (diffuse * lit));
+  float fog = clamp((distance(vWorld, cameraPosition) - fogRange.x) * fogRange.y, 0.0, 1.0);
+  fragColor = vec4(mix(rgb, fogColor, fog), base.a);
+}
+)";
+
+constexpr const char* kDepthVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 position;
+uniform mat4 lightMvp;
+void main() { gl_Position = lightMvp * vec4(position, 1.0); }
+)";
+
+constexpr const char* kDepthFragmentShader = R"(#version 330 core
+void main() {}
+)";
+
+// One triangle over the whole viewport at the far plane: with the depth test it colours only
+// the pixels no mesh covered, by the height of the view ray through them.
+constexpr const char* kSkyVertexShader = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+  vec2 corner = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+  vNdc = corner;
+  gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragmentShader = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 inverseViewProjection;
+uniform vec3 cameraPosition;
+uniform vec3 topColor;
+uniform vec3 horizonColor;
+out vec4 fragColor;
+void main() {
+  vec4 far = inverseViewProjection * vec4(vNdc, 1.0, 1.0);
+  vec3 ray = normalize(far.xyz / far.w - cameraPosition);
+  float height = smoothstep(0.0, 0.55, ray.y);
+  fragColor = vec4(mix(horizonColor, topColor, sqrt(height)), 1.0);
 }
 )";
 
@@ -72,24 +174,73 @@ const Vector3 kTowardsLight = glm::normalize(Vector3(0.35f, 1.0f, -0.55f));
 constexpr MeshType kMeshTypes[] = {MeshType::Cube, MeshType::Sphere, MeshType::Capsule,
                                    MeshType::Plane};
 
+constexpr int kMinShadowMapSize = 64;
+constexpr GLint kAlbedoUnit = 0;
+constexpr GLint kShadowUnit = 1;
+enum MeshMode : GLint { kPlainLight = 0, kLit = 1, kUnlit = 2 };
+
 void SetFloatAttribute(GLuint index, GLint size, GLsizei stride, size_t offset) {
   glEnableVertexAttribArray(index);
   glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<const void*>(offset));
 }
 
+void SetColor3(GLint location, Color c) { glUniform3f(location, c.r, c.g, c.b); }
+
+/// Whether a model matrix keeps some volume: a flat (or not finite) one draws nothing.
+bool HasVolume(const glm::mat3& linear) { return std::fabs(glm::determinant(linear)) > 1e-12f; }
+
+void UploadRgba(GLuint texture, int width, int height, const void* pixels) {
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glGenerateMipmap(GL_TEXTURE_2D);
+}
+
 }  // namespace
 
 WorldRenderer::WorldRenderer()
     : meshProgram_("mesh", kMeshVertexShader, kMeshFragmentShader),
-      meshMvp_(meshProgram_.Uniform("modelViewProjection")),
-      meshNormalMatrix_(meshProgram_.Uniform("normalMatrix")),
-      meshColor_(meshProgram_.Uniform("color")),
-      meshLight_(meshProgram_.Uniform("towardsLight")),
+      depthProgram_("shadow depth", kDepthVertexShader, kDepthFragmentShader),
+      depthMvp_(depthProgram_.Uniform("lightMvp")),
+      skyProgram_("sky", kSkyVertexShader, kSkyFragmentShader),
+      skyInverseViewProjection_(skyProgram_.Uniform("inverseViewProjection")),
+      skyCameraPosition_(skyProgram_.Uniform("cameraPosition")),
+      skyTop_(skyProgram_.Uniform("topColor")),
+      skyHorizon_(skyProgram_.Uniform("horizonColor")),
       particleProgram_("particle", kParticleVertexShader, kParticleFragmentShader),
       particleViewProjection_(particleProgram_.Uniform("viewProjection")) {
+  const GlProgram& p = meshProgram_;
+  mesh_ = {p.Uniform("modelViewProjection"),
+           p.Uniform("model"),
+           p.Uniform("normalMatrix"),
+           p.Uniform("objectScale"),
+           p.Uniform("tiling"),
+           p.Uniform("color"),
+           p.Uniform("mode"),
+           p.Uniform("towardsLight"),
+           p.Uniform("lightColor"),
+           p.Uniform("skyAmbient"),
+           p.Uniform("groundAmbient"),
+           p.Uniform("shadowStrength"),
+           p.Uniform("shadowMatrix"),
+           p.Uniform("cameraPosition"),
+           p.Uniform("fogColor"),
+           p.Uniform("fogRange"),
+           p.Uniform("albedo"),
+           p.Uniform("shadowMap")};
+  meshProgram_.Use();
+  glUniform1i(mesh_.albedo, kAlbedoUnit);
+  glUniform1i(mesh_.shadowMap, kShadowUnit);
+  glUseProgram(0);
+  const uint8_t white[4] = {255, 255, 255, 255};
+  UploadRgba(white_.Name(), 1, 1, white);
   BuildMeshes();
   SetUpParticleBuffer();
+  SetUpShadowMap(kMinShadowMapSize);
   // Room for a busy stage from the start, so a rare peak of bursts does not grow them mid-play.
   meshes_.reserve(1024);
   particleSystems_.reserve(256);
@@ -131,31 +282,60 @@ void WorldRenderer::SetUpParticleBuffer() {
   glBindVertexArray(0);
 }
 
+void WorldRenderer::SetUpShadowMap(int size) {
+  shadowMapSize_ = size;
+  glBindTexture(GL_TEXTURE_2D, shadowMap_.Name());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  // Filtered comparisons: the hardware blends four depth tests, softening the shadow's edge.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_.Name());
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_.Name(), 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 Matrix4x4 WorldRenderer::ViewProjection(const Camera& camera) {
   return camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
 }
 
 void WorldRenderer::Draw(Engine& engine, const Camera& camera) {
+  lighting_ = nullptr;
   meshes_.clear();
   particleSystems_.clear();
   for (const auto& root : engine.Roots())
     if (root->ActiveInHierarchy()) Collect(*root);
+
+  const bool shadows = lighting_ && lighting_->Shadows() && lighting_->ShadowStrength() > 0;
+  if (shadows) DrawShadowMap(camera);
 
   const Matrix4x4 viewProjection = ViewProjection(camera);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  DrawMeshes(viewProjection, false);
+  DrawMeshes(viewProjection, camera, false);
+  if (lighting_) DrawSky(viewProjection, camera);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  DrawMeshes(viewProjection, true);
+  DrawMeshes(viewProjection, camera, true);
   DrawParticles(viewProjection, camera);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
+  glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0 + kAlbedoUnit);
+  glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void WorldRenderer::Collect(const GameObject& object) {
@@ -166,36 +346,167 @@ void WorldRenderer::Collect(const GameObject& object) {
     else if (auto* particles = dynamic_cast<const ParticleSystem*>(component.get());
              particles && particles->IsAlive())
       particleSystems_.push_back(particles);
+    else if (auto* lighting = dynamic_cast<const WorldLighting*>(component.get());
+             lighting && !lighting_)
+      lighting_ = lighting;
   }
   for (const auto& child : object.Children())
     if (child->ActiveSelf()) Collect(*child);
 }
 
-void WorldRenderer::DrawMeshes(const Matrix4x4& viewProjection, bool translucent) {
+void WorldRenderer::DrawShadowMap(const Camera& camera) {
+  const int wanted =
+      std::clamp(lighting_->ShadowMapSize(), kMinShadowMapSize, WorldLighting::kMaxShadowMapSize);
+  if (wanted != shadowMapSize_) SetUpShadowMap(wanted);
+  const Vector3 direction = lighting_->LightDirection();
+  const float reach = std::max(lighting_->ShadowDistance(), 1.0f);
+
+  // A square of 2 x reach across the light, centred ahead of the camera, its centre moved in
+  // whole texels so the shadows' edges stand still as the camera rides.
+  const Vector3 up = std::fabs(direction.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+  const Matrix4x4 lightView = glm::lookAt(Vector3(0), direction, up);
+  const Transform& eye = camera.GetTransform();
+  const Vector3 centre = eye.Position() + eye.Forward() * (reach * 0.8f);
+  Vector3 c = Vector3(lightView * glm::vec4(centre, 1.0f));
+  const float texel = 2 * reach / static_cast<float>(shadowMapSize_);
+  c.x = std::floor(c.x / texel) * texel;
+  c.y = std::floor(c.y / texel) * texel;
+  const Matrix4x4 lightProjection = glm::ortho(c.x - reach, c.x + reach, c.y - reach, c.y + reach,
+                                               -c.z - 3 * reach, -c.z + 3 * reach);
+  const Matrix4x4 lightViewProjection = lightProjection * lightView;
+  const Matrix4x4 toTexture =
+      glm::translate(Matrix4x4(1.0f), Vector3(0.5f)) * glm::scale(Matrix4x4(1.0f), Vector3(0.5f));
+  shadowMatrix_ = toTexture * lightViewProjection;
+
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_.Name());
+  glViewport(0, 0, shadowMapSize_, shadowMapSize_);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  // Both faces cast, pushed back a little so a lit face does not shadow itself.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  depthProgram_.Use();
+  glBindVertexArray(meshArray_.Name());
+  for (const MeshRenderer* mesh : meshes_) {
+    if (mesh->Unlit() || mesh->GetColor().a < 1) continue;
+    const Matrix4x4& model = mesh->GetTransform().LocalToWorldMatrix();
+    if (!HasVolume(glm::mat3(model))) continue;
+    const Matrix4x4 mvp = lightViewProjection * model;
+    glUniformMatrix4fv(depthMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
+    DrawRange(*mesh);
+  }
+  glBindVertexArray(0);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
+
+void WorldRenderer::DrawMeshes(const Matrix4x4& viewProjection, const Camera& camera,
+                               bool translucent) {
   meshProgram_.Use();
-  glUniform3fv(meshLight_, 1, glm::value_ptr(kTowardsLight));
+  if (lighting_) {
+    const Vector3 towardsLight = -lighting_->LightDirection();
+    glUniform3fv(mesh_.towardsLight, 1, glm::value_ptr(towardsLight));
+    SetColor3(mesh_.lightColor, lighting_->LightColor());
+    SetColor3(mesh_.skyAmbient, lighting_->SkyAmbient());
+    SetColor3(mesh_.groundAmbient, lighting_->GroundAmbient());
+    const bool shadows = lighting_->Shadows();
+    glUniform1f(mesh_.shadowStrength,
+                shadows ? std::clamp(lighting_->ShadowStrength(), 0.f, 1.f) : 0.0f);
+    glUniformMatrix4fv(mesh_.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
+    const Vector3 eye = camera.GetTransform().Position();
+    glUniform3fv(mesh_.cameraPosition, 1, glm::value_ptr(eye));
+    SetColor3(mesh_.fogColor, lighting_->FogColor());
+    const float span = lighting_->FogEnd() - lighting_->FogStart();
+    const bool fog = lighting_->Fog() && span > 0;
+    glUniform2f(mesh_.fogRange, lighting_->FogStart(), fog ? 1.0f / span : 0.0f);
+  } else {
+    glUniform3fv(mesh_.towardsLight, 1, glm::value_ptr(kTowardsLight));
+    glUniform1f(mesh_.shadowStrength, 0.0f);
+  }
+  glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_.Name());
+  glActiveTexture(GL_TEXTURE0 + kAlbedoUnit);
+  GLuint bound = 0;
   glBindVertexArray(meshArray_.Name());
   for (const MeshRenderer* mesh : meshes_) {
     const Color color = mesh->GetColor();
     if ((color.a < 1) != translucent || color.a <= 0) continue;
     const Matrix4x4& model = mesh->GetTransform().LocalToWorldMatrix();
     const glm::mat3 linear(model);
-    const float determinant = glm::determinant(linear);
-    if (!(std::fabs(determinant) > 1e-12f)) continue;  // squashed flat (or not finite): nothing
+    if (!HasVolume(linear)) continue;
     // A mirroring transform turns the winding round.
-    glFrontFace(determinant > 0 ? GL_CW : GL_CCW);
+    glFrontFace(glm::determinant(linear) > 0 ? GL_CW : GL_CCW);
     const Matrix4x4 mvp = viewProjection * model;
     const glm::mat3 normalMatrix = glm::inverseTranspose(linear);
-    glUniformMatrix4fv(meshMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
-    glUniformMatrix3fv(meshNormalMatrix_, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniform4f(meshColor_, color.r, color.g, color.b, color.a);
-    const auto type = static_cast<size_t>(mesh->Mesh());
-    const MeshRange& range = ranges_[type < ranges_.size() ? type : 0];
-    glDrawElementsBaseVertex(GL_TRIANGLES, range.count, GL_UNSIGNED_SHORT,
-                             reinterpret_cast<const void*>(range.firstIndexByte), range.baseVertex);
+    const Vector3 scale(glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2]));
+    glUniformMatrix4fv(mesh_.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
+    glUniformMatrix4fv(mesh_.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(mesh_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform3fv(mesh_.objectScale, 1, glm::value_ptr(scale));
+    glUniform1f(mesh_.tiling, mesh->TextureTiling());
+    glUniform4f(mesh_.color, color.r, color.g, color.b, color.a);
+    glUniform1i(mesh_.mode, mesh->Unlit() ? kUnlit : (lighting_ ? kLit : kPlainLight));
+    const GLuint texture = TextureFor(*mesh);
+    if (texture != bound) {
+      glBindTexture(GL_TEXTURE_2D, texture);
+      bound = texture;
+    }
+    DrawRange(*mesh);
   }
   glFrontFace(GL_CW);
   glBindVertexArray(0);
+}
+
+void WorldRenderer::DrawRange(const MeshRenderer& mesh) const {
+  const auto type = static_cast<size_t>(mesh.Mesh());
+  const MeshRange& range = ranges_[type < ranges_.size() ? type : 0];
+  glDrawElementsBaseVertex(GL_TRIANGLES, range.count, GL_UNSIGNED_SHORT,
+                           reinterpret_cast<const void*>(range.firstIndexByte), range.baseVertex);
+}
+
+GLuint WorldRenderer::TextureFor(const MeshRenderer& mesh) {
+  const AssetFile& file = mesh.TextureFile();
+  if (file.Empty()) return white_.Name();
+  auto found = textures_.find(file.path);
+  if (found == textures_.end()) {
+    found = textures_.emplace(file.path, GlTexture()).first;
+    const std::shared_ptr<Texture> image = Texture::LoadFile(file.file.string());
+    if (image) {
+      UploadRgba(found->second.Name(), image->Width(), image->Height(), image->Pixels().data());
+    } else {
+      Log::Warning("MeshRenderer on " + mesh.GetGameObject().Path() + ": texture \"" + file.path +
+                   "\" is not a PNG or JPEG image; drawn without it");
+      found->second = GlTexture();
+      const uint8_t white[4] = {255, 255, 255, 255};
+      UploadRgba(found->second.Name(), 1, 1, white);
+    }
+  }
+  return found->second.Name();
+}
+
+void WorldRenderer::DrawSky(const Matrix4x4& viewProjection, const Camera& camera) {
+  glDisable(GL_CULL_FACE);  // the triangle winds whichever way the camera's handedness turns it
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  skyProgram_.Use();
+  const Matrix4x4 inverse = glm::inverse(viewProjection);
+  glUniformMatrix4fv(skyInverseViewProjection_, 1, GL_FALSE, glm::value_ptr(inverse));
+  const Vector3 eye = camera.GetTransform().Position();
+  glUniform3fv(skyCameraPosition_, 1, glm::value_ptr(eye));
+  SetColor3(skyTop_, lighting_->SkyTopColor());
+  SetColor3(skyHorizon_, lighting_->SkyHorizonColor());
+  glBindVertexArray(skyArray_.Name());
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
 }
 
 void WorldRenderer::DrawParticles(const Matrix4x4& viewProjection, const Camera& camera) {

@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/backends/sdl/GlObject.h"
@@ -16,12 +18,16 @@ class Engine;
 class GameObject;
 class MeshRenderer;
 class ParticleSystem;
+class WorldLighting;
 
 /// Draws the 3D scene one camera sees: every enabled MeshRenderer on an active object as its
-/// built-in mesh placed by the object's world matrix, lit by one directional light with depth
-/// testing (opaque ones first, then the translucent ones), then every live particle as a
-/// round quad facing the camera. It only reads the scene; the lists and buffers it fills are
-/// kept, so a steady frame allocates nothing.
+/// built-in mesh placed by the object's world matrix, with depth testing (opaque ones first,
+/// then the translucent ones), then every live particle as a round quad facing the camera.
+/// The scene's first enabled WorldLighting sets the light: a sun with a shadow map around the
+/// view, sky and ground ambient, distance fog and a sky gradient where nothing was drawn;
+/// without one, meshes get a plain fixed light on the cleared background. It only reads the
+/// scene; the lists, buffers and textures it fills are kept, so a steady frame allocates
+/// nothing.
 class WorldRenderer {
  public:
   /// Needs a current GL context; throws std::runtime_error when the shaders do not build.
@@ -45,20 +51,45 @@ class WorldRenderer {
     float u, v;
     float r, g, b, a;
   };
+  struct MeshUniforms {
+    GLint mvp, model, normalMatrix, objectScale, tiling, color, mode;
+    GLint towardsLight, lightColor, skyAmbient, groundAmbient, shadowStrength, shadowMatrix;
+    GLint cameraPosition, fogColor, fogRange, albedo, shadowMap;
+  };
 
   void BuildMeshes();
   void SetUpParticleBuffer();
   void Collect(const GameObject& object);
-  void DrawMeshes(const Matrix4x4& viewProjection, bool translucent);
+  void SetUpShadowMap(int size);
+  void DrawShadowMap(const Camera& camera);
+  void DrawMeshes(const Matrix4x4& viewProjection, const Camera& camera, bool translucent);
+  void DrawSky(const Matrix4x4& viewProjection, const Camera& camera);
   void DrawParticles(const Matrix4x4& viewProjection, const Camera& camera);
   void AddParticleQuads(const ParticleSystem& system, Vector3 right, Vector3 up);
+  void DrawRange(const MeshRenderer& mesh) const;
+  GLuint TextureFor(const MeshRenderer& mesh);
 
   GlProgram meshProgram_;
-  GLint meshMvp_, meshNormalMatrix_, meshColor_, meshLight_;
+  MeshUniforms mesh_{};
   GlVertexArray meshArray_;
   GlBuffer meshVertices_;
   GlBuffer meshIndices_;
   std::array<MeshRange, 4> ranges_{};
+
+  GlProgram depthProgram_;
+  GLint depthMvp_;
+  GlFramebuffer shadowFramebuffer_;
+  GlTexture shadowMap_;
+  int shadowMapSize_ = 0;
+  Matrix4x4 shadowMatrix_{1.0f};
+
+  GlProgram skyProgram_;
+  GLint skyInverseViewProjection_, skyCameraPosition_, skyTop_, skyHorizon_;
+  GlVertexArray skyArray_;
+
+  GlTexture white_;
+  // Mesh textures by asset path; a file that does not decode maps to the white texture.
+  std::unordered_map<std::string, GlTexture> textures_;
 
   GlProgram particleProgram_;
   GLint particleViewProjection_;
@@ -66,6 +97,7 @@ class WorldRenderer {
   GlBuffer particleBuffer_;
   size_t particleBufferBytes_ = 0;
 
+  const WorldLighting* lighting_ = nullptr;
   std::vector<const MeshRenderer*> meshes_;
   std::vector<const ParticleSystem*> particleSystems_;
   std::vector<ParticleVertex> particleVertices_;

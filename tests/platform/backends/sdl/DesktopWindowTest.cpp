@@ -30,6 +30,7 @@
 #include "platform/input/InputState.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/WorldLighting.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -259,6 +260,79 @@ TEST_F(DesktopWindowTest, ParticlesAreDiscsFacingTheCamera) {
   // The quad's corner lies outside the disc.
   const Vector3 corner = camera.WorldToScreenPoint({0.5f + 0.48f, 1.5f + 0.48f, 6});
   EXPECT_EQ(At(corner.x, corner.y), kSkyRgb);
+}
+
+int Brightness(Rgb c) { return c.r + c.g + c.b; }
+
+/// A grey street seen from above and behind, with a pillar standing on it and a lit world.
+class LitWorldTest : public DesktopWindowTest {
+ protected:
+  void SetUp() override {
+    DesktopWindowTest::SetUp();
+    Open(360, 640);
+    camera = &MakeCamera({0, 4, 0}, kSky);
+    camera->GetTransform().SetEulerAngles({20, 0, 0});
+    MakeMesh("Ground", MeshType::Plane, {0.6f, 0.6f, 0.6f, 1}, {0, 0, 30}, {40, 1, 80});
+    MakeMesh("Pillar", MeshType::Cube, {0.6f, 0.6f, 0.6f, 1}, {0, 1.5f, 12}, {1, 3, 1});
+    lighting = &engine->CreateObject("Lighting").AddComponent<WorldLighting>();
+    // Sunlight travelling towards +x: the pillar's shadow falls on the ground to its right.
+    lighting->SetLightDirection({1, -1, 0});
+  }
+  Rgb Ground(Vector3 point) const {
+    const Vector3 p = camera->WorldToScreenPoint(point);
+    return At(p.x, p.y);
+  }
+
+  Camera* camera = nullptr;
+  WorldLighting* lighting = nullptr;
+};
+
+TEST_F(LitWorldTest, TheSunsShadowDarkensTheGroundBehindACasterAndNowhereElse) {
+  const Vector3 shaded(1.6f, 0, 12), open(-1.6f, 0, 12), far(1.6f, 0, 20);
+  lighting->SetFog(false);
+  lighting->SetShadows(false);
+  ASSERT_TRUE(Frame());
+  const Rgb shadedBefore = Ground(shaded), openBefore = Ground(open), farBefore = Ground(far);
+  EXPECT_NEAR(Brightness(shadedBefore), Brightness(openBefore), 6) << "evenly lit without shadows";
+
+  lighting->SetShadows(true);
+  ASSERT_TRUE(Frame());
+  EXPECT_LT(Brightness(Ground(shaded)), Brightness(shadedBefore) * 3 / 4)
+      << shadedBefore << " -> " << Ground(shaded);
+  EXPECT_NEAR(Brightness(Ground(open)), Brightness(openBefore), 3) << "the lit side stays lit";
+  EXPECT_NEAR(Brightness(Ground(far)), Brightness(farBefore), 3) << "past the shadow's end";
+}
+
+TEST_F(LitWorldTest, FogTurnsFarSurfacesToItsColourAndLeavesNearOnesAlone) {
+  const Vector3 nearPoint(-1.6f, 0, 8), farPoint(-1.6f, 0, 60);
+  lighting->SetShadows(false);
+  lighting->SetFog(false);
+  ASSERT_TRUE(Frame());
+  const Rgb nearClear = Ground(nearPoint), farClear = Ground(farPoint);
+  EXPECT_NEAR(Brightness(nearClear), Brightness(farClear), 6) << "one grey throughout";
+
+  const Color fogColor{0.9f, 0.2f, 0.1f, 1};
+  lighting->SetFog(true);
+  lighting->SetFogColor(fogColor);
+  lighting->SetFogRange(10, 70);
+  ASSERT_TRUE(Frame());
+  EXPECT_EQ(Ground(nearPoint), nearClear) << "nearer than the fog's start";
+  const Rgb farFogged = Ground(farPoint);
+  EXPECT_GT(farFogged.r, farClear.r + 30) << farClear << " -> " << farFogged;
+  EXPECT_LT(farFogged.g, farClear.g - 60) << farClear << " -> " << farFogged;
+  EXPECT_LT(farFogged.b, farClear.b - 60) << farClear << " -> " << farFogged;
+}
+
+TEST_F(LitWorldTest, TheSkyShadesFromItsHorizonUpWhereNothingIsDrawn) {
+  ASSERT_TRUE(Frame());
+  const Rgb top = At(180, 635);
+  const Rgb low = At(180, camera->WorldToScreenPoint({0, 4, 500}).y + 5);
+  EXPECT_NE(top, kSkyRgb) << "the sky replaces the camera's background";
+  const Color topColor = lighting->SkyTopColor(), horizon = lighting->SkyHorizonColor();
+  EXPECT_NEAR(top.b, topColor.b * 255, 25);
+  EXPECT_NEAR(low.r, horizon.r * 255, 12);
+  EXPECT_NEAR(low.g, horizon.g * 255, 12);
+  EXPECT_GT(low.r, top.r + 40) << "paler at the horizon";
 }
 
 TEST_F(DesktopWindowTest, CanvasesAreDrawnOverTheSceneWithGroupsShadowsAndText) {
