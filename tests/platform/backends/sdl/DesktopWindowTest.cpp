@@ -34,9 +34,11 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Shadow.h"
 #include "platform/ui/Text.h"
+#include "platform/video/VideoPlayer.h"
 #include "tests/support/XvfbServer.h"
 
 // Read by the leak checker of sanitized builds; this program's own suppressions.
@@ -546,6 +548,33 @@ TEST_F(DesktopWindowTest, AScreenshotThatCannotBeWrittenFailsAndLeavesNoFile) {
   engine->Step(window->NextDelta());
   EXPECT_THROW(window->EndFrame(), std::runtime_error);
   EXPECT_FALSE(fs::exists(folder));
+}
+
+// 64x64 at 10 fps: red, green / blue, grey quarters; the grey brightens by about 11.6 a frame.
+TEST_F(DesktopWindowTest, AVideoIsDrawnUprightInItsRawImageAndAdvances) {
+  Open(360, 640);
+  MakeCamera({0, 1, 0}, kSky);
+  GameObject& canvasObject = engine->CreateObject("Canvas");
+  RectTransform& root = RectTransform::Require(canvasObject);
+  canvasObject.AddComponent<Canvas>();
+  GameObject& screen = MakeElement("Promo", root, {180, 320}, {128, 128}).GetGameObject();
+  screen.AddComponent<RawImage>();
+  VideoPlayer& player = screen.AddComponent<VideoPlayer>();
+  player.SetUrl(RS_SOURCE_DIR "/tests/platform/video/quadrants.mp4");
+  player.Play();
+  ASSERT_TRUE(Frame());
+  ASSERT_TRUE(player.IsPrepared());
+
+  auto near = [](Rgb actual, Rgb expected) {
+    return std::abs(actual.r - expected.r) <= 8 && std::abs(actual.g - expected.g) <= 8 &&
+           std::abs(actual.b - expected.b) <= 8;
+  };
+  EXPECT_PRED2(near, At(148, 352), (Rgb{255, 0, 0})) << "top left";
+  EXPECT_PRED2(near, At(212, 352), (Rgb{0, 255, 0})) << "top right";
+  EXPECT_PRED2(near, At(148, 288), (Rgb{0, 0, 255})) << "bottom left";
+  EXPECT_PRED2(near, At(212, 288), (Rgb{0, 0, 0})) << "bottom right, frame 0";
+  for (int i = 0; i < 30; ++i) ASSERT_TRUE(Frame());  // half a second: frame 5
+  EXPECT_PRED2(near, At(212, 288), (Rgb{58, 58, 58}));
 }
 
 }  // namespace
