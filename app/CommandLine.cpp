@@ -112,6 +112,16 @@ std::vector<std::string> ReadPackages(const std::string& text) {
   }
 }
 
+/// "Type.field=VALUE": the type and field are cut at the first "." before the first "=".
+FieldOverride ReadOverride(const std::string& text) {
+  const size_t equals = text.find('=');
+  const size_t dot = text.substr(0, equals).find('.');
+  if (equals == std::string::npos || dot == std::string::npos || dot == 0 || dot + 1 == equals)
+    Refuse("--set", "Type.field=VALUE", text);
+  return FieldOverride{text.substr(0, dot), text.substr(dot + 1, equals - dot - 1),
+                       text.substr(equals + 1)};
+}
+
 }  // namespace
 
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::ostream& help) {
@@ -162,6 +172,11 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
   app.add_option("--record", o.record, "write the session's input as an input script");
   app.add_flag("--watch", o.watch, "reload the stage when one of its files changes")
       ->excludes("--headless");
+  std::vector<std::string> sets;
+  app.add_option("--set", sets, "set a field of every component of a type (repeatable)")
+      ->type_name("Type.field=VALUE")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 
   // CLI11 takes the arguments last first.
   std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -188,6 +203,7 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
     o.screenshotFrame = ReadInteger("--screenshot-frame", screenshotFrame, 1, Options::kMaxFrames);
   if (app.count("--screenshot-every")) ReadScreenshotEvery(every, o);
   if (app.count("--installed-packages")) o.installedPackages = ReadPackages(packages);
+  for (const std::string& text : sets) o.overrides.push_back(ReadOverride(text));
   o.dtGiven = app.count("--dt") > 0;
   o.framesGiven = app.count("--frames") > 0;
 

@@ -7,6 +7,7 @@
 
 #include "platform/net/WebRequest.h"
 #include "platform/routines/Clock.h"
+#include "platform/scene/SceneLoader.h"
 
 namespace rs {
 
@@ -64,6 +65,8 @@ struct Options {
   bool watch = false;
   /// --installed-packages: the apps the device reports as installed.
   std::vector<std::string> installedPackages;
+  /// --set Type.field=VALUE, in the order given: fields set on the loaded scene's components.
+  std::vector<FieldOverride> overrides;
 };
 
 }  // namespace rs

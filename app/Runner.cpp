@@ -231,7 +231,8 @@ void Runner::LoadStage(Engine& engine, DesktopWindow* window) {
   ApplyDeviceOptions(window != nullptr);
   GameManager::RunOnStart();
   try {
-    SceneLoader::Load(engine, assets_.Scene(options_.scene), assets_.Root(), ApplySceneSettings);
+    SceneLoader::Load(engine, assets_.Scene(options_.scene), assets_.Root(), ApplySceneSettings,
+                      options_.overrides);
   } catch (...) {
     // A scene that fails to load leaves the stored preferences as they were.
     PlayerPrefs::Store().DiscardPending();

@@ -39,6 +39,18 @@ SourceFile& Loader::OpenFile(const fs::path& path, std::string display) {
   return *files_.back();
 }
 
+SourceFile& Loader::AddValue(json value, const SourceFile& scene, std::string display) {
+  auto file = std::make_unique<SourceFile>();
+  file->display = std::move(display);
+  file->path = scene.path;
+  file->identity = scene.identity;
+  file->doc = std::move(value);
+  // Templates are found in the scene's scope, which outlives the load's readers.
+  file->scope.parent = const_cast<Scope*>(&scene.scope);
+  files_.push_back(std::move(file));
+  return *files_.back();
+}
+
 SourceFile& Loader::OpenText(std::string_view text, const fs::path& path, std::string display) {
   auto file = std::make_unique<SourceFile>();
   file->display = std::move(display);
@@ -78,7 +90,8 @@ namespace {
 
 /// Reads the scene file's sections and builds everything, detached; the engine is not touched.
 SceneLoadResult BuildScene(Loader& loader, SourceFile& scene,
-                           std::vector<std::unique_ptr<GameObject>>& roots) {
+                           std::vector<std::unique_ptr<GameObject>>& roots,
+                           const std::vector<FieldOverride>& overrides = {}) {
   if (!scene.doc.is_object())
     throw SceneError(scene.display, "",
                      std::string("expected a JSON object, got ") + scene.doc.type_name());
@@ -114,6 +127,8 @@ SceneLoadResult BuildScene(Loader& loader, SourceFile& scene,
     }
   }
   unit.Resolve(rootPointers);
+  // After the scene's own references, so that neither overwrites what an override set.
+  ApplyOverrides(loader, scene, rootPointers, overrides);
   for (auto& [name, entry] : scene.scope.templates) result.templates[name] = entry.root;
   return result;
 }
@@ -141,10 +156,18 @@ void Commit(Engine& engine, Loader& loader, std::vector<std::unique_ptr<GameObje
 SceneLoadResult SceneLoader::Load(Engine& engine, const std::filesystem::path& file,
                                   const std::filesystem::path& assetsRoot,
                                   SettingsApplier applySettings) {
+  return Load(engine, file, assetsRoot, applySettings, {});
+}
+
+SceneLoadResult SceneLoader::Load(Engine& engine, const std::filesystem::path& file,
+                                  const std::filesystem::path& assetsRoot,
+                                  SettingsApplier applySettings,
+                                  const std::vector<FieldOverride>& overrides) {
   const Engine::Scope scope(engine);
   detail::Loader loader(engine, assetsRoot, detail::TemplateTreeRoot(file, assetsRoot));
   std::vector<std::unique_ptr<GameObject>> roots;
-  SceneLoadResult result = detail::BuildScene(loader, loader.OpenFile(file, file.string()), roots);
+  SceneLoadResult result =
+      detail::BuildScene(loader, loader.OpenFile(file, file.string()), roots, overrides);
   detail::Commit(engine, loader, roots, result, applySettings);
   return result;
 }

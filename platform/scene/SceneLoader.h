@@ -39,6 +39,17 @@ struct SceneLimits {
   static constexpr size_t kMaxComponents = 400000;
 };
 
+/// One field set on every component of a type once a scene is built, after its own values and
+/// references (the runner's `--set Type.field=VALUE`). The value text is read as JSON, or taken
+/// as a string when it is not JSON, then read like the field's value in a scene file.
+struct FieldOverride {
+  std::string type;
+  std::string field;
+  std::string value;
+  /// How messages name it: "--set Type.field".
+  std::string Source() const { return "--set " + type + "." + field; }
+};
+
 /// What a successful load made.
 struct SceneLoadResult {
   SceneSettings settings;
@@ -68,6 +79,15 @@ class SceneLoader {
   static SceneLoadResult Load(Engine& engine, const std::filesystem::path& file,
                               const std::filesystem::path& assetsRoot,
                               SettingsApplier applySettings);
+  /// Load, with `overrides` applied in order to the scene's objects (templates and their later
+  /// copies keep their own values) before anything runs. An override naming an unknown type or
+  /// field, a type the scene has no component of, or a value the field refuses fails the load
+  /// with a SceneError whose file is the override's Source() and whose place is the JSON pointer
+  /// inside its value; the engine is then unchanged.
+  static SceneLoadResult Load(Engine& engine, const std::filesystem::path& file,
+                              const std::filesystem::path& assetsRoot,
+                              SettingsApplier applySettings,
+                              const std::vector<FieldOverride>& overrides);
   /// Load with the scene's content given as `text`; `file` stands for it in messages and is the
   /// place its template file paths start from.
   static SceneLoadResult LoadText(Engine& engine, std::string_view text,

@@ -65,6 +65,22 @@ TEST(CommandLineTest, DtIsRoundedAsItAlwaysWas) {
   EXPECT_FALSE(Parse({}).dtGiven);
 }
 
+TEST(CommandLineTest, SetIsRepeatableAndCutAtTheFirstDotAndEquals) {
+  const Options o =
+      Parse({"--set", "PublishManager.domain=http://127.0.0.1:8080/a?b=c", "--set",
+             "HouseAdManager.defaultShowNum=3", "--headless", "--set=Text.text=a.b=c"});
+  ASSERT_EQ(o.overrides.size(), 3u);
+  EXPECT_EQ(o.overrides[0].type, "PublishManager");
+  EXPECT_EQ(o.overrides[0].field, "domain");
+  EXPECT_EQ(o.overrides[0].value, "http://127.0.0.1:8080/a?b=c");
+  EXPECT_EQ(o.overrides[1].Source(), "--set HouseAdManager.defaultShowNum");
+  EXPECT_EQ(o.overrides[1].value, "3");
+  EXPECT_EQ(o.overrides[2].field, "text");
+  EXPECT_EQ(o.overrides[2].value, "a.b=c");
+  EXPECT_TRUE(o.headless);
+  EXPECT_TRUE(Parse({"--set", "A.b="}).overrides[0].value.empty());
+}
+
 TEST(CommandLineTest, HelpIsWrittenAndNoRunIsAsked) {
   std::ostringstream help;
   EXPECT_FALSE(ParseCommandLine({"--help"}, help).has_value());
@@ -148,7 +164,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--headless", "--screenshot-every", "5", "/tmp"}, "excludes"},
         BadLine{{"--headless", "--watch"}, "excludes"},
         BadLine{{"--record", "/tmp"}, "--record: expected a new file"},
-        BadLine{{"--record", ""}, "--record: the path is empty"}),
+        BadLine{{"--record", ""}, "--record: the path is empty"},
+        BadLine{{"--set", "domain=x"}, "--set: expected Type.field=VALUE, got \"domain=x\""},
+        BadLine{{"--set", "A.b"}, "--set: expected Type.field=VALUE"},
+        BadLine{{"--set", ".b=1"}, "--set: expected Type.field=VALUE"},
+        BadLine{{"--set", "A.=1"}, "--set: expected Type.field=VALUE"},
+        BadLine{{"--set"}, "--set"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace

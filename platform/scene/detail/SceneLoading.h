@@ -172,6 +172,9 @@ class Loader {
   /// Reads and parses a file, or takes `text` as its content; it stays alive for the whole load.
   SourceFile& OpenFile(const fs::path& path, std::string display);
   SourceFile& OpenText(std::string_view text, const fs::path& path, std::string display);
+  /// A value that did not come from a file (a field override), read like one named `display`
+  /// whose templates are those of `scene`.
+  SourceFile& AddValue(json value, const SourceFile& scene, std::string display);
 
   /// Marks a file as being read, for cycle checks, until PopInclude.
   void PushInclude(const SourceFile& file);
@@ -210,6 +213,11 @@ class Loader {
   std::map<fs::path, size_t> including_;            // identities of those files, with a count
   std::vector<TemplateEntry*> building_;            // templates being built, outermost first
 };
+
+/// Applies each override to every component of its type below `roots` (SceneLoader::Load),
+/// resolving the references an override's value holds from the same roots.
+void ApplyOverrides(Loader& loader, SourceFile& scene, const std::vector<GameObject*>& roots,
+                    const std::vector<FieldOverride>& overrides);
 
 /// The scene-file name of a field's class, or its C++ name while it has none.
 std::string WantedName(const std::type_info* wanted);

@@ -617,6 +617,62 @@ TEST_F(SceneLoaderTest, LoadsTextAndReportsFaultsAsValues) {
   EXPECT_STREQ(error->what(), "bytes.json: /objects/0: number 1e400 is too large");
 }
 
+/// Loads `text` with the overrides; returns the error line, empty when it loaded.
+std::string LoadWithOverrides(Engine& engine, SceneFiles& files, const std::string& text,
+                              const std::vector<FieldOverride>& overrides) {
+  const auto path = files.Write("scene.json", text);
+  try {
+    SceneLoader::Load(engine, path, files.Assets(), ApplySceneSettings, overrides);
+    return "";
+  } catch (const SceneError& e) {
+    return e.what();
+  }
+}
+
+TEST_F(SceneLoaderTest, OverridesSetAFieldOnEveryComponentOfTheTypeBeforeAnythingRuns) {
+  const std::string scene = Scene(R"json(
+    {"name": "A", "components": [{"type": "Fields", "label": "a", "target": {"ref": "B"}}],
+     "children": [{"name": "A2", "components": [{"type": "Fields", "speed": 4}]}]},
+    {"name": "B", "components": [{"type": "Target", "value": 7}, {"type": "AwakeProbe"}]},
+    {"name": "C", "components": [{"type": "Target", "value": 8}]})json");
+  ASSERT_EQ(LoadWithOverrides(engine, files, scene,
+                              {{"Fields", "label", "file:houseads/"},  // not JSON: a string
+                               {"Fields", "speed", "2.5"},
+                               {"Fields", "label", "\"x=y\""},  // later ones win
+                               {"Fields", "target", R"({"ref": "C"})"},
+                               {"Fields", "weights", "[1, 2]"},
+                               {"AwakeProbe", "target", R"({"ref": "C"})"}}),
+            "");
+  for (const char* path : {"A", "A/A2"}) {
+    Fields& f = FieldsOf(path);
+    EXPECT_EQ(f.label, "x=y") << path;
+    EXPECT_EQ(f.speed, 2.5f) << path;
+    ASSERT_NE(f.target.Get(), nullptr) << path;
+    EXPECT_EQ(f.target->value, 8) << path;  // the override's reference, not the scene's
+    EXPECT_EQ(f.weights, (std::vector<float>{1, 2})) << path;
+  }
+  EXPECT_EQ(Probes().targetSet, (std::vector<bool>{true}));  // set before its Awake
+}
+
+TEST_F(SceneLoaderTest, AFaultyOverrideIsRefusedLikeABadSceneValueAndChangesNothing) {
+  const std::string scene = Scene(R"({"name": "A", "components": [{"type": "Fields"}]})");
+  const std::pair<FieldOverride, std::string> cases[] = {
+      {{"Fields", "speed", "fast"}, "--set Fields.speed: expected a number, got string"},
+      {{"Fields", "label", "5"}, "--set Fields.label: expected a string, got number"},
+      {{"Fields", "size", "[1, \"b\"]"}, "--set Fields.size: /1: expected a number, got string"},
+      {{"Fields", "target", R"({"ref": "Nope"})"},
+       "--set Fields.target: /ref: reference \"Nope\" resolves to nothing: the scene has no root "
+       "object \"Nope\""},
+      {{"Nope", "speed", "1"}, "--set Nope.speed: unknown component type \"Nope\""},
+      {{"Fields", "nope", "1"}, "--set Fields.nope: unknown field \"nope\" of Fields"},
+      {{"Target", "value", "1"}, "--set Target.value: the scene has no Target"},
+  };
+  for (const auto& [override, error] : cases) {
+    EXPECT_EQ(LoadWithOverrides(engine, files, scene, {override}), error);
+    EXPECT_EQ(engine.Find("A"), nullptr);
+  }
+}
+
 TEST(SceneErrorTest, IsOneLineEvenForNamesWithLineBreaks) {
   const SceneError error("scene.json", "/objects/0/a\nb", "unknown key \"a\nb\"");
   EXPECT_STREQ(error.what(), "scene.json: /objects/0/a\\u000ab: unknown key \"a\\u000ab\"");
