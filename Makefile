@@ -37,7 +37,8 @@ FUZZ_CMAKE_FLAGS = -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DRS_FU
 fuzz: setup
 	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(FUZZ_BUILD_TYPE) \
 	  $(FUZZ_CMAKE_FLAGS) $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_scene_loader fuzz_input_script fuzz_command_line
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_scene_loader fuzz_input_script fuzz_command_line \
+	  fuzz_house_ad_catalogue
 	@FUZZ_BUILD=$(FUZZ_BUILD) FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_FLAGS="$(FUZZ_FLAGS)" bash tools/fuzz.sh
 
 bench: build

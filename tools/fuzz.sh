@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the three fuzz targets of FUZZ_BUILD side by side for FUZZ_SECONDS each, every one on its
+# Runs the fuzz targets of FUZZ_BUILD side by side for FUZZ_SECONDS each, every one on its
 # own corpus (kept between runs) seeded from assets/ and fuzz/seeds/. Fails when any target
 # finds a crash, a hang or exhausted memory; the input that did it is left in
 # FUZZ_BUILD/findings/ and named in the log.
@@ -13,6 +13,7 @@ declare -A seeds=(
   [scene_loader]="assets/scenes"
   [input_script]="assets/input"
   [command_line]="fuzz/seeds/command_line"
+  [house_ad_catalogue]="fuzz/seeds/house_ad_catalogue"
 )
 mkdir -p "$build/findings"
 pids=()
