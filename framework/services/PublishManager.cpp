@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "framework/ui/CommonUI.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EngineExtension.h"
 #include "platform/core/GameObject.h"
@@ -29,6 +30,10 @@ void PublishManager::Reflect(FieldList<PublishManager>& f) {
   f.Field("controllerFolder", &PublishManager::controllerFolder);
   f.Field("gameFolder", &PublishManager::gameFolder);
   f.Field("androidProductPage", &PublishManager::androidProductPage);
+  f.Field("facebookPage", &PublishManager::facebookPage);
+  f.Field("instagramPage", &PublishManager::instagramPage);
+  f.Field("twitterPage", &PublishManager::twitterPage);
+  f.Field("policyPage", &PublishManager::policyPage);
 }
 
 void PublishManager::Awake() {
@@ -66,5 +71,24 @@ DateTime PublishManager::ReleaseDate() {
 void PublishManager::OpenProductPage() { Application::OpenURL(Live().androidProductPage); }
 
 void PublishManager::OpenDeveloperStore() { Application::OpenURL(AndroidDeveloperStore); }
+
+const std::string& PublishManager::FacebookPage() { return Live().facebookPage; }
+const std::string& PublishManager::InstagramPage() { return Live().instagramPage; }
+const std::string& PublishManager::TwitterPage() { return Live().twitterPage; }
+const std::string& PublishManager::PolicyPage() { return Live().policyPage; }
+
+bool PublishManager::OpenWhenOnline(const std::string& url) {
+  if (Application::InternetReachability() == NetworkReachability::NotReachable) {
+    CommonUI::ShowInternetCautionScreen();
+    return false;
+  }
+  Application::OpenURL(url);
+  return true;
+}
+
+bool PublishManager::OpenFacebookPage() { return OpenWhenOnline(FacebookPage()); }
+bool PublishManager::OpenInstagramPage() { return OpenWhenOnline(InstagramPage()); }
+bool PublishManager::OpenTwitterPage() { return OpenWhenOnline(TwitterPage()); }
+void PublishManager::OpenPolicyPage() { OpenWhenOnline(PolicyPage()); }
 
 }  // namespace rs

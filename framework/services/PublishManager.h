@@ -34,6 +34,11 @@ class PublishManager : public Component {
   std::string gameFolder;
   /// Full address of this app's product page in the store.
   std::string androidProductPage;
+  /// The maker's pages on three social networks and its privacy-policy page.
+  std::string facebookPage = "https://www.facebook.com/railstrikestudio";
+  std::string instagramPage = "https://www.instagram.com/railstrikestudio";
+  std::string twitterPage = "https://twitter.com/railstrikestudio";
+  std::string policyPage = "https://www.railstrike.example/privacy-policy";
 
   static void Reflect(FieldList<PublishManager>& f);
 
@@ -52,6 +57,20 @@ class PublishManager : public Component {
   /// Opens the maker's developer page in the store, without a connection test.
   static void OpenDeveloperStore();
 
+  /// The live instance's social and policy page addresses; throw std::logic_error when there
+  /// is none.
+  static const std::string& FacebookPage();
+  static const std::string& InstagramPage();
+  static const std::string& TwitterPage();
+  static const std::string& PolicyPage();
+  /// Open the maker's social page when the device reports any network and return true;
+  /// offline they show the shared no-internet dialog instead, open nothing and return false.
+  static bool OpenFacebookPage();
+  static bool OpenInstagramPage();
+  static bool OpenTwitterPage();
+  /// Opens the privacy-policy page when online; offline shows the no-internet dialog instead.
+  static void OpenPolicyPage();
+
   /// Claims Instance (a duplicate switches its object off), then builds the release date; release
   /// fields that form no date and hour throw std::invalid_argument naming them.
   void Awake() override;
@@ -59,6 +78,8 @@ class PublishManager : public Component {
  private:
   struct Registry;
   static PublishManager& Live();
+  /// Opens `url` when the device reports a network; otherwise shows the no-internet dialog.
+  static bool OpenWhenOnline(const std::string& url);
 
   std::optional<DateTime> releaseDate;
 };
