@@ -1,0 +1,68 @@
+#include "framework/ui/SettingsScreen.h"
+
+#include "framework/services/PlayerPrefsManager.h"
+#include "framework/services/PublishManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Trace.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+
+namespace rs {
+
+void SettingsScreen::Reflect(FieldList<SettingsScreen>& f) {
+  f.Field("BackButton", &SettingsScreen::BackButton);
+  f.Field("SoundButton", &SettingsScreen::SoundButton);
+  f.Field("SoundImage", &SettingsScreen::SoundImage);
+  f.Field("SoundOn", &SettingsScreen::SoundOn);
+  f.Field("SoundOff", &SettingsScreen::SoundOff);
+  f.Field("FacebookButton", &SettingsScreen::FacebookButton);
+  f.Field("InstagramButton", &SettingsScreen::InstagramButton);
+  f.Field("TwitterButton", &SettingsScreen::TwitterButton);
+}
+
+void SettingsScreen::Awake() {
+  if (Button* b = BackButton.Get()) b->onClick.Add(*this, [this] { OnClickBackButton(); });
+  if (Button* b = SoundButton.Get()) b->onClick.Add(*this, [this] { OnClickSoundButton(); });
+  // The pages' results do not matter here: offline the no-internet dialog says why.
+  if (Button* b = FacebookButton.Get())
+    b->onClick.Add(*this, [] { PublishManager::OpenFacebookPage(); });
+  if (Button* b = InstagramButton.Get())
+    b->onClick.Add(*this, [] { PublishManager::OpenInstagramPage(); });
+  if (Button* b = TwitterButton.Get())
+    b->onClick.Add(*this, [] { PublishManager::OpenTwitterPage(); });
+}
+
+void SettingsScreen::Start() { pointer = PointerEventData(EventSystem::Current()); }
+
+void SettingsScreen::SetShown(bool shown) {
+  GameObject& object = GetGameObject();
+  if (object.ActiveSelf() == shown) return;
+  if (Trace::Enabled()) Trace::Emit("screen", {{"name", object.Name()}, {"shown", shown}});
+  object.SetActive(shown);
+}
+
+void SettingsScreen::Show() { SetShown(true); }
+
+void SettingsScreen::OnClickBackButton() { SetShown(false); }
+
+void SettingsScreen::OnClickSoundButton() {
+  const bool wasOn = PlayerPrefsManager::SoundState();
+  if (Image* icon = SoundImage.Get()) icon->SetSprite(wasOn ? SoundOff : SoundOn);
+  PlayerPrefsManager::SetSoundState(!wasOn);
+}
+
+void SettingsScreen::Update() {
+  if (!Input::GetMouseButtonDown(0)) return;
+  EventSystem* events = pointer.GetEventSystem();
+  if (!events) return;
+  const Vector3 at = Input::MousePosition();
+  pointer.position = Vector2(at.x, at.y);
+  events->RaycastAll(pointer, touchResults);
+  if (touchResults.empty()) return;
+  const GameObject* top = touchResults.front().gameObject.Get();
+  if (top && top->Name() == kBackdropName) OnClickBackButton();
+}
+
+}  // namespace rs
