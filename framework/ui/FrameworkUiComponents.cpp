@@ -2,11 +2,18 @@
 
 #include "framework/ui/CautionScreen.h"
 #include "framework/ui/CommonUI.h"
+#include "framework/ui/GoalFlag.h"
+#include "framework/ui/JoystickInputManager.h"
 #include "framework/ui/LogoScreen.h"
 #include "framework/ui/RateAppBox.h"
 #include "framework/ui/RateAppScreen.h"
 #include "framework/ui/RateStar.h"
+#include "framework/ui/SettingsButton.h"
+#include "framework/ui/SettingsScreen.h"
+#include "framework/ui/SocialScreen.h"
+#include "framework/ui/SpriteAtlasManager.h"
 #include "framework/ui/UiDemo.h"
+#include "framework/ui/Underline.h"
 #include "framework/ui/animation/SimpleAnimation.h"
 #include "framework/ui/animation/UIAnimation.h"
 #include "framework/ui/animation/UIButtonAnimation.h"
@@ -35,6 +42,14 @@ void RegisterFrameworkUiComponents() {
   ComponentRegistry::Register<UIBlinkAnimation>("UIBlinkAnimation");
   ComponentRegistry::Register<UINumberAnimation>("UINumberAnimation");
   ComponentRegistry::Register<UIButtonAnimation>("UIButtonAnimation");
+  // Settings and social screens, sprite lookups and small widgets.
+  ComponentRegistry::Register<SpriteAtlasManager>("SpriteAtlasManager");
+  ComponentRegistry::Register<SettingsScreen>("SettingsScreen");
+  ComponentRegistry::Register<SocialScreen>("SocialScreen");
+  ComponentRegistry::Register<SettingsButton>("SettingsButton");
+  ComponentRegistry::Register<Underline>("Underline");
+  ComponentRegistry::Register<JoystickInputManager>("JoystickInputManager");
+  ComponentRegistry::Register<GoalFlag>("GoalFlag");
 }
 
 }  // namespace rs
