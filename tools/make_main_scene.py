@@ -501,8 +501,34 @@ def stage():
         obj("Tower", (-4.5, 0, 34), scale=(2, 8, 2), components=[textured("Cube", "#B8B4AC", "concrete", tiling=2.0),
                                                                 {"type": "BoxCollider"}]),
     ])
-    return obj("Stage", components=[{"type": "Stage", "obstacleParents": [ref(f"{STAGE}/Obstacles")]}],
-               children=[player_path, wave1, wave2, wave3, obstacles, scenery])
+    return obj("Stage", components=[{"type": "Stage", "obstacleParents": [ref(f"{STAGE}/Obstacles")],
+                                     "goalFlag": ref(f"{STAGE}/GoalFlag")}],
+               children=[player_path, wave1, wave2, wave3, obstacles, scenery, goal_flag()])
+
+
+def goal_flag():
+    """The goal past the player's last point: two pillars holding a chequered banner of blocks.
+    Every body is kinematic until a shot into it or the player's arrival blows it apart; a
+    reset puts it back together."""
+    base = f"{STAGE}/GoalFlag"
+
+    def body(name, position, scale, color, mass):
+        return obj(name, position, scale=scale, components=[
+            mesh("Cube", color), {"type": "BoxCollider"},
+            {"type": "Rigidbody", "mass": mass, "isKinematic": True}])
+
+    pillars = [body(f"Pillar{side}", (x, 1.6, 0), (0.3, 3.2, 0.3), "#ECF0F1", 3)
+               for side, x in (("Left", -1.35), ("Right", 1.35))]
+    blocks = []
+    for row in range(3):
+        for col in range(5):
+            color = "#1C2833" if (row + col) % 2 else "#F4F6F6"
+            blocks.append(body(f"Block{row}{col}", (-1.0 + 0.5 * col, 2.9 - 0.5 * row, 0), (0.48, 0.48, 0.2),
+                               color, 0.5))
+    return obj("GoalFlag", (-5.2, 0, 45.5), rotation=(0, -25, 0), components=[{
+        "type": "GoalFlag", "blockParent": ref(base + "/Blocks"),
+        "pillars": [ref(f"{base}/Pillar{side}") for side in ("Left", "Right")]}],
+        children=pillars + [obj("Blocks", children=blocks)])
 
 
 def pistol(side):
@@ -629,11 +655,14 @@ def with_components(element, components):
 
 
 def ui():
-    title = ui_obj("TitleScreen", full(), components=[{"type": "TitleScreen"}, {"type": "Image", "color": "#00000066", "raycastTarget": False}],
+    title = ui_obj("TitleScreen", full(), components=[
+        {"type": "TitleScreen", "settingsButton": ref(TITLE + "/SettingsButton"), "settingsScreen": ref(SETTINGS)},
+        {"type": "Image", "color": "#00000066", "raycastTarget": False}],
                    children=[with_components(label("Title", "RAIL STRIKE", rect((0.5, 0.62), (0.5, 0.62), size=(1000, 260)), 140),
                                              fade_in(0.8)),
                              with_components(label("Hint", "Tap to start", rect((0.5, 0.4), (0.5, 0.4), size=(900, 120)), 70),
-                                             blink(0.6))])
+                                             blink(0.6)),
+                             settings_button(), settings_screen()])
     # Hidden from the start: an end of a run hides it and nothing shows it again, so a reset
     # gives the start-up state.
     play = ui_obj("PlayScreen", full(), active=False, components=[{"type": "PlayScreen"}],
@@ -779,6 +808,55 @@ def feedback_ui(main_ui):
         add_children(child_path(canvas, screen), stats_panel(screen))
     add_children(canvas, damage_edge())
     return main_ui
+
+
+TITLE = "MainScene/MainUI/Canvas/TitleScreen"
+SETTINGS = TITLE + "/SettingsScreen"
+
+
+def settings_button():
+    """The gear in the title's top-right corner; it opens the settings screen."""
+    return ui_obj("SettingsButton", rect((1, 1), (1, 1), position=(-110, -110), size=(150, 150)), components=[
+        {"type": "Image", "color": "#1C2833CC"},
+        {"type": "Button", "targetGraphic": ref(TITLE + "/SettingsButton"), "normalColor": "#FFFFFF",
+         "pressedColor": "#C8C8C8"},
+        {"type": "UIButtonAnimation", "decreaseScale": 0.08, "playButtonSound": False},
+    ], children=[label("Gear", "\u2699", full(), 100, shadow=False)])
+
+
+def settings_screen():
+    """The settings panel over the title: a dimmed backdrop named "Blind" (a press on it closes
+    the panel), a close button, the sound switch and the three social pages."""
+    panel = SETTINGS + "/Panel"
+
+    def social(name, text, y, color):
+        return button(name, text, rect((0.5, y), (0.5, y), size=(640, 120)), f"{panel}/{name}", color=color, size=54)
+
+    sound = ui_obj("SoundButton", rect((0.5, 0.68), (0.5, 0.68), size=(640, 150)), components=[
+        {"type": "Image", "color": "#2E86C1"},
+        {"type": "Button", "targetGraphic": ref(panel + "/SoundButton"), "normalColor": "#FFFFFF",
+         "pressedColor": "#C8C8C8"},
+    ], children=[
+        ui_obj("Icon", rect((0, 0.5), (0, 0.5), position=(90, 0), size=(110, 110)),
+               components=[{"type": "Image", "sprite": {"asset": "ui/sound_on.png"}, "raycastTarget": False}]),
+        label("Label", "Sound", rect((0, 0), (1, 1), position=(60, 0)), 60, shadow=False)])
+    children = [
+        label("Head", "Settings", rect((0.5, 0.9), (0.5, 0.9), size=(700, 110)), 72),
+        button("BackButton", "X", rect((1, 1), (1, 1), position=(-70, -70), size=(100, 100)), panel + "/BackButton",
+               color="#7F8C8D", size=56),
+        sound,
+        social("FacebookButton", "Facebook", 0.46, "#3B5998"),
+        social("InstagramButton", "Instagram", 0.30, "#C13584"),
+        social("TwitterButton", "Twitter", 0.14, "#1DA1F2"),
+    ]
+    return ui_obj("SettingsScreen", full(), active=False, components=[{
+        "type": "SettingsScreen", "BackButton": ref(panel + "/BackButton"), "SoundButton": ref(panel + "/SoundButton"),
+        "SoundImage": ref(panel + "/SoundButton/Icon"), "SoundOn": {"asset": "ui/sound_on.png"},
+        "SoundOff": {"asset": "ui/sound_off.png"}, "FacebookButton": ref(panel + "/FacebookButton"),
+        "InstagramButton": ref(panel + "/InstagramButton"), "TwitterButton": ref(panel + "/TwitterButton")}],
+        children=[ui_obj("Blind", full(), components=[{"type": "Image", "color": "#000000AA"}]),
+                  ui_obj("Panel", rect((0.5, 0.5), (0.5, 0.5), size=(860, 1000)),
+                         components=[{"type": "Image", "color": "#1C2833"}], children=children)])
 
 
 GM = "GameManager"

@@ -47,8 +47,9 @@ void MainScene::OnClickStart() {
 
 void MainScene::OnBackKey() {
   TitleScreen* title = mainUI ? mainUI->MainScreen() : nullptr;
-  if (title && title->GetGameObject().ActiveInHierarchy() && CommonUI::Instance())
-    CommonUI::ShowExitScreen();
+  if (!title || !title->GetGameObject().ActiveInHierarchy()) return;
+  if (title->CloseSettings()) return;
+  if (CommonUI::Instance()) CommonUI::ShowExitScreen();
 }
 
 void MainScene::AskForRating() {
@@ -61,6 +62,7 @@ void MainScene::AskForRating() {
 
 void MainScene::OnPlayerFinish() {
   lastRunWon = true;
+  if (Stage* stage = world->GetStage()) stage->TouchGoal();
   SetScreenShown(*mainUI->GetPlayScreen(), false);
   mainUI->GetWinScreen()->Show();
 }

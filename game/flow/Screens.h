@@ -6,19 +6,35 @@
 namespace rs {
 
 class Button;
+class SettingsScreen;
 
 /// Shows or hides a game screen by switching its object; traces every call.
 void SetScreenShown(Component& screen, bool shown);
 
 /// The title: a press anywhere while it is shown starts the run, unless the logo or a dialog
-/// covers it.
+/// covers it, a button takes it (the settings button) or it lands on the settings screen. The
+/// settings button, when set, opens the settings screen.
 class TitleScreen : public Component {
  public:
   MulticastAction<> ClickStartButtonAction;
   void Init() {}
   void Show() { SetScreenShown(*this, true); }
+  /// Closes the settings screen when it is shown; false when there was none to close.
+  bool CloseSettings();
+  /// Connects the settings button to the settings screen.
+  void Awake() override;
   /// Raises ClickStartButtonAction when the primary press began this frame.
   void Update() override;
+
+  /// Editor fields: settingsButton, settingsScreen (both optional).
+  static void Reflect(FieldList<TitleScreen>& f);
+
+ private:
+  /// True when this frame's press belongs to a button or to the settings screen.
+  bool PressTakenByInterface() const;
+
+  Handle<Button> settingsButton;
+  Handle<SettingsScreen> settingsScreen;
 };
 
 /// The panel shown while playing; its content is authored.

@@ -1,10 +1,14 @@
 #include "game/flow/Stage.h"
 
+#include "framework/ui/GoalFlag.h"
 #include "platform/core/GameObject.h"
 
 namespace rs {
 
-void Stage::Reflect(FieldList<Stage>& f) { f.Field("obstacleParents", &Stage::obstacleParents); }
+void Stage::Reflect(FieldList<Stage>& f) {
+  f.Field("obstacleParents", &Stage::obstacleParents);
+  f.Field("goalFlag", &Stage::goalFlag);
+}
 
 void Stage::Awake() {
   GameObject* playerPath = GetGameObject().FindChild("PlayerPath");
@@ -27,6 +31,11 @@ void Stage::Init() {
   for (auto& unit : units)
     if (Unit* u = unit.Get()) u->Init();
   for (const auto& snapshot : obstacleSnapshots) snapshot.Restore();
+  if (GoalFlag* flag = goalFlag.Get()) flag->Init();
+}
+
+void Stage::TouchGoal() {
+  if (GoalFlag* flag = goalFlag.Get()) flag->Touch();
 }
 
 }  // namespace rs

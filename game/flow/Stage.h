@@ -8,6 +8,8 @@
 
 namespace rs {
 
+class GoalFlag;
+
 /// The authored level: the player's path, the units and the obstacles a reset puts back.
 class Stage : public Component {
  public:
@@ -15,13 +17,17 @@ class Stage : public Component {
   void Awake() override;
   /// The player's path; null when the stage has no direct child "PlayerPath" with a path.
   UnitPath* Path() const { return path.Get(); }
-  /// Re-initialises every recorded unit, then restores every recorded obstacle pose.
+  /// Re-initialises every recorded unit, then restores every recorded obstacle pose, then puts
+  /// the goal flag back together.
   void Init();
+  /// Blows the goal flag apart, when the stage has one.
+  void TouchGoal();
 
   static void Reflect(FieldList<Stage>& f);
 
  private:
   std::vector<Handle<Transform>> obstacleParents;
+  Handle<GoalFlag> goalFlag;
   std::vector<TransformSnapshot> obstacleSnapshots;
   Handle<UnitPath> path;
   std::vector<Handle<Unit>> units;
