@@ -517,7 +517,7 @@ def goal_flag():
             mesh("Cube", color), {"type": "BoxCollider"},
             {"type": "Rigidbody", "mass": mass, "isKinematic": True}])
 
-    pillars = [body(f"Pillar{side}", (x, 1.6, 0), (0.3, 3.2, 0.3), "#ECF0F1", 3)
+    pillars = [body(f"Pillar{side}", (x, 1.6, 0), (0.3, 3.2, 0.3), "#ECF0F1", 1)
                for side, x in (("Left", -1.35), ("Right", 1.35))]
     blocks = []
     for row in range(3):

@@ -1,7 +1,6 @@
 #include "game/combat/Bullet.h"
 
 #include "framework/services/ObjectManager.h"
-#include "framework/ui/GoalFlag.h"
 #include "game/combat/Enemy.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -67,8 +66,6 @@ void Bullet::OnHit(GameObject& hitObject, Vector3 normal) {
     }
   } else {
     ReleaseImpact();
-    // A shot into the goal flag blows it apart.
-    if (GoalFlag* flag = hitObject.GetComponentInParent<GoalFlag>()) flag->Touch();
   }
   GetGameObject().SetActive(false);
   GetEngine().Destroy(GetGameObject(), 1.0f);

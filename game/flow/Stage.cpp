@@ -1,6 +1,7 @@
 #include "game/flow/Stage.h"
 
 #include "framework/ui/GoalFlag.h"
+#include "game/combat/Enemy.h"
 #include "platform/core/GameObject.h"
 
 namespace rs {
@@ -17,6 +18,12 @@ void Stage::Awake() {
   std::vector<Unit*> found;
   GetGameObject().GetComponentsInChildren(found);
   units.assign(found.begin(), found.end());
+  // The shot that kills the last enemy blows the goal flag apart.
+  for (Unit* unit : found)
+    if (auto* enemy = dynamic_cast<Enemy*>(unit))
+      enemy->DieAction.Add(*this, [this] {
+        if (!AnyEnemyAlive()) TouchGoal();
+      });
 
   obstacleSnapshots.clear();
   for (auto& parent : obstacleParents) {
@@ -32,6 +39,13 @@ void Stage::Init() {
     if (Unit* u = unit.Get()) u->Init();
   for (const auto& snapshot : obstacleSnapshots) snapshot.Restore();
   if (GoalFlag* flag = goalFlag.Get()) flag->Init();
+}
+
+bool Stage::AnyEnemyAlive() const {
+  for (const auto& unit : units)
+    if (const auto* enemy = dynamic_cast<const Enemy*>(unit.Get()); enemy && enemy->IsAlive())
+      return true;
+  return false;
 }
 
 void Stage::TouchGoal() {

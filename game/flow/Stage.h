@@ -13,7 +13,8 @@ class GoalFlag;
 /// The authored level: the player's path, the units and the obstacles a reset puts back.
 class Stage : public Component {
  public:
-  /// Finds the "PlayerPath" child's path and the units, and records the obstacles' poses.
+  /// Finds the "PlayerPath" child's path and the units, records the obstacles' poses, and has
+  /// the death of the last living enemy blow the goal flag apart.
   void Awake() override;
   /// The player's path; null when the stage has no direct child "PlayerPath" with a path.
   UnitPath* Path() const { return path.Get(); }
@@ -22,6 +23,8 @@ class Stage : public Component {
   void Init();
   /// Blows the goal flag apart, when the stage has one.
   void TouchGoal();
+  /// True while an enemy of the stage is alive.
+  bool AnyEnemyAlive() const;
 
   static void Reflect(FieldList<Stage>& f);
 
