@@ -11,6 +11,7 @@
 #include "framework/services/GameManager.h"
 #include "framework/services/PlayerPrefsManager.h"
 #include "framework/services/PublishManager.h"
+#include "framework/ui/GoalFlag.h"
 #include "framework/ui/LogoScreen.h"
 #include "game/GameComponents.h"
 #include "game/combat/Enemy.h"
@@ -21,6 +22,8 @@
 #include "platform/core/Trace.h"
 #include "platform/device/Screen.h"
 #include "platform/input/InputState.h"
+#include "platform/math/Quaternion.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/EngineComponents.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/CanvasGroup.h"
@@ -195,6 +198,49 @@ TEST_F(GameRun, NextGivesExactlyTheStartUpState) {
   for (int i = 0; i < 3000 && Count("click") == 0; ++i) Frame(true);
   ASSERT_EQ(Count("click"), 1);
   EXPECT_EQ(StateDigest(), startUp);
+}
+
+TEST_F(GameRun, TheArrivalBlowsTheGoalFlagApartAndNextRebuildsIt) {
+  GoalFlag& flag = *engine.Find("MainScene/World/Stage/GoalFlag")->GetComponent<GoalFlag>();
+  auto bodies = [&flag] {
+    std::vector<Rigidbody*> all;
+    for (auto* list : {&flag.blocks, &flag.pillars})
+      for (auto& body : *list) all.push_back(body.Get());
+    return all;
+  };
+  std::vector<Vector3> start = flag.blockInitPositions;
+  start.insert(start.end(), flag.pillarInitPositions.begin(), flag.pillarInitPositions.end());
+  ASSERT_EQ(bodies().size(), start.size());
+  ASSERT_GE(start.size(), 10u);
+  auto untouched = [&] {
+    for (size_t i = 0; i < start.size(); ++i)
+      if (bodies()[i]->GetTransform().LocalPosition() != start[i]) return false;
+    return true;
+  };
+  const std::vector<Unit*> units = StageUnits();
+  const auto enemies =
+      std::count_if(units.begin(), units.end(), [](Unit* u) { return dynamic_cast<Enemy*>(u); });
+  for (int i = 0; i < 3000 && Count("die") < enemies - 1; ++i) {  // until one enemy is left
+    Frame(true);
+    ASSERT_TRUE(untouched()) << "frame " << i;
+  }
+  ASSERT_EQ(Count("die"), enemies - 1);
+  for (int i = 0; i < 3000 && Count("finish") == 0; ++i) Frame(true);
+  ASSERT_EQ(Count("finish"), 1);
+  Frames(30);
+  int flown = 0;
+  for (size_t i = 0; i < start.size(); ++i)
+    flown += Distance(bodies()[i]->GetTransform().LocalPosition(), start[i]) > 0.5f;
+  EXPECT_EQ(flown, static_cast<int>(start.size()));
+  for (int i = 0; i < 3000 && Count("click") == 0; ++i) Frame(true);
+  ASSERT_EQ(Count("click"), 1);
+  Frames(60);
+  for (size_t i = 0; i < start.size(); ++i) {
+    const Transform& t = bodies()[i]->GetTransform();
+    EXPECT_EQ(t.LocalPosition(), start[i]) << i;
+    EXPECT_EQ(t.LocalRotation(), IdentityQuaternion()) << i;
+    EXPECT_TRUE(bodies()[i]->IsKinematic()) << i;
+  }
 }
 
 TEST_F(GameRun, AHitWithinHalfASecondOfTheAttackSavesThePlayer) {
