@@ -517,12 +517,12 @@ def goal_flag():
             mesh("Cube", color), {"type": "BoxCollider"},
             {"type": "Rigidbody", "mass": mass, "isKinematic": True}])
 
-    pillars = [body(f"Pillar{side}", (x, 1.6, 0), (0.3, 3.2, 0.3), "#ECF0F1", 1)
+    pillars = [body(f"Pillar{side}", (x, 1.6, 0), (0.3, 3.2, 0.3), "#BDC3C7", 1)
                for side, x in (("Left", -1.35), ("Right", 1.35))]
     blocks = []
     for row in range(3):
         for col in range(5):
-            color = "#1C2833" if (row + col) % 2 else "#F4F6F6"
+            color = "#1C2833" if (row + col) % 2 else "#F1C40F"
             blocks.append(body(f"Block{row}{col}", (-1.0 + 0.5 * col, 2.9 - 0.5 * row, 0), (0.48, 0.48, 0.2),
                                color, 0.5))
     return obj("GoalFlag", (-5.2, 0, 45.5), rotation=(0, -25, 0), components=[{
@@ -821,7 +821,7 @@ def settings_button():
         {"type": "Button", "targetGraphic": ref(TITLE + "/SettingsButton"), "normalColor": "#FFFFFF",
          "pressedColor": "#C8C8C8"},
         {"type": "UIButtonAnimation", "decreaseScale": 0.08, "playButtonSound": False},
-    ], children=[label("Gear", "\u2699", full(), 100, shadow=False)])
+    ], children=[label("Gear", "\u2699", full(), 100, color="#F5B041", shadow=False)])
 
 
 def settings_screen():
