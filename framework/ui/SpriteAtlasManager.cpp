@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "platform/device/CultureCompare.h"
+#include "platform/device/PhoneBridge.h"
+#include "platform/device/Region.h"
 
 namespace rs {
 
@@ -79,9 +80,10 @@ std::shared_ptr<Sprite> SpriteAtlasManager::GetStageThumbnail(int stageNum) {
 
 std::shared_ptr<Sprite> SpriteAtlasManager::GetCountryFlag(const std::string& countryName) {
   const SpriteIndex& index = Indexed("GetCountryFlag").flagList;
+  const std::string locale = PhoneBridge::DefaultLocale();
   std::string key =
-      CultureCompare::EqualsIgnoringNonSpace(countryName, kReunion) ? kReunion : countryName;
-  if (CultureCompare::EqualsIgnoringNonSpace(key, kCoteDIvoire)) key = kCoteDIvoire;
+      Culture::EqualIgnoringNonSpace(countryName, kReunion, locale) ? kReunion : countryName;
+  if (Culture::EqualIgnoringNonSpace(key, kCoteDIvoire, locale)) key = kCoteDIvoire;
   auto found = index.find(key);
   return found == index.end() ? nullptr : found->second;
 }
