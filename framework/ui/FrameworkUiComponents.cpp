@@ -3,11 +3,15 @@
 #include "framework/ui/CautionScreen.h"
 #include "framework/ui/CommonUI.h"
 #include "framework/ui/GoalFlag.h"
+#include "framework/ui/GridCellPositioner.h"
 #include "framework/ui/JoystickInputManager.h"
+#include "framework/ui/ListIndicator.h"
 #include "framework/ui/LogoScreen.h"
 #include "framework/ui/RateAppBox.h"
 #include "framework/ui/RateAppScreen.h"
 #include "framework/ui/RateStar.h"
+#include "framework/ui/RectTransformByResolution.h"
+#include "framework/ui/ResolutionResolver.h"
 #include "framework/ui/SettingsButton.h"
 #include "framework/ui/SettingsScreen.h"
 #include "framework/ui/SocialScreen.h"
@@ -50,6 +54,10 @@ void RegisterFrameworkUiComponents() {
   ComponentRegistry::Register<Underline>("Underline");
   ComponentRegistry::Register<JoystickInputManager>("JoystickInputManager");
   ComponentRegistry::Register<GoalFlag>("GoalFlag");
+  ComponentRegistry::Register<ResolutionResolver>("ResolutionResolver");
+  ComponentRegistry::Register<RectTransformByResolution>("RectTransformByResolution");
+  ComponentRegistry::Register<GridCellPositioner>("GridCellPositioner");
+  ComponentRegistry::Register<ListIndicator>("ListIndicator");
 }
 
 }  // namespace rs
