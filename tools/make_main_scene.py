@@ -990,6 +990,8 @@ def game_manager():
                   obj("LoopAudio", components=[{"type": "AudioSource"}])])
     managers = [sound, obj("NotificationManager", components=[{"type": "NotificationManager"}])]
     managers += device_managers()
+    # Data texts and the download cache: hosts the download routines.
+    managers.append(obj("DataManager", components=[{"type": "DataManager"}]))
     # The publishing settings and the preferences come first: the lifecycle manager reads the
     # last visit, whose default is the release date, as it is created.
     publish = {"type": "PublishManager", "releaseYear": 2026, "releaseMonth": 12, "releaseDay": 1,

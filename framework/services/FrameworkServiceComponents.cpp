@@ -1,5 +1,6 @@
 #include "framework/services/FrameworkServiceComponents.h"
 
+#include "framework/services/DataManager.h"
 #include "framework/services/DeviceDisplay.h"
 #include "framework/services/DeviceManager.h"
 #include "framework/services/GameManager.h"
@@ -25,6 +26,7 @@ void RegisterFrameworkServiceComponents() {
   ComponentRegistry::Register<SoundManager>("SoundManager");
   ComponentRegistry::Register<NotificationManager>("NotificationManager");
   RegisterDeviceAndNameComponents();
+  ComponentRegistry::Register<DataManager>("DataManager");
 }
 
 }  // namespace rs

@@ -1,0 +1,404 @@
+#include "framework/services/DataManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "framework/services/DeviceManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/OneLine.h"
+#include "platform/device/Application.h"
+#include "platform/net/WebRequest.h"
+#include "platform/storage/TextAsset.h"
+#include "platform/storage/WholeFile.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/Texture.h"
+#include "platform/video/VideoPlayer.h"
+
+namespace rs {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// The longest piece of outside text quoted in a log line or an error.
+constexpr size_t kQuoteLimit = 80;
+
+std::string Quote(std::string_view text) {
+  if (text.size() > kQuoteLimit) return "\"" + OneLine(text.substr(0, kQuoteLimit)) + "...\"";
+  return "\"" + OneLine(text) + "\"";
+}
+
+/// The two-digit number at `at`, or -1 when the two characters are not ASCII digits.
+int TwoDigits(std::string_view text, size_t at) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (at + 2 > text.size() || !digit(text[at]) || !digit(text[at + 1])) return -1;
+  return (text[at] - '0') * 10 + (text[at + 1] - '0');
+}
+
+/// The four-digit year of a two-digit one: the invariant calendar's window that ends in 2049.
+int FourDigitYear(int twoDigitYear) {
+  constexpr int kTwoDigitYearMax = 2049;
+  constexpr int kCentury = kTwoDigitYearMax / 100 * 100;
+  return twoDigitYear <= kTwoDigitYearMax % 100 ? kCentury + twoDigitYear
+                                                : kCentury - 100 + twoDigitYear;
+}
+
+/// "yy.MM.dd" (hour 0) or, with `withHour`, "yy.MM.dd.HH" exactly; nothing when it does not match.
+std::optional<DateTime> ParseDateStamp(std::string_view field, bool withHour) {
+  const size_t length = withHour ? 11 : 8;
+  if (field.size() != length) return {};
+  for (size_t dot = 2; dot < length; dot += 3)
+    if (field[dot] != '.') return {};
+  const int year = TwoDigits(field, 0);
+  const int month = TwoDigits(field, 3);
+  const int day = TwoDigits(field, 6);
+  const int hour = withHour ? TwoDigits(field, 9) : 0;
+  if (year < 0 || month < 0 || day < 0 || hour < 0) return {};
+  return DateTime::FromParts(FourDigitYear(year), month, day, hour);
+}
+
+struct Hsv {
+  float h, s, v;
+};
+
+Hsv RgbToHsv(Color c) {
+  const float max = std::max({c.r, c.g, c.b});
+  const float min = std::min({c.r, c.g, c.b});
+  const float delta = max - min;
+  Hsv hsv{0, 0, max};
+  if (max == 0) return hsv;
+  hsv.s = delta / max;
+  if (delta == 0) return hsv;
+  float sextant;
+  if (max == c.r)
+    sextant = (c.g - c.b) / delta;
+  else if (max == c.g)
+    sextant = 2 + (c.b - c.r) / delta;
+  else
+    sextant = 4 + (c.r - c.g) / delta;
+  hsv.h = sextant / 6;
+  if (hsv.h < 0) hsv.h += 1;
+  return hsv;
+}
+
+Color HsvToRgb(Hsv hsv) {
+  if (hsv.s == 0) return {hsv.v, hsv.v, hsv.v, 1};
+  const float scaled = hsv.h * 6;
+  const float sector = std::floor(scaled);
+  const float f = scaled - sector;
+  const float p = hsv.v * (1 - hsv.s);
+  const float q = hsv.v * (1 - hsv.s * f);
+  const float t = hsv.v * (1 - hsv.s * (1 - f));
+  switch (static_cast<int>(sector) % 6) {
+    case 0:
+      return {hsv.v, t, p, 1};
+    case 1:
+      return {q, hsv.v, p, 1};
+    case 2:
+      return {p, hsv.v, t, 1};
+    case 3:
+      return {p, q, hsv.v, 1};
+    case 4:
+      return {t, p, hsv.v, 1};
+    default:
+      return {hsv.v, p, q, 1};
+  }
+}
+
+/// Why a cache name is refused, or null when it is fine.
+const char* CacheNameFault(std::string_view name) {
+  if (name.empty()) return "it is empty";
+  if (name.front() == '/') return "it starts with \"/\"";
+  if (name.find("..") != std::string_view::npos) return "it holds \"..\"";
+  if (name.find('\\') != std::string_view::npos) return "it holds a backslash";
+  if (name.find('\0') != std::string_view::npos) return "it holds a NUL byte";
+  return nullptr;
+}
+
+}  // namespace
+
+void DataManager::Awake() {
+  if (!EngineSingleton<DataManager>::Claim(*this)) return;
+  const std::string folder = CacheFolder();
+  if (!folder.empty()) WholeFile::RemovePartialFiles(folder);
+}
+
+std::string DataManager::GetStringFromLocalText(const std::string& fileName) {
+  // A resource is named without its extension; the file may carry ".txt".
+  const fs::path folder = fs::path(Application::DataPath()) / "Data";
+  std::shared_ptr<TextAsset> asset;
+  for (const fs::path& file : {folder / fileName, folder / (fileName + ".txt")}) {
+    std::error_code error;
+    std::string failure;
+    if (fs::is_regular_file(file, error) && (asset = TextAsset::LoadFile(file.string(), failure)))
+      break;
+  }
+  if (!asset) {
+    Log::Error(fileName + " : 파일 없음.");
+    return {};
+  }
+  if (asset->Text().empty()) {
+    Log::Error(fileName + " : 내용 없음.");
+    return {};
+  }
+  return asset->Text();
+}
+
+std::string DataManager::GetFileNameFromUrl(std::string_view url) {
+  const size_t slash = url.rfind('/');
+  return std::string(slash == std::string_view::npos ? url : url.substr(slash + 1));
+}
+
+void DataManager::FindAndCreateFolder(const std::string& localPath) {
+  if (!IsAllowedLocalPath(localPath)) return;
+  const size_t slash = localPath.rfind('/');
+  if (slash == std::string::npos || slash == 0) return;
+  const fs::path folder = localPath.substr(0, slash);
+  std::error_code error;
+  if (fs::is_directory(folder, error)) return;
+  fs::create_directories(folder, error);
+  if (error)
+    Log::Error("DataManager: cannot create the folder " + Quote(folder.string()) + ": " +
+               error.message());
+}
+
+DateTime DataManager::GetDateTime(std::string_view text) {
+  // Only the first line matters, so a CR LF pair ends it as a lone LF would.
+  std::string_view line = text.substr(0, text.find('\n'));
+  if (!line.empty() && line.back() == '\r' && line.size() < text.size() &&
+      text[line.size()] == '\n')
+    line.remove_suffix(1);
+  const std::string_view field = line.substr(0, line.find('\t'));
+  const bool threeParts = std::count(field.begin(), field.end(), '.') == 2;
+  if (std::optional<DateTime> date = ParseDateStamp(field, !threeParts)) return *date;
+  throw FormatError("date stamp " + Quote(field) + " is not a date in the form " +
+                    (threeParts ? "yy.MM.dd" : "yy.MM.dd.HH"));
+}
+
+std::string DataManager::CacheFolder() { return Application::TemporaryCachePath(); }
+
+std::optional<std::string> DataManager::CachePath(std::string_view name) {
+  if (const char* fault = CacheNameFault(name)) {
+    Log::Error("DataManager: refused the cache name " + Quote(name) + ": " + fault);
+    return std::nullopt;
+  }
+  const std::string folder = CacheFolder();
+  if (folder.empty()) {
+    // "/" + name would be a path below the root of the file system.
+    Log::Error("DataManager: no cache folder for the cache name " + Quote(name));
+    return std::nullopt;
+  }
+  return folder + "/" + std::string(name);
+}
+
+bool DataManager::IsAllowedLocalPath(std::string_view localPath) {
+  const std::string folder = CacheFolder();
+  if (folder.empty() || localPath.size() <= folder.size() ||
+      localPath.substr(0, folder.size()) != folder || localPath[folder.size()] != '/') {
+    // A path elsewhere is the caller's choice; only a NUL byte makes it no path at all.
+    if (localPath.find('\0') == std::string_view::npos) return true;
+    Log::Error("DataManager: refused the local path " + Quote(localPath) + ": it holds a NUL byte");
+    return false;
+  }
+  const std::string_view name = localPath.substr(folder.size() + 1);
+  if (const char* fault = CacheNameFault(name)) {
+    Log::Error("DataManager: refused the cache path " + Quote(localPath) + ": its name " + fault);
+    return false;
+  }
+  return true;
+}
+
+bool DataManager::WriteCacheText(const std::string& localPath, std::string_view text) {
+  if (!IsAllowedLocalPath(localPath)) return false;
+  const std::string failure = WholeFile::WriteText(localPath, text);
+  if (failure.empty()) return true;
+  Log::Error("DataManager: " + OneLine(failure));
+  return false;
+}
+
+bool DataManager::CheckPngFile(std::span<const uint8_t> data) {
+  static constexpr uint8_t kPng[] = {137, 80, 78, 71, 13, 10, 26, 10};
+  static constexpr uint8_t kJfif[] = {255, 216, 255, 224, 0, 16, 74, 70, 73, 70};
+  const auto startsWith = [&](std::span<const uint8_t> signature) {
+    return data.size() >= signature.size() &&
+           std::equal(signature.begin(), signature.end(), data.begin());
+  };
+  if (startsWith(kPng) || startsWith(kJfif)) return true;
+  Log::Info("Texture cannot be loaded");
+  return false;
+}
+
+Color DataManager::ConvertColorValueInHalf(Color color) {
+  Hsv hsv = RgbToHsv(color);
+  hsv.v *= 0.5f;
+  return HsvToRgb(hsv);
+}
+
+Color DataManager::ReduceColorValueByRatio(Color color, float ratio) {
+  Hsv hsv = RgbToHsv(color);
+  hsv.v *= 1 - ratio;
+  return HsvToRgb(hsv);
+}
+
+std::string_view DataManager::TrimWhiteSpace(std::string_view text) {
+  constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
+  const size_t first = text.find_first_not_of(kWhiteSpace);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
+}
+
+bool DataManager::EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+void DataManager::LoadCachedWebText(TextBuffer result, std::string localPath, std::string webUrl) {
+  if (DataManager* host = Host("the text load of " + Quote(webUrl)))
+    host->StartCoroutine(
+        LoadCachedWebTextRoutine(std::move(result), std::move(localPath), std::move(webUrl)));
+}
+
+Routine DataManager::LoadCachedWebTextRoutine(TextBuffer result, std::string localPath,
+                                              std::string webUrl) {
+  if (!result) {
+    Log::Error("DataManager: no text buffer for the text load of " + Quote(webUrl));
+    co_return;
+  }
+  if (!IsAllowedLocalPath(localPath)) co_return;
+  result->clear();
+  if (std::optional<std::string> cached = WholeFile::ReadText(localPath)) {
+    result->append(*cached);
+    co_return;
+  }
+  DataManager* host = Host("the download of " + Quote(webUrl));
+  if (!host) co_return;
+  host->StartCoroutine(LoadWebTextRoutine(result, webUrl));
+  while (result->empty()) co_yield nullptr;
+  WriteCacheText(localPath, *result);
+}
+
+Routine DataManager::LoadWebTextRoutine(TextBuffer result, std::string webUrl) {
+  if (!result) {
+    Log::Error("DataManager: no text buffer for the download of " + Quote(webUrl));
+    co_return;
+  }
+  WebRequest request = WebRequest::Get(webUrl);
+  while (!DeviceManager::InternetEnabled()) co_yield WaitForSecondsRealtime(kNetworkWaitSeconds);
+  request.Send();
+  while (!request.IsDone()) co_yield nullptr;
+  while (!request.Error().empty()) {
+    Log::Info(request.Error());
+    request = WebRequest::Get(webUrl);
+    request.Send();
+    co_yield WaitForSeconds(kRetryPauseSeconds);
+    while (!request.IsDone()) co_yield nullptr;
+  }
+  result->append(request.Text());
+}
+
+Routine DataManager::LoadWebTextAndParseRoutine(std::string webUrl, ParseFunction parseFunction) {
+  WebRequest request = WebRequest::Get(webUrl);
+  while (!DeviceManager::InternetEnabled()) co_yield WaitForSecondsRealtime(kNetworkWaitSeconds);
+  request.Send();
+  while (!request.IsDone()) co_yield nullptr;
+  for (int failures = 0; !request.Error().empty();) {
+    Log::Info(request.Error());
+    if (++failures >= kParseRequestLimit) co_return;
+    request = WebRequest::Get(webUrl);
+    request.Send();
+    while (!request.IsDone()) co_yield nullptr;
+  }
+  if (parseFunction) parseFunction(std::string(request.Text()));
+}
+
+void DataManager::LoadCachedWebImage(std::string localPath, std::string webUrl,
+                                     Handle<RawImage> rawImage, FinishEvent finishLoadEvent) {
+  if (DataManager* host = Host("the image load of " + Quote(webUrl)))
+    host->StartCoroutine(LoadCachedWebImageRoutine(std::move(localPath), std::move(webUrl),
+                                                   rawImage, std::move(finishLoadEvent)));
+}
+
+Routine DataManager::LoadCachedWebImageRoutine(std::string localPath, std::string webUrl,
+                                               Handle<RawImage> rawImage,
+                                               FinishEvent finishLoadEvent) {
+  if (!IsAllowedLocalPath(localPath)) co_return;
+  auto texture = std::make_shared<Texture>(kImageTextureSize, kImageTextureSize);
+  const std::optional<std::vector<uint8_t>> cached = WholeFile::ReadBytes(localPath);
+  if (!cached || !CheckPngFile(*cached) || !texture->LoadImage(*cached)) {
+    WebRequest request = WebRequest::Get(webUrl);
+    request.Send();
+    co_yield nullptr;
+    while (!request.IsDone()) co_yield nullptr;
+    for (;;) {
+      if (request.Error().empty() && CheckPngFile(request.Bytes())) {
+        // Only a body that decodes is kept: one that merely starts like an image (cut off,
+        // damaged) would otherwise be cached and shown as a blank texture.
+        if (texture->LoadImage(request.Bytes())) {
+          StoreDownload(localPath, request.Bytes());
+          break;
+        }
+        Log::Warning("DataManager: the image from " + Quote(webUrl) + " does not decode");
+      }
+      if (!request.Error().empty()) Log::Info(request.Error());
+      request = WebRequest::Get(webUrl);
+      request.Send();
+      co_yield WaitForSeconds(kRetryPauseSeconds);
+      co_yield nullptr;
+      while (!request.IsDone()) co_yield nullptr;
+    }
+  }
+  if (RawImage* image = rawImage.Get()) image->SetTexture(texture);
+  if (finishLoadEvent) finishLoadEvent();
+}
+
+void DataManager::LoadCachedWebVideo(std::string localPath, std::string webUrl,
+                                     Handle<VideoPlayer> video, FinishEvent finishLoadEvent) {
+  if (DataManager* host = Host("the video load of " + Quote(webUrl)))
+    host->StartCoroutine(LoadCachedWebVideoRoutine(std::move(localPath), std::move(webUrl), video,
+                                                   std::move(finishLoadEvent)));
+}
+
+Routine DataManager::LoadCachedWebVideoRoutine(std::string localPath, std::string webUrl,
+                                               Handle<VideoPlayer> video,
+                                               FinishEvent finishLoadEvent) {
+  if (!IsAllowedLocalPath(localPath)) co_return;
+  std::error_code error;
+  if (!fs::is_regular_file(localPath, error)) {
+    WebRequest request = WebRequest::Get(webUrl);
+    request.Send();
+    co_yield nullptr;
+    while (!request.IsDone()) co_yield nullptr;
+    while (!request.Error().empty()) {
+      Log::Info(request.Error());
+      request = WebRequest::Get(webUrl);
+      request.Send();
+      co_yield WaitForSeconds(kRetryPauseSeconds);
+      co_yield nullptr;
+      while (!request.IsDone()) co_yield nullptr;
+    }
+    StoreDownload(localPath, request.Bytes());
+  }
+  if (VideoPlayer* player = video.Get()) {
+    player->SetUrl(localPath);
+    if (!player->IsPrepared()) co_yield nullptr;
+  }
+  if (finishLoadEvent) finishLoadEvent();
+}
+
+void DataManager::StoreDownload(const std::string& localPath, std::span<const uint8_t> bytes) {
+  const std::string failure = WholeFile::Write(localPath, bytes);
+  if (!failure.empty()) Log::Error("DataManager: " + OneLine(failure));
+}
+
+DataManager* DataManager::Host(std::string_view what) {
+  DataManager* host = Instance();
+  if (!host) Log::Error("DataManager: no DataManager in the scene to run " + std::string(what));
+  return host;
+}
+
+}  // namespace rs
