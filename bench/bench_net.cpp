@@ -1,23 +1,31 @@
 // Downloads from the loopback test server: 100 small files through WebRequest, all in flight
 // together and one after another, beside plain libcurl's easy interface fetching the same files
 // one after another; bytes copied per byte received; heap bytes held per request in flight; the
-// longest frame of network work while 20 downloads run.
+// longest frame of network work while 20 downloads run; the same 100 files through DataManager's
+// cache, downloaded and written whole, then read back from it.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <new>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "framework/services/DataManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/device/Application.h"
 #include "platform/net/WebRequest.h"
+#include "platform/storage/WholeFile.h"
 #include "tests/support/HttpTestServer.h"
 
 // Heap bytes the main thread holds: C++ allocations made on it and every allocation of curl
@@ -262,8 +270,104 @@ void BM_LongestFrameWith20Downloads(benchmark::State& state) {
 }
 BENCHMARK(BM_LongestFrameWith20Downloads)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The "through the cache" case (DataManager fetching the same 100 files into the cache folder)
-// goes here once the cache exists.
+/// An engine with a DataManager and a cache folder of its own, removed again at the end.
+class CacheBench {
+ public:
+  CacheBench()
+      : folder_(std::filesystem::temp_directory_path() /
+                ("rs-bench-cache-" + std::to_string(::getpid()))) {
+    Application::SetTemporaryCachePath(folder_.string());
+    engine_.CreateObject("DataManager").AddComponent<DataManager>();
+  }
+  ~CacheBench() { std::filesystem::remove_all(folder_); }
+  CacheBench(const CacheBench&) = delete;
+  CacheBench& operator=(const CacheBench&) = delete;
+
+  void EmptyCache() {
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+  }
+  /// Loads every URL through the cache into a file of its own; returns when all are written.
+  std::vector<DataManager::TextBuffer> LoadAll(const std::vector<std::string>& urls) {
+    std::vector<DataManager::TextBuffer> results;
+    for (size_t i = 0; i < urls.size(); ++i) {
+      results.push_back(std::make_shared<std::string>());
+      DataManager::LoadCachedWebText(results.back(),
+                                     (folder_ / (std::to_string(i) + ".txt")).string(), urls[i]);
+    }
+    while (std::any_of(results.begin(), results.end(), [](auto& r) { return r->empty(); }))
+      engine_.Step(kFrame);
+    engine_.Step(kFrame);  // the frame in which the last loads write their files
+    return results;
+  }
+  size_t CachedFiles() const {
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_))
+      files += entry.is_regular_file() ? 1 : 0;
+    return files;
+  }
+
+ private:
+  Engine engine_;
+  std::filesystem::path folder_;
+};
+
+/// 100 small files through the cache: LoadCachedWebText of each into an empty cache folder, all
+/// started at once, the engine stepping frames back to back until every text is in and written
+/// whole (download, flushed partial file, rename).
+void BM_DataManagerFilesThroughTheCache(benchmark::State& state) {
+  const auto urls = Urls();
+  CacheBench bench;
+  for (auto _ : state) {
+    state.PauseTiming();
+    bench.EmptyCache();
+    state.ResumeTiming();
+    const auto results = bench.LoadAll(urls);
+    if (static_cast<int>(bench.CachedFiles()) != kFiles) state.SkipWithError("not all cached");
+    for (const auto& result : results)
+      if (result->size() != kSmallFileBytes) state.SkipWithError("a text is not whole");
+  }
+  state.counters["files_per_s"] = benchmark::Counter(
+      static_cast<double>(kFiles * state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DataManagerFilesThroughTheCache)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// The same 100 loads once the files are cached: each is read from its file, no request.
+void BM_DataManagerFilesFromTheCache(benchmark::State& state) {
+  const auto urls = Urls();
+  CacheBench bench;
+  bench.EmptyCache();
+  bench.LoadAll(urls);
+  for (auto _ : state) {
+    const auto results = bench.LoadAll(urls);
+    for (const auto& result : results)
+      if (result->size() != kSmallFileBytes) state.SkipWithError("a text is not whole");
+  }
+  state.counters["files_per_s"] = benchmark::Counter(
+      static_cast<double>(kFiles * state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DataManagerFilesFromTheCache)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// The cache's share of the above: 100 texts of the same size written whole (partial file,
+/// fsync, rename) into an empty folder, with no network.
+void BM_WholeFileWrite100SmallFiles(benchmark::State& state) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("rs-bench-write-" + std::to_string(::getpid()));
+  const std::string body = Body(kSmallFileBytes, 0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    state.ResumeTiming();
+    for (int i = 0; i < kFiles; ++i)
+      if (!WholeFile::WriteText(folder / (std::to_string(i) + ".txt"), body).empty())
+        state.SkipWithError("a write failed");
+  }
+  std::filesystem::remove_all(folder);
+  state.counters["files_per_s"] = benchmark::Counter(
+      static_cast<double>(kFiles * state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_WholeFileWrite100SmallFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace rs
