@@ -5,6 +5,7 @@
 #include <lua5.4/lua.h>
 #include <lua5.4/lualib.h>
 
+#include <coroutine>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,40 @@ void BM_RoutineResume(benchmark::State& state) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RoutineResume)->Unit(benchmark::kMillisecond);
+
+// The floor: the same number of bare C++20 coroutines, each resumed once a frame from a plain
+// array of handles, with no scheduler, waits or hosts.
+struct BareTask {
+  struct promise_type {
+    BareTask get_return_object() {
+      return {std::coroutine_handle<promise_type>::from_promise(*this)};
+    }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    std::suspend_always yield_value(std::nullptr_t) noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() {}
+  };
+  std::coroutine_handle<promise_type> handle;
+};
+
+BareTask BareWaitForever() {
+  while (true) co_yield nullptr;
+}
+
+void BM_BareCoroutineResume(benchmark::State& state) {
+  std::vector<std::coroutine_handle<BareTask::promise_type>> handles;
+  handles.reserve(kRoutines);
+  for (int i = 0; i < kRoutines; ++i) handles.push_back(BareWaitForever().handle);
+  for (auto _ : state)
+    for (auto handle : handles) handle.resume();
+  for (auto handle : handles) handle.destroy();
+  state.SetItemsProcessed(state.iterations() * kRoutines);
+  state.counters["ns_per_resume"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kRoutines,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BareCoroutineResume)->Unit(benchmark::kMillisecond);
 
 // The same workload as Lua 5.4 coroutines, each yielding once per frame, resumed from C.
 void BM_LuaCoroutineResume(benchmark::State& state) {

@@ -10,7 +10,8 @@ class FramePool {
  public:
   static void* Allocate(std::size_t size);
   static void Free(void* pointer, std::size_t size);
-  /// Blocks taken from the heap so far (for the allocation benchmarks).
+  /// Blocks taken from the heap so far, whole chunks of them at a time (for the allocation
+  /// benchmarks).
   static std::size_t HeapBlocks();
 };
 

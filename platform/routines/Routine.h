@@ -11,7 +11,15 @@
 
 namespace rs {
 
-enum class WaitKind : uint8_t { NextFrame, ScaledSeconds, RealSeconds, EndOfFrame, FixedStep };
+/// What a routine waits for after a step; Ended once it has returned or thrown.
+enum class WaitKind : uint8_t {
+  NextFrame,
+  ScaledSeconds,
+  RealSeconds,
+  EndOfFrame,
+  FixedStep,
+  Ended
+};
 
 /// A timed routine: a coroutine that yields `nullptr` (resume next frame) or one of the waits.
 /// It runs once; start it on a host component, which owns it from then on. Write routines as
@@ -28,8 +36,12 @@ class Routine {
     }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
-    void return_void() {}
-    void unhandled_exception() { error = std::current_exception(); }
+    // Ending sets the wait too, so the scheduler's common case needs a single test.
+    void return_void() { wait = WaitKind::Ended; }
+    void unhandled_exception() {
+      error = std::current_exception();
+      wait = WaitKind::Ended;
+    }
 
     std::suspend_always yield_value(std::nullptr_t) { return Wait(WaitKind::NextFrame, 0); }
     std::suspend_always yield_value(const WaitForSeconds& w) {

@@ -18,18 +18,20 @@ RoutineHandle Scheduler::Start(RoutineHost& host, Routine routine, RoutineHandle
   if (free_.empty()) {
     index = static_cast<uint32_t>(slots_.size());
     slots_.emplace_back();
+    links_.emplace_back();
   } else {
     index = free_.back();
     free_.pop_back();
   }
   Slot& slot = slots_[index];
   slot.coroutine = coroutine;
-  slot.host = &host;
   slot.running = false;
   slot.stopRequested = false;
-  slot.prev = kNone;
-  slot.next = host.firstRoutine_;
-  if (slot.next != kNone) slots_[slot.next].prev = index;
+  Links& links = links_[index];
+  links.host = &host;
+  links.prev = kNone;
+  links.next = host.firstRoutine_;
+  if (links.next != kNone) links_[links.next].prev = index;
   host.firstRoutine_ = index;
   const RoutineHandle handle{index, slot.generation};
   if (store) *store = handle;
@@ -46,7 +48,7 @@ bool Scheduler::IsRunning(RoutineHandle handle) const {
 void Scheduler::Stop(RoutineHandle handle) {
   if (!IsRunning(handle)) return;
   Slot& slot = slots_[handle.slot];
-  if (slot.running)
+  if (slot.running || handle.slot == resuming_)
     slot.stopRequested = true;
   else
     Finish(handle.slot);
@@ -55,7 +57,7 @@ void Scheduler::Stop(RoutineHandle handle) {
 void Scheduler::StopAll(RoutineHost& host) {
   uint32_t index = host.firstRoutine_;
   while (index != kNone) {
-    const uint32_t next = slots_[index].next;
+    const uint32_t next = links_[index].next;
     Stop({index, slots_[index].generation});
     index = next;
   }
@@ -66,19 +68,20 @@ void Scheduler::Resume(uint32_t index) {
   slots_[index].running = true;
   coroutine.resume();
   // The step may have started routines and grown the slot table: look the slot up again.
+  slots_[index].running = false;
+  AfterStep(index);
+}
+
+void Scheduler::AfterStep(uint32_t index) {
   Slot& slot = slots_[index];
-  slot.running = false;
+  Routine::Handle coroutine = slot.coroutine;
   auto& promise = coroutine.promise();
-  // The common case, a routine that waits for the next frame again, takes one test.
-  if (promise.wait == WaitKind::NextFrame && !slot.stopRequested && !promise.error &&
-      !coroutine.done()) [[likely]] {
+  if (promise.wait == WaitKind::NextFrame && !slot.stopRequested) {
     yielded_.push_back({index, slot.generation});
-    return;
-  }
-  if (promise.error) {
+  } else if (promise.error) {
     // A failure the run cannot go on after still ends the routine before it leaves.
     try {
-      reportError_(*slot.host, promise.error);
+      reportError_(*links_[index].host, promise.error);
     } catch (...) {
       Finish(index);
       throw;
@@ -113,19 +116,22 @@ void Scheduler::Enqueue(uint32_t index) {
     case WaitKind::FixedStep:
       fixedQueue_.push_back(w);
       break;
+    case WaitKind::Ended:
+      break;  // ended routines are finished, never queued
   }
 }
 
 void Scheduler::Finish(uint32_t index) {
   Slot& slot = slots_[index];
-  if (slot.prev != kNone)
-    slots_[slot.prev].next = slot.next;
+  Links& links = links_[index];
+  if (links.prev != kNone)
+    links_[links.prev].next = links.next;
   else
-    slot.host->firstRoutine_ = slot.next;
-  if (slot.next != kNone) slots_[slot.next].prev = slot.prev;
+    links.host->firstRoutine_ = links.next;
+  if (links.next != kNone) links_[links.next].prev = links.prev;
   Routine::Handle coroutine = std::exchange(slot.coroutine, {});
-  slot.host = nullptr;
-  slot.prev = slot.next = kNone;
+  links.host = nullptr;
+  links.prev = links.next = kNone;
   if (++slot.generation == 0) slot.generation = 1;
   free_.push_back(index);
   // Destroyed last: the frame's locals may run destructors that touch the scheduler.
@@ -162,9 +168,24 @@ void Scheduler::ResumeFrame() {
   // Routines that wait again while this batch runs go to `yielded_`, due next frame.
   dueProcessing_.swap(due_);
   yielded_.reserve(yielded_.size() + dueProcessing_.size());
-  for (const Ticket& t : dueProcessing_)
-    if (slots_[t.slot].generation == t.generation) [[likely]]
-      Resume(t.slot);
+  const size_t count = dueProcessing_.size();
+  for (size_t i = 0; i < count; ++i) {
+    const Ticket t = dueProcessing_[i];
+    // Resume's common case written out here: a routine that waits for the next frame again.
+    Slot* slot = &slots_[t.slot];
+    if (slot->generation != t.generation) [[unlikely]]
+      continue;
+    const Routine::Handle coroutine = slot->coroutine;
+    // Marked running through resuming_, which keeps the slot table untouched by the loop.
+    resuming_ = t.slot;
+    coroutine.resume();
+    resuming_ = kNone;
+    slot = &slots_[t.slot];  // the step may have started routines and grown the table
+    if (coroutine.promise().wait == WaitKind::NextFrame && !slot->stopRequested) [[likely]]
+      yielded_.push_back(t);
+    else
+      AfterStep(t.slot);
+  }
   dueProcessing_.clear();
   Drain(frameQueue_, frameProcessing_, true);
 }

@@ -31,7 +31,7 @@ class Scheduler {
   void Stop(RoutineHandle handle);
   /// Stops the routine only if `host` hosts it.
   void StopOn(const RoutineHost& host, RoutineHandle handle) {
-    if (IsRunning(handle) && slots_[handle.slot].host == &host) Stop(handle);
+    if (IsRunning(handle) && links_[handle.slot].host == &host) Stop(handle);
   }
   /// Stops every routine hosted by `host`.
   void StopAll(RoutineHost& host);
@@ -54,14 +54,17 @@ class Scheduler {
 
  private:
   static constexpr uint32_t kNone = UINT32_MAX;
+  // What every resume reads, 16 bytes a routine; the host links are read only at start and end.
   struct Slot {
     Routine::Handle coroutine;
-    RoutineHost* host = nullptr;
     uint32_t generation = 1;
-    uint32_t prev = kNone;  // neighbours in the host's routine list
-    uint32_t next = kNone;
     bool running = false;
     bool stopRequested = false;
+  };
+  struct Links {
+    RoutineHost* host = nullptr;
+    uint32_t prev = kNone;  // neighbours in the host's routine list
+    uint32_t next = kNone;
   };
   struct Waiter {
     uint32_t slot;
@@ -72,6 +75,8 @@ class Scheduler {
   };
 
   void Resume(uint32_t slot);
+  /// Ends, reports or queues the routine after a step, by what it did.
+  void AfterStep(uint32_t slot);
   void Enqueue(uint32_t slot);
   void Finish(uint32_t slot);
   void Drain(std::vector<Waiter>& queue, std::vector<Waiter>& processing, bool timed);
@@ -80,6 +85,9 @@ class Scheduler {
   Clock& clock_;
   ErrorReporter reportError_;
   std::vector<Slot> slots_;
+  std::vector<Links> links_;
+  // The routine the frame's resume loop is running; nested steps mark Slot::running instead.
+  uint32_t resuming_ = kNone;
   std::vector<uint32_t> free_;
   struct Ticket {
     uint32_t slot;
