@@ -53,7 +53,10 @@ void DeviceManager::Awake() {
   const auto width = static_cast<float>(Screen::Width(GetEngine()));
   const auto height = static_cast<float>(Screen::Height(GetEngine()));
   // The long side over the short one, whichever way the device is held.
-  figures.screenRatio = Landscape() ? width / height : height / width;
+  const ScreenOrientation orientation = Screen::Orientation(GetEngine());
+  const bool landscape = orientation == ScreenOrientation::LandscapeLeft ||
+                         orientation == ScreenOrientation::LandscapeRight;
+  figures.screenRatio = landscape ? width / height : height / width;
   figures.screenWidth = width;
   figures.screenHeight = height;
   const float dpi = Screen::Dpi(GetEngine());

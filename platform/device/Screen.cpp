@@ -20,6 +20,13 @@ const ScreenState& Read(const char* call) {
   return ScreenService::Read(call, defaults);
 }
 
+// A desktop has no orientation sensor: the screen's shape tells.
+ScreenOrientation OrientationOf(const ScreenState& state) {
+  if (state.orientation) return *state.orientation;
+  return state.width > state.height ? ScreenOrientation::LandscapeLeft
+                                    : ScreenOrientation::Portrait;
+}
+
 }  // namespace
 
 int Screen::Width() { return Read("Screen::Width").width; }
@@ -50,11 +57,10 @@ void Screen::SetDpi(float dpi) {
   if (ScreenState* state = ScreenService::For("Screen::SetDpi")) state->dpi = dpi;
 }
 
-ScreenOrientation Screen::Orientation() {
-  const ScreenState& state = Read("Screen::Orientation");
-  if (state.orientation) return *state.orientation;
-  return state.width > state.height ? ScreenOrientation::LandscapeLeft
-                                    : ScreenOrientation::Portrait;
+ScreenOrientation Screen::Orientation() { return OrientationOf(Read("Screen::Orientation")); }
+
+ScreenOrientation Screen::Orientation(Engine& engine) {
+  return OrientationOf(ScreenService::Of(engine));
 }
 
 void Screen::SetOrientation(std::optional<ScreenOrientation> orientation) {

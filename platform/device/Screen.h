@@ -41,6 +41,7 @@ class Screen {
   /// The orientation set, or else the one the screen's shape gives: LandscapeLeft when it is
   /// wider than tall, Portrait otherwise (a desktop window has no sensor).
   static ScreenOrientation Orientation();
+  static ScreenOrientation Orientation(Engine& engine);
   /// Sets the orientation the device reports; nullopt goes back to the screen's shape.
   static void SetOrientation(std::optional<ScreenOrientation> orientation);
 };
