@@ -8,10 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "framework/services/FrameworkServiceComponents.h"
 #include "framework/services/PlayerPrefsManager.h"
 #include "platform/core/Engine.h"
 #include "platform/device/PhoneBridge.h"
 #include "platform/math/Random.h"
+#include "platform/scene/EngineComponents.h"
+#include "platform/scene/SceneError.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/TextAsset.h"
 #include "platform/ui/Sprite.h"
@@ -240,6 +244,33 @@ TEST(IoGameManagerData, ThePackagedListsAreUsable) {
             100u);
   EXPECT_GT(IoGameManager::ParseNameList(load(IoGameManager::EnglishNamesGeneratedFileName)).size(),
             100u);
+}
+
+TEST(IoGameManagerScene, ASceneAuthorsTheListsAsTextAssets) {
+  RegisterEngineComponents();
+  RegisterFrameworkServiceComponents();
+  const std::string assets = std::string(RS_SOURCE_DIR) + "/assets";
+  auto scene = [](const char* makeFile) {
+    return std::string(R"({"format": 1, "objects": [{"name": "Names", "components": [
+        {"type": "IoGameManager", "CountryNamesFile": {"asset": "Data/country_names.txt"},
+         "EnglishNamesMakeFile": {"asset": ")") +
+           makeFile + R"("}}]}]})";
+  };
+  {
+    Engine engine;
+    SceneLoader::LoadText(engine, scene("Data/english_names_make.txt"), "names.json", assets,
+                          nullptr);
+    EXPECT_GT(IoGameManager::CountryNames().size(), 200u);
+    EXPECT_EQ(IoGameManager::EnglishNamesMake().front(), "James");
+    EXPECT_TRUE(IoGameManager::EnglishNamesGenerated().empty());  // not authored
+  }
+  Engine engine;
+  try {
+    SceneLoader::LoadText(engine, scene("Data/none.txt"), "names.json", assets, nullptr);
+    ADD_FAILURE() << "a missing list loaded";
+  } catch (const SceneError& e) {
+    EXPECT_NE(std::string(e.what()).find("EnglishNamesMakeFile"), std::string::npos) << e.what();
+  }
 }
 
 }  // namespace
