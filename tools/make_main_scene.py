@@ -225,9 +225,12 @@ def pose_clip(length, rest, moves, steps=8):
             else:
                 rot = value if value else rest.get(name, (0, 0, 0))
                 rotations.append([round(t, 4), round3(rot)])
-        tracks.append({"path": path, "property": "localEulerAngles", "keys": rotations})
+        # The rig holds meshes only: its joints move nothing the game reads.
+        tracks.append({"path": path, "property": "localEulerAngles", "keys": rotations,
+                       "visual": True})
         if name == "Rig":
-            tracks.append({"path": path, "property": "localPosition", "keys": positions})
+            tracks.append({"path": path, "property": "localPosition", "keys": positions,
+                           "visual": True})
     return tracks
 
 

@@ -140,6 +140,10 @@ class Engine {
   std::function<void(float)> onPhysicsStep;
   /// Called once per frame after LateUpdate (drawing).
   std::function<void()> onDraw;
+  /// True while a renderer shows this engine's frames (a window); false headless, where what
+  /// only changes the picture may be skipped.
+  bool IsDrawn() const { return drawn_; }
+  void SetDrawn(bool drawn) { drawn_ = drawn; }
 
  private:
   friend class GameObject;
@@ -197,6 +201,7 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> templates_;
   std::vector<Component*> lists_[3];
   bool listsDirty_ = false;
+  bool drawn_ = false;
   std::vector<ObjectId> pendingStarts_;
   std::vector<ObjectId> startBatch_;
   std::vector<ObjectId> destroyQueue_;

@@ -22,6 +22,7 @@ void AnimationTrack::Reflect(FieldList<AnimationTrack>& f) {
   f.Field("path", &AnimationTrack::path);
   f.Field("property", &AnimationTrack::property);
   f.Field("keys", &AnimationTrack::keys);
+  f.Field("visual", &AnimationTrack::visual);
 }
 
 void AnimationClip::Reflect(FieldList<AnimationClip>& f) {

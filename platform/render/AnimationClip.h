@@ -52,12 +52,15 @@ struct AnimationTrack {
   AnimatedProperty property = AnimatedProperty::LocalPosition;
   /// Kept sorted by time.
   std::vector<AnimationKey> keys;
+  /// The track only moves what is drawn (a figure's limbs): the animator skips it while its
+  /// engine is not drawn, which changes nothing else the game sees.
+  bool visual = false;
 
   /// The value at `time`: the first key's before it, the last key's after it, linear between
   /// keys (the active flag steps: the last key at or before `time`). Zero without keys.
   Vector3 Sample(float time) const;
 
-  /// Record fields: path, property, keys.
+  /// Record fields: path, property, keys, visual.
   static void Reflect(FieldList<AnimationTrack>& f);
 
   // Working state of the animator playing the track; not part of the authored data.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
@@ -185,8 +186,9 @@ void Animator::Update() {
 }
 
 void Animator::Apply(float time, bool entering) {
+  const bool drawn = GetEngine().IsDrawn();
   for (AnimationTrack& track : states[current_].clip.tracks) {
-    if (track.keys.empty()) continue;
+    if (track.keys.empty() || (track.visual && !drawn)) continue;
     GameObject* target = track.target.Get();
     if (!target || entering) {
       target = GetGameObject().FindPath(track.path);

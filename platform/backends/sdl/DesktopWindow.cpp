@@ -220,6 +220,7 @@ DesktopWindow::~DesktopWindow() {
 
 void DesktopWindow::Attach(Engine& engine) {
   impl_->attached = &engine;
+  engine.SetDrawn(true);
   Impl& impl = *impl_;
   engine.onDraw = [&impl, &engine] {
     const PixelSize size = impl.mapping.Drawable();
