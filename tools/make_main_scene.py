@@ -750,7 +750,8 @@ def feedback_player(player_obj):
 def tracer_template():
     # Pooled: the bullet itself is copied per shot, its streak is not.
     return obj("Tracer", components=[
-        mesh("Cube", "#FFE48A"), {"type": "Tracer", "maxLength": 3.5, "minLength": 0.05, "width": 0.03}])
+        dict(mesh("Cube", "#FFE48A"), unlit=True),
+        {"type": "Tracer", "maxLength": 3.5, "minLength": 0.05, "width": 0.03}])
 
 
 def feedback_impact(impact):

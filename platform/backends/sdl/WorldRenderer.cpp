@@ -26,20 +26,29 @@ namespace {
 // Texture coordinates come from the mesh-space position on the face the normal points out of,
 // scaled by the object's size when the texture tiles in world units: a long wall repeats its
 // bricks instead of stretching them.
+// Meshes are drawn instanced: each instance brings its model matrix, normal matrix (its w
+// components carry the mode and the tiling), colour and size.
 constexpr const char* kMeshVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
-uniform mat4 modelViewProjection;
-uniform mat4 model;
-uniform mat3 normalMatrix;
-uniform vec3 objectScale;
-uniform float tiling;
+layout(location = 2) in mat4 model;
+layout(location = 6) in vec4 normalColumn0;
+layout(location = 7) in vec4 normalColumn1;
+layout(location = 8) in vec4 normalColumn2;
+layout(location = 9) in vec4 instanceColor;
+layout(location = 10) in vec3 objectScale;
+uniform mat4 viewProjection;
 uniform mat4 shadowMatrix;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec2 vUv;
 out vec3 vShadow;
+flat out vec4 vColor;
+flat out int vMode;
 void main() {
+  float tiling = normalColumn1.w;
+  vMode = int(normalColumn0.w + 0.5);
+  vColor = instanceColor;
   vec3 a = abs(normal);
   vec2 p;
   vec2 s;
@@ -56,9 +65,9 @@ void main() {
   vUv = tiling > 0.0 ? p * s / tiling : p + 0.5;
   vec4 world = model * vec4(position, 1.0);
   vWorld = world.xyz;
-  vNormal = normalMatrix * normal;
+  vNormal = mat3(normalColumn0.xyz, normalColumn1.xyz, normalColumn2.xyz) * normal;
   vShadow = (shadowMatrix * world).xyz;
-  gl_Position = modelViewProjection * vec4(position, 1.0);
+  gl_Position = viewProjection * world;
 }
 )";
 
@@ -69,8 +78,8 @@ in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
 in vec3 vShadow;
-uniform vec4 color;
-uniform int mode;
+flat in vec4 vColor;
+flat in int vMode;
 uniform sampler2D albedo;
 uniform sampler2DShadow shadowMap;
 uniform vec3 towardsLight;
@@ -83,7 +92,8 @@ uniform vec3 fogColor;
 uniform vec2 fogRange;
 out vec4 fragColor;
 void main() {
-  vec4 base = color * texture(albedo, vUv);
+  vec4 base = vColor * texture(albedo, vUv);
+  int mode = vMode;
   if (mode == 2) {
     fragColor = base;
     return;
@@ -108,8 +118,9 @@ void main() {
 
 constexpr const char* kDepthVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 position;
-uniform mat4 lightMvp;
-void main() { gl_Position = lightMvp * vec4(position, 1.0); }
+layout(location = 2) in mat4 model;
+uniform mat4 lightViewProjection;
+void main() { gl_Position = lightViewProjection * (model * vec4(position, 1.0)); }
 )";
 
 constexpr const char* kDepthFragmentShader = R"(#version 330 core
@@ -175,6 +186,9 @@ constexpr MeshType kMeshTypes[] = {MeshType::Cube, MeshType::Sphere, MeshType::C
                                    MeshType::Plane};
 
 constexpr int kMinShadowMapSize = 64;
+// Draw keys: plane (bit 50), mirrored (49), texture (24-47), mesh type (16-23), distance (0-15);
+// meshes whose keys agree above the distance share a draw.
+constexpr int kBatchShift = 16;
 constexpr GLint kAlbedoUnit = 0;
 constexpr GLint kShadowUnit = 1;
 enum MeshMode : GLint { kPlainLight = 0, kLit = 1, kUnlit = 2 };
@@ -190,13 +204,51 @@ void SetColor3(GLint location, Color c) { glUniform3f(location, c.r, c.g, c.b); 
 /// Whether a model matrix keeps some volume: a flat (or not finite) one draws nothing.
 bool HasVolume(const glm::mat3& linear) { return std::fabs(glm::determinant(linear)) > 1e-12f; }
 
+/// The radius of the sphere round each built-in mesh's origin that holds it, at scale 1.
+float MeshRadius(MeshType type) {
+  switch (type) {
+    case MeshType::Sphere:
+      return 0.5f;
+    case MeshType::Capsule:
+      return 1.0f;
+    case MeshType::Plane:
+      return 0.7072f;
+    case MeshType::Cube:
+      break;
+  }
+  return 0.8661f;
+}
+
+/// The six planes of a view-projection's clip volume, each (normal, distance) with the inside
+/// on the positive side.
+std::array<glm::vec4, 6> ClipPlanes(const Matrix4x4& m) {
+  const glm::mat4 t = glm::transpose(m);
+  std::array<glm::vec4, 6> planes{t[3] + t[0], t[3] - t[0], t[3] + t[1],
+                                  t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+  for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
+  return planes;
+}
+
+/// Whether a mesh placed by `model` may show inside the clip volume of `planes`: its bounding
+/// sphere is not wholly outside any of them.
+bool MayShow(const std::array<glm::vec4, 6>& planes, const Matrix4x4& model, MeshType type) {
+  const Vector3 centre(model[3]);
+  const float scale = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
+                                glm::length(Vector3(model[2]))});
+  const float radius = MeshRadius(type) * scale;
+  for (const glm::vec4& p : planes)
+    if (glm::dot(Vector3(p), centre) + p.w < -radius) return false;
+  return true;
+}
+
 void UploadRgba(GLuint texture, int width, int height, const void* pixels) {
   glBindTexture(GL_TEXTURE_2D, texture);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  // The nearest mip level, filtered: a third of the texel reads of blending two levels.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glGenerateMipmap(GL_TEXTURE_2D);
 }
 
@@ -205,7 +257,7 @@ void UploadRgba(GLuint texture, int width, int height, const void* pixels) {
 WorldRenderer::WorldRenderer()
     : meshProgram_("mesh", kMeshVertexShader, kMeshFragmentShader),
       depthProgram_("shadow depth", kDepthVertexShader, kDepthFragmentShader),
-      depthMvp_(depthProgram_.Uniform("lightMvp")),
+      depthViewProjection_(depthProgram_.Uniform("lightViewProjection")),
       skyProgram_("sky", kSkyVertexShader, kSkyFragmentShader),
       skyInverseViewProjection_(skyProgram_.Uniform("inverseViewProjection")),
       skyCameraPosition_(skyProgram_.Uniform("cameraPosition")),
@@ -214,24 +266,10 @@ WorldRenderer::WorldRenderer()
       particleProgram_("particle", kParticleVertexShader, kParticleFragmentShader),
       particleViewProjection_(particleProgram_.Uniform("viewProjection")) {
   const GlProgram& p = meshProgram_;
-  mesh_ = {p.Uniform("modelViewProjection"),
-           p.Uniform("model"),
-           p.Uniform("normalMatrix"),
-           p.Uniform("objectScale"),
-           p.Uniform("tiling"),
-           p.Uniform("color"),
-           p.Uniform("mode"),
-           p.Uniform("towardsLight"),
-           p.Uniform("lightColor"),
-           p.Uniform("skyAmbient"),
-           p.Uniform("groundAmbient"),
-           p.Uniform("shadowStrength"),
-           p.Uniform("shadowMatrix"),
-           p.Uniform("cameraPosition"),
-           p.Uniform("fogColor"),
-           p.Uniform("fogRange"),
-           p.Uniform("albedo"),
-           p.Uniform("shadowMap")};
+  mesh_ = {p.Uniform("viewProjection"), p.Uniform("towardsLight"),   p.Uniform("lightColor"),
+           p.Uniform("skyAmbient"),     p.Uniform("groundAmbient"),  p.Uniform("shadowStrength"),
+           p.Uniform("shadowMatrix"),   p.Uniform("cameraPosition"), p.Uniform("fogColor"),
+           p.Uniform("fogRange"),       p.Uniform("albedo"),         p.Uniform("shadowMap")};
   meshProgram_.Use();
   glUniform1i(mesh_.albedo, kAlbedoUnit);
   glUniform1i(mesh_.shadowMap, kShadowUnit);
@@ -243,6 +281,8 @@ WorldRenderer::WorldRenderer()
   SetUpShadowMap(kMinShadowMapSize);
   // Room for a busy stage from the start, so a rare peak of bursts does not grow them mid-play.
   meshes_.reserve(1024);
+  items_.reserve(4096);
+  instances_.reserve(4096);
   particleSystems_.reserve(256);
   particleVertices_.reserve(6 * 2048);
 }
@@ -269,6 +309,12 @@ void WorldRenderer::BuildMeshes() {
   const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
   SetFloatAttribute(0, 3, stride, offsetof(MeshVertex, position));
   SetFloatAttribute(1, 3, stride, offsetof(MeshVertex, normal));
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.Name());
+  for (GLuint index = 2; index <= 10; ++index) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribDivisor(index, 1);
+  }
+  PointInstanceAttributes(0);
   glBindVertexArray(0);
 }
 
@@ -313,6 +359,7 @@ void WorldRenderer::Draw(Engine& engine, const Camera& camera) {
   for (const auto& root : engine.Roots())
     if (root->ActiveInHierarchy()) Collect(*root);
 
+  eye_ = camera.GetTransform().Position();
   const bool shadows = lighting_ && lighting_->Shadows() && lighting_->ShadowStrength() > 0;
   if (shadows) DrawShadowMap(camera);
 
@@ -391,16 +438,16 @@ void WorldRenderer::DrawShadowMap(const Camera& camera) {
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
   depthProgram_.Use();
-  glBindVertexArray(meshArray_.Name());
+  glUniformMatrix4fv(depthViewProjection_, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+  const std::array<glm::vec4, 6> planes = ClipPlanes(lightViewProjection);
+  items_.clear();
   for (const MeshRenderer* mesh : meshes_) {
     if (mesh->Unlit() || mesh->GetColor().a < 1) continue;
     const Matrix4x4& model = mesh->GetTransform().LocalToWorldMatrix();
-    if (!HasVolume(glm::mat3(model))) continue;
-    const Matrix4x4 mvp = lightViewProjection * model;
-    glUniformMatrix4fv(depthMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
-    DrawRange(*mesh);
+    if (!HasVolume(glm::mat3(model)) || !MayShow(planes, model, mesh->Mesh())) continue;
+    AddItem(*mesh, model, false);
   }
-  glBindVertexArray(0);
+  DrawItems(true, true);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
@@ -432,42 +479,102 @@ void WorldRenderer::DrawMeshes(const Matrix4x4& viewProjection, const Camera& ca
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
   glBindTexture(GL_TEXTURE_2D, shadowMap_.Name());
   glActiveTexture(GL_TEXTURE0 + kAlbedoUnit);
-  GLuint bound = 0;
-  glBindVertexArray(meshArray_.Name());
+  glUniformMatrix4fv(mesh_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  const std::array<glm::vec4, 6> planes = ClipPlanes(viewProjection);
+  items_.clear();
   for (const MeshRenderer* mesh : meshes_) {
     const Color color = mesh->GetColor();
     if ((color.a < 1) != translucent || color.a <= 0) continue;
     const Matrix4x4& model = mesh->GetTransform().LocalToWorldMatrix();
-    const glm::mat3 linear(model);
-    if (!HasVolume(linear)) continue;
+    if (!HasVolume(glm::mat3(model)) || !MayShow(planes, model, mesh->Mesh())) continue;
+    AddItem(*mesh, model, true);
+  }
+  // Translucent meshes keep their order, so they blend as authored; only neighbours share a draw.
+  DrawItems(!translucent, false);
+}
+
+void WorldRenderer::AddItem(const MeshRenderer& mesh, const Matrix4x4& model, bool withTexture) {
+  const glm::mat3 linear(model);
+  const bool mirrored = glm::determinant(linear) < 0;
+  const auto type = static_cast<uint64_t>(mesh.Mesh()) & 0xff;
+  const uint64_t texture = withTexture ? TextureFor(mesh) & 0xffffffu : 0;
+  // Sorted by this key, the big ground planes come last and each draw's meshes nearest first,
+  // so the depth test spares shading the pixels that nearer meshes cover.
+  const bool plane = mesh.Mesh() == MeshType::Plane;
+  const float distance = glm::length(Vector3(model[3]) - eye_);
+  const auto depth = static_cast<uint64_t>(std::clamp(distance * 64.0f, 0.0f, 65535.0f));
+  DrawItem item;
+  item.key = (plane ? uint64_t{1} << 50 : 0) | (mirrored ? uint64_t{1} << 49 : 0) | texture << 24 |
+             type << 16 | depth;
+  Instance& in = item.instance;
+  std::copy_n(glm::value_ptr(model), 16, in.model);
+  const glm::mat3 normal = glm::inverseTranspose(linear);
+  const float mode = mesh.Unlit() ? kUnlit : (lighting_ ? kLit : kPlainLight);
+  const float extra[3] = {mode, mesh.TextureTiling(), 0};
+  for (int c = 0; c < 3; ++c) {
+    for (int r = 0; r < 3; ++r) in.normal[c * 4 + r] = normal[c][r];
+    in.normal[c * 4 + 3] = extra[c];
+  }
+  const Color color = mesh.GetColor();
+  in.color[0] = color.r, in.color[1] = color.g, in.color[2] = color.b, in.color[3] = color.a;
+  for (int c = 0; c < 3; ++c) in.scale[c] = glm::length(linear[c]);
+  items_.push_back(item);
+}
+
+void WorldRenderer::DrawItems(bool sort, bool depthOnly) {
+  if (items_.empty()) return;
+  if (sort)
+    std::sort(items_.begin(), items_.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
+  instances_.clear();
+  for (const DrawItem& item : items_) instances_.push_back(item.instance);
+  glBindVertexArray(meshArray_.Name());
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.Name());
+  const size_t bytes = instances_.size() * sizeof(Instance);
+  if (bytes > instanceBufferBytes_) {
+    instanceBufferBytes_ = bytes * 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBufferBytes_), nullptr,
+                 GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+  GLuint bound = 0;
+  for (size_t first = 0; first < items_.size();) {
+    const uint64_t key = items_[first].key >> kBatchShift;
+    size_t end = first + 1;
+    while (end < items_.size() && items_[end].key >> kBatchShift == key) ++end;
+    PointInstanceAttributes(first * sizeof(Instance));
     // A mirroring transform turns the winding round.
-    glFrontFace(glm::determinant(linear) > 0 ? GL_CW : GL_CCW);
-    const Matrix4x4 mvp = viewProjection * model;
-    const glm::mat3 normalMatrix = glm::inverseTranspose(linear);
-    const Vector3 scale(glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2]));
-    glUniformMatrix4fv(mesh_.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
-    glUniformMatrix4fv(mesh_.model, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(mesh_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniform3fv(mesh_.objectScale, 1, glm::value_ptr(scale));
-    glUniform1f(mesh_.tiling, mesh->TextureTiling());
-    glUniform4f(mesh_.color, color.r, color.g, color.b, color.a);
-    glUniform1i(mesh_.mode, mesh->Unlit() ? kUnlit : (lighting_ ? kLit : kPlainLight));
-    const GLuint texture = TextureFor(*mesh);
-    if (texture != bound) {
+    glFrontFace((key >> 33) & 1 ? GL_CCW : GL_CW);
+    const auto texture = static_cast<GLuint>((key >> 8) & 0xffffffu);
+    if (!depthOnly && texture != bound) {
       glBindTexture(GL_TEXTURE_2D, texture);
       bound = texture;
     }
-    DrawRange(*mesh);
+    const auto type = static_cast<size_t>(key & 0xff);
+    const MeshRange& range = ranges_[type < ranges_.size() ? type : 0];
+    glDrawElementsInstancedBaseVertex(GL_TRIANGLES, range.count, GL_UNSIGNED_SHORT,
+                                      reinterpret_cast<const void*>(range.firstIndexByte),
+                                      static_cast<GLsizei>(end - first), range.baseVertex);
+    first = end;
   }
   glFrontFace(GL_CW);
   glBindVertexArray(0);
 }
 
-void WorldRenderer::DrawRange(const MeshRenderer& mesh) const {
-  const auto type = static_cast<size_t>(mesh.Mesh());
-  const MeshRange& range = ranges_[type < ranges_.size() ? type : 0];
-  glDrawElementsBaseVertex(GL_TRIANGLES, range.count, GL_UNSIGNED_SHORT,
-                           reinterpret_cast<const void*>(range.firstIndexByte), range.baseVertex);
+void WorldRenderer::PointInstanceAttributes(size_t offset) {
+  const auto stride = static_cast<GLsizei>(sizeof(Instance));
+  for (GLuint column = 0; column < 4; ++column)
+    glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offset + offsetof(Instance, model) +
+                                                        column * 4 * sizeof(float)));
+  for (GLuint column = 0; column < 3; ++column)
+    glVertexAttribPointer(6 + column, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offset + offsetof(Instance, normal) +
+                                                        column * 4 * sizeof(float)));
+  glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offset + offsetof(Instance, color)));
+  glVertexAttribPointer(10, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offset + offsetof(Instance, scale)));
 }
 
 GLuint WorldRenderer::TextureFor(const MeshRenderer& mesh) {

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -51,8 +52,20 @@ class WorldRenderer {
     float u, v;
     float r, g, b, a;
   };
+  /// What an instanced draw takes per mesh, as the vertex shader reads it.
+  struct Instance {
+    float model[16];
+    float normal[12];  // the normal matrix's columns; their w hold the mode and the tiling
+    float color[4];
+    float scale[3];
+  };
+  /// A mesh to draw; keys equal but for the distance (mesh, texture, winding) share a draw.
+  struct DrawItem {
+    uint64_t key;
+    Instance instance;
+  };
   struct MeshUniforms {
-    GLint mvp, model, normalMatrix, objectScale, tiling, color, mode;
+    GLint viewProjection;
     GLint towardsLight, lightColor, skyAmbient, groundAmbient, shadowStrength, shadowMatrix;
     GLint cameraPosition, fogColor, fogRange, albedo, shadowMap;
   };
@@ -66,7 +79,9 @@ class WorldRenderer {
   void DrawSky(const Matrix4x4& viewProjection, const Camera& camera);
   void DrawParticles(const Matrix4x4& viewProjection, const Camera& camera);
   void AddParticleQuads(const ParticleSystem& system, Vector3 right, Vector3 up);
-  void DrawRange(const MeshRenderer& mesh) const;
+  void AddItem(const MeshRenderer& mesh, const Matrix4x4& model, bool withTexture);
+  void DrawItems(bool sort, bool depthOnly);
+  static void PointInstanceAttributes(size_t offset);
   GLuint TextureFor(const MeshRenderer& mesh);
 
   GlProgram meshProgram_;
@@ -74,10 +89,12 @@ class WorldRenderer {
   GlVertexArray meshArray_;
   GlBuffer meshVertices_;
   GlBuffer meshIndices_;
+  GlBuffer instanceBuffer_;
+  size_t instanceBufferBytes_ = 0;
   std::array<MeshRange, 4> ranges_{};
 
   GlProgram depthProgram_;
-  GLint depthMvp_;
+  GLint depthViewProjection_;
   GlFramebuffer shadowFramebuffer_;
   GlTexture shadowMap_;
   int shadowMapSize_ = 0;
@@ -98,7 +115,10 @@ class WorldRenderer {
   size_t particleBufferBytes_ = 0;
 
   const WorldLighting* lighting_ = nullptr;
+  Vector3 eye_{0, 0, 0};
   std::vector<const MeshRenderer*> meshes_;
+  std::vector<DrawItem> items_;
+  std::vector<Instance> instances_;
   std::vector<const ParticleSystem*> particleSystems_;
   std::vector<ParticleVertex> particleVertices_;
 };
