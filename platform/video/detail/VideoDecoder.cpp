@@ -10,6 +10,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <mutex>
 
 namespace rs::detail {
@@ -137,6 +138,12 @@ void VideoDecoder::Run() {
 }
 
 bool VideoDecoder::Open(Codec& codec) {
+  // Opening a FIFO or a device would block the thread, and the player's frames with it.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path_, error)) {
+    Fail(std::filesystem::exists(path_, error) ? "not a regular file" : "no such file");
+    return false;
+  }
   codec.format = avformat_alloc_context();
   if (!codec.format) {
     Fail("out of memory");

@@ -1,6 +1,7 @@
 #include "platform/video/VideoPlayer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
@@ -137,8 +138,11 @@ TEST_F(VideoPlayerTest, AFileThatIsNotAVideoNeverPreparesAndLogsOneError) {
   clip.read(head.data(), static_cast<std::streamsize>(head.size()));
   std::ofstream(dir / "cut.mp4", std::ios::binary).write(head.data(), 300);
   std::ofstream(dir / "empty.mp4");
+  fs::create_directory(dir / "folder.mp4");
+  ASSERT_EQ(::mkfifo((dir / "pipe.mp4").c_str(), 0600), 0);  // opening it would block
 
-  for (const std::string name : {"notes.mp4", "cut.mp4", "empty.mp4", "missing.mp4"}) {
+  for (const std::string name :
+       {"notes.mp4", "cut.mp4", "empty.mp4", "missing.mp4", "folder.mp4", "pipe.mp4"}) {
     SCOPED_TRACE(name);
     ErrorLog errors;
     player.SetUrl((dir / name).string());
