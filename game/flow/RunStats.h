@@ -12,10 +12,12 @@ struct RunStats {
   /// Enemy deaths, one per "die" event: an enemy killed again after a re-activation counts twice.
   int kills = 0;
 
-  /// Hits per shot in whole percent, rounded half up; 0 before the first shot.
+  /// Hits per shot in whole percent, rounded half up; 0 before the first shot. At most 100: a
+  /// bullet fired just before a reset may still land in the next run.
   int AccuracyPercent() const {
     if (shots <= 0) return 0;
-    return static_cast<int>((static_cast<long long>(hits) * 200 + shots) / (2LL * shots));
+    const long long percent = (static_cast<long long>(hits) * 200 + shots) / (2LL * shots);
+    return static_cast<int>(percent > 100 ? 100 : percent);
   }
 
   /// The running count of the live controller's world, or null when the scene has none (a

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/services/ObjectManager.h"
+#include "framework/services/PlayerPrefsManager.h"
 #include "framework/ui/LogoScreen.h"
 #include "game/GameComponents.h"
 #include "game/combat/Enemy.h"
@@ -17,6 +18,7 @@
 #include "game/feedback/Tracer.h"
 #include "game/feedback/TransformKick.h"
 #include "game/flow/AutoPlayer.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Trace.h"
 #include "platform/device/Screen.h"
@@ -211,8 +213,8 @@ TEST(CameraShakeTest, LeavesTheTraceOfALostRunIdentical) {
   EXPECT_EQ(withShake, withoutShake);
 }
 
-// Each shot flashes at the muzzle of the hand that fired, in the frame of the shot, and kicks
-// that hand's gun for the drawing only.
+// Each shot flashes at the muzzle of the hand that fired, in the frame of the shot, kicks that
+// hand's gun for the drawing only and sounds, unless the user switched sound off.
 TEST(ShotFeedbackTest, FlashesAndKicksTheHandThatFired) {
   StageFeedback stage;
   const std::string hands = "MainScene/World/Player/Head/Hands/";
@@ -255,8 +257,19 @@ TEST(ShotFeedbackTest, FlashesAndKicksTheHandThatFired) {
   ASSERT_EQ(stage.Count("shot"), before + 2);
   EXPECT_EQ(flash("Right"), 5);
   EXPECT_LT(rightDrawn.z, rightRest.z);
+  AudioSource& sound =
+      *stage.engine.Find("MainScene/World/Player/ShotAudio")->GetComponent<AudioSource>();
+  EXPECT_TRUE(sound.IsPlaying());
   for (int i = 0; i < 120; ++i) stage.Frame();
   EXPECT_EQ(flyingTracers(), 0u) << "back in the pool once the bullets are spent";
+  EXPECT_FALSE(sound.IsPlaying());
+  {
+    Engine::Scope scope(stage.engine);
+    PlayerPrefsManager::SetSoundState(false);
+  }
+  stage.Tap(Vector2(540, 960));
+  ASSERT_EQ(stage.Count("shot"), before + 3);
+  EXPECT_FALSE(sound.IsPlaying());
 }
 
 // A hit tints every mesh of the enemy for a moment; the authored colours come back after it.
@@ -288,6 +301,7 @@ TEST(HitFlashTest, TintsTheHitEnemyThenRestoresItsColours) {
   };
   stage.Frame();
   EXPECT_TRUE(hit->GetGameObject().GetComponent<HitFlash>()->Flashing());
+  EXPECT_TRUE(hit->GetGameObject().FindChild("HitAudio")->GetComponent<AudioSource>()->IsPlaying());
   for (auto& [mesh, color] : authored) {
     if (isHitMesh(mesh))
       EXPECT_NE(mesh->GetColor(), color) << mesh->GetGameObject().Path();

@@ -89,12 +89,18 @@ class RunStatsTest : public ::testing::Test {
   std::vector<nlohmann::json> events;
 };
 
-TEST(RunStatsAccuracy, IsWholePercentRoundedHalfUpAndZeroWithoutShots) {
+TEST(RunStatsAccuracy, IsWholePercentRoundedHalfUpZeroWithoutShotsAndAtMostAHundred) {
   struct Case {
     int shots, hits, percent;
   };
-  for (const Case& c : std::vector<Case>{
-           {0, 0, 0}, {1, 0, 0}, {1, 1, 100}, {3, 1, 33}, {3, 2, 67}, {8, 1, 13}, {20, 10, 50}}) {
+  for (const Case& c : std::vector<Case>{{0, 0, 0},
+                                         {1, 0, 0},
+                                         {1, 1, 100},
+                                         {3, 1, 33},
+                                         {3, 2, 67},
+                                         {8, 1, 13},
+                                         {20, 10, 50},
+                                         {5, 6, 100}}) {
     EXPECT_EQ((RunStats{c.shots, c.hits, 0}.AccuracyPercent()), c.percent)
         << c.hits << " of " << c.shots;
   }
