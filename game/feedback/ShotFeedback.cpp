@@ -35,10 +35,19 @@ void ShotFeedback::SpawnTracer() {
 }
 
 void ShotFeedback::OnShot(bool rightHand) {
-  if (ParticleSystem* flash = (rightHand ? flashRight : flashLeft).Get())
-    flash->Emit(flashParticles);
-  if (TransformKick* recoil = (rightHand ? recoilRight : recoilLeft).Get()) recoil->Play();
+  (rightHand ? firedRight_ : firedLeft_) = true;
+  // The bullet is the one just fired only now.
   SpawnTracer();
+}
+
+void ShotFeedback::LateUpdate() {
+  if (!firedLeft_ && !firedRight_) return;
+  for (const bool right : {false, true}) {
+    if (!(right ? firedRight_ : firedLeft_)) continue;
+    if (ParticleSystem* flash = (right ? flashRight : flashLeft).Get()) flash->Emit(flashParticles);
+    if (TransformKick* recoil = (right ? recoilRight : recoilLeft).Get()) recoil->Play();
+  }
+  firedLeft_ = firedRight_ = false;
   AudioSource* audio = shotAudio.Get();
   if (audio && audio->IsActiveAndEnabled() && !SoundManager::Mute()) audio->Play();
 }

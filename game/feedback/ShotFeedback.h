@@ -16,6 +16,10 @@ class ShotFeedback : public Component {
  public:
   /// Listens to the player's shots.
   void Awake() override;
+  /// Shows and sounds this frame's shots. Done after the frame's steps: the press that starts
+  /// a run also fires, and the player's reset in that frame would cut a flash or a sound begun
+  /// at once.
+  void LateUpdate() override;
 
   /// Editor fields: flashLeft, flashRight, recoilLeft, recoilRight, flashParticles, tracer,
   /// shotAudio.
@@ -40,6 +44,8 @@ class ShotFeedback : public Component {
   void SpawnTracer();
 
   Handle<Player> player_;
+  bool firedLeft_ = false;
+  bool firedRight_ = false;
 };
 
 }  // namespace rs

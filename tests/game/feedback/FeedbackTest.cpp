@@ -226,7 +226,9 @@ TEST(ShotFeedbackTest, FlashesAndKicksTheHandThatFired) {
   Transform& leftGun = stage.engine.Find(hands + "LeftGun")->GetTransform();
   Transform& rightGun = stage.engine.Find(hands + "RightGun")->GetTransform();
   stage.PastLogo();
-  stage.Tap(Vector2(540, 960));  // starts the run: the player's reset takes the first hand back
+  // The press that starts the run fires too, and its flash outlives the player's reset.
+  stage.Tap(Vector2(540, 960));
+  EXPECT_EQ(flash("Left"), 5);
   for (int i = 0; i < 100; ++i) stage.Frame();  // that shot's bullet is spent
   const int before = stage.Count("shot");
   Vector3 leftDrawn{}, rightDrawn{};
