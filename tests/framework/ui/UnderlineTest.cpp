@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/VertexHelper.h"
 #include "tests/platform/ui/UiTestScene.h"
 
 namespace rs {
@@ -74,6 +75,16 @@ TEST_F(UnderlineTest, AnEmptyLabelGetsNoLineAndOneWithoutAFontLosesTheEffect) {
   Text& empty = Label("", font);
   empty.GetGameObject().AddComponent<Underline>();
   EXPECT_EQ(empty.GetMesh().CurrentVertCount(), 0);
+
+  // A mesh of a lone triangle (another modifier's output) has no glyph quad to read: no line,
+  // and no read past its end.
+  Text& lined = Label("Hi", font);
+  Underline& underline = lined.GetGameObject().AddComponent<Underline>();
+  VertexHelper triangle;
+  for (int i = 0; i < 3; ++i) triangle.AddVert(Vector3(float(i), 0, 0), Color::White(), {0, 0});
+  triangle.AddTriangle(0, 1, 2);
+  underline.ModifyMesh(triangle);
+  EXPECT_EQ(triangle.CurrentVertCount(), 3);
 
   Text& fontless = Label("Hi", nullptr);
   fontless.GetGameObject().AddComponent<Underline>();
