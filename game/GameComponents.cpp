@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "framework/houseads/FrameworkHouseAdComponents.h"
 #include "framework/services/FrameworkServiceComponents.h"
 #include "framework/services/ObjectManager.h"
 #include "framework/services/PlayerPrefsManager.h"
@@ -55,6 +56,7 @@ bool IsGameComponentType(const ComponentType* type) {
 void RegisterGameComponents() {
   // The game's scenes carry the framework's managers and dialogs.
   RegisterFrameworkServiceComponents();
+  RegisterFrameworkHouseAdComponents();
   RegisterFrameworkUiComponents();
   Register<UnitPath>("UnitPath");
   Register<UnitPathPoint>("UnitPathPoint");

@@ -1,0 +1,254 @@
+#include "framework/houseads/HouseAdManager.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "framework/services/DataManager.h"
+#include "framework/services/DeviceManager.h"
+#include "framework/services/EngineSingleton.h"
+#include "framework/services/PlayerPrefsManager.h"
+#include "framework/services/PublishManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineExtension.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Trace.h"
+#include "platform/device/Application.h"
+#include "platform/routines/Waits.h"
+#include "platform/storage/WholeFile.h"
+#include "platform/video/VideoPlayer.h"
+
+namespace rs {
+
+/// One engine's catalogue.
+struct HouseAdManager::State : EngineExtension {
+  std::string nativeVideoFolderUrl;
+  bool haveToShowNativeBoost = false;
+  bool haveToShowNativeNormal = false;
+  std::vector<HouseAdNativeData> nativeBoostDatas;
+  std::vector<HouseAdNativeData> nativeNormalDatas;
+  bool loadedNativeData = false;
+  DateTime nativeUpdateDate;
+  MulticastAction<> loadNativeDataEndAction;
+};
+
+namespace {
+
+using PPM = PlayerPrefsManager;
+
+const std::string kNoText;
+const std::vector<HouseAdNativeData> kNoEntries;
+
+/// The first index from `from` on, wrapping, whose app is not installed; after a whole round
+/// of installed apps, `from` itself.
+int NotInstalledFrom(const std::vector<HouseAdNativeData>& list, int from) {
+  const int count = static_cast<int>(list.size());
+  int i = from;
+  for (int tried = 0; tried < count && list[i].installed; ++tried) i = (i + 1) % count;
+  return list[i].installed ? from : i;
+}
+
+bool IsInstalled(const std::string& packageName) {
+  return DeviceManager::IsPackageInstalled(packageName);
+}
+
+/// Seconds of real time between two tests of the network while it is unreachable.
+constexpr float kReachabilityPollSeconds = 1.0f;
+
+bool Reachable() {
+  return Application::InternetReachability() != NetworkReachability::NotReachable;
+}
+
+/// The cache path of a catalogue file or video, or empty when the name would lead out of the
+/// cache folder (DataManager logs why).
+std::string CachePathOf(std::string_view name) {
+  return DataManager::CachePath(name).value_or(std::string());
+}
+
+/// Appends the cached file's whole text; false when there is no such file.
+bool ReadCachedText(const std::string& path, std::string& text) {
+  std::optional<std::string> read = WholeFile::ReadText(path);
+  if (!read) return false;
+  text += *read;
+  return true;
+}
+
+}  // namespace
+
+HouseAdManager::State* HouseAdManager::Find() {
+  Engine* engine = Engine::Current();
+  return engine ? engine->FindExtension<State>() : nullptr;
+}
+
+HouseAdManager::State& HouseAdManager::Shared() {
+  Engine* engine = Engine::CurrentFor("HouseAdManager");
+  if (!engine) throw std::logic_error("HouseAdManager: no engine is running");
+  return engine->Extension<State>();
+}
+
+void HouseAdManager::Reflect(FieldList<HouseAdManager>& f) {
+  f.Field("nativeVersionTextFile", &HouseAdManager::nativeVersionTextFile);
+  f.Field("nativeDataTextFile", &HouseAdManager::nativeDataTextFile);
+  f.Field("defaultShowNum", &HouseAdManager::defaultShowNum);
+  f.Field("clickedShowNum", &HouseAdManager::clickedShowNum);
+}
+
+HouseAdManager* HouseAdManager::Instance() { return EngineSingleton<HouseAdManager>::Get(); }
+
+const std::string& HouseAdManager::NativeVideoFolderUrl() {
+  const State* s = Find();
+  return s ? s->nativeVideoFolderUrl : kNoText;
+}
+bool HouseAdManager::HaveToShowNativeBoost() {
+  const State* s = Find();
+  return s && s->haveToShowNativeBoost;
+}
+bool HouseAdManager::HaveToShowNativeNormal() {
+  const State* s = Find();
+  return s && s->haveToShowNativeNormal;
+}
+const std::vector<HouseAdNativeData>& HouseAdManager::NativeBoostDatas() {
+  const State* s = Find();
+  return s ? s->nativeBoostDatas : kNoEntries;
+}
+const std::vector<HouseAdNativeData>& HouseAdManager::NativeNormalDatas() {
+  const State* s = Find();
+  return s ? s->nativeNormalDatas : kNoEntries;
+}
+bool HouseAdManager::LoadedNativeData() {
+  const State* s = Find();
+  return s && s->loadedNativeData;
+}
+DateTime HouseAdManager::NativeUpdateDate() {
+  const State* s = Find();
+  return s ? s->nativeUpdateDate : DateTime();
+}
+MulticastAction<>& HouseAdManager::LoadNativeDataEndAction() {
+  return Shared().loadNativeDataEndAction;
+}
+
+void HouseAdManager::Awake() {
+  if (!EngineSingleton<HouseAdManager>::Claim(*this)) return;
+  State& s = Shared();
+  s.nativeBoostDatas.clear();
+  s.nativeNormalDatas.clear();
+}
+
+bool HouseAdManager::LoadNativeDatas(std::string_view text) {
+  State& s = Shared();
+  const HouseAdCatalogue::Result result =
+      HouseAdCatalogue::Parse(text, PublishManager::AndroidStorePrefix, IsInstalled,
+                              s.nativeBoostDatas, s.nativeNormalDatas);
+  if (result.videoFolderRead) s.nativeVideoFolderUrl = result.videoFolderUrl;
+  if (result.boostRead) s.haveToShowNativeBoost = result.haveToShowBoost;
+  if (result.normalRead) s.haveToShowNativeNormal = result.haveToShowNormal;
+  if (!result.ok) {
+    Log::Warning("HouseAdManager: the catalogue does not parse at " + result.error);
+    return false;
+  }
+  if (Trace::Enabled())
+    Trace::Emit("houseads_loaded",
+                {{"boost", s.nativeBoostDatas.size()}, {"normal", s.nativeNormalDatas.size()}});
+  return true;
+}
+
+int HouseAdManager::LoadNativeData(VideoPlayer* video, std::string& storeLink,
+                                   std::string& gameName, std::string& contents, bool& haveToLoad) {
+  State* s = Find();
+  HouseAdManager* self = Instance();
+  if (!s || !self) return 0;
+  if (s->haveToShowNativeBoost && s->nativeBoostDatas.empty()) return 0;
+  if (s->haveToShowNativeNormal && s->nativeNormalDatas.empty()) return 0;
+  const std::vector<HouseAdNativeData>& list =
+      s->haveToShowNativeBoost ? s->nativeBoostDatas : s->nativeNormalDatas;
+  // Nothing to choose from: shown only when neither flag holds, which panels do not do.
+  if (list.empty()) return 0;
+  const int count = static_cast<int>(list.size());
+
+  int i = PPM::NativeIndex();
+  const int shown = PPM::NativeShowNum();
+  const bool clicked = PPM::NativeClicked();
+  if (i < 0 || i >= count) {
+    // The list got shorter or switched since the index was stored: start over at its head.
+    i = NotInstalledFrom(list, 0);
+    PPM::SetNativeShowNum(0);
+    PPM::SetNativeClicked(false);
+    PPM::SetNativeIndex(i);
+    haveToLoad = true;
+  } else if (clicked ? shown >= self->clickedShowNum : shown >= self->defaultShowNum) {
+    PPM::SetNativeShowNum(0);
+    PPM::SetNativeClicked(false);
+    i = NotInstalledFrom(list, (i + 1) % count);
+    PPM::SetNativeIndex(i);
+    haveToLoad = true;
+  }
+  if (!haveToLoad) return i;
+
+  const HouseAdNativeData& entry = list[i];
+  if (video) self->LoadVideo(entry, *video);
+  storeLink = entry.androidStoreLink;
+  gameName = entry.gameName;
+  contents = entry.contents;
+  haveToLoad = false;
+  return i;
+}
+
+std::string HouseAdManager::CatalogueUrl(std::string_view fileName) {
+  return PublishManager::Domain() + "/" + PublishManager::ControllerFolder() + "/" +
+         std::string(fileName);
+}
+
+std::string HouseAdManager::VideoCachePath(std::string_view name) { return CachePathOf(name); }
+
+void HouseAdManager::Start() {
+  if (Instance() != this) return;
+  if (!Reachable()) {
+    const std::string path = CachePathOf(nativeDataTextFile);
+    std::string text;
+    if (!path.empty() && ReadCachedText(path, text) && LoadNativeDatas(text))
+      Shared().loadedNativeData = true;
+  }
+  StartCoroutine(LoadNativeDataRoutine());
+}
+
+Routine HouseAdManager::LoadNativeDataRoutine() {
+  while (!Reachable()) co_yield WaitForSecondsRealtime(kReachabilityPollSeconds);
+  auto buffer = std::make_shared<std::string>();
+  StartCoroutine(DataManager::LoadWebTextRoutine(buffer, CatalogueUrl(nativeVersionTextFile)));
+  while (buffer->empty()) co_yield nullptr;
+  State& s = Shared();
+  s.nativeUpdateDate = DataManager::GetDateTime(*buffer);
+  buffer->clear();
+  const std::string path = CachePathOf(nativeDataTextFile);
+  if (PPM::LastUpdateHouseAdNative() >= s.nativeUpdateDate && !path.empty() &&
+      ReadCachedText(path, *buffer)) {
+    // The cached copy is current: no download, and the copy is not rewritten.
+  } else {
+    buffer->clear();
+    StartCoroutine(DataManager::LoadWebTextRoutine(buffer, CatalogueUrl(nativeDataTextFile)));
+    while (buffer->empty()) co_yield nullptr;
+    // The date is stored once the new copy is cached: a download cut short (the app quit
+    // meanwhile) leaves the older date, so the next start fetches again instead of taking an
+    // older copy for the current one.
+    if (!path.empty() && DataManager::WriteCacheText(path, *buffer))
+      PPM::UpdateLastHouseAdNativeDate(s.nativeUpdateDate);
+  }
+  if (!LoadNativeDatas(*buffer)) co_return;
+  s.loadedNativeData = true;
+  s.loadNativeDataEndAction.Invoke();
+}
+
+void HouseAdManager::LoadVideo(const HouseAdNativeData& entry, VideoPlayer& video) {
+  const bool fullAddress = entry.videoFileName.find("http") != std::string::npos;
+  const std::string webUrl =
+      fullAddress ? entry.videoFileName : NativeVideoFolderUrl() + "/" + entry.videoFileName;
+  const std::string cacheName =
+      fullAddress ? DataManager::GetFileNameFromUrl(entry.videoFileName) : entry.videoFileName;
+  const std::string localPath = VideoCachePath(cacheName);
+  if (localPath.empty()) return;
+  StartCoroutine(
+      DataManager::LoadCachedWebVideoRoutine(localPath, webUrl, Handle<VideoPlayer>(&video), {}));
+}
+
+}  // namespace rs
