@@ -38,7 +38,7 @@ fuzz: setup
 	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(FUZZ_BUILD_TYPE) \
 	  $(FUZZ_CMAKE_FLAGS) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_scene_loader fuzz_input_script fuzz_command_line \
-	  fuzz_house_ad_catalogue
+	  fuzz_house_ad_catalogue fuzz_date_stamp
 	@FUZZ_BUILD=$(FUZZ_BUILD) FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_FLAGS="$(FUZZ_FLAGS)" bash tools/fuzz.sh
 
 bench: build

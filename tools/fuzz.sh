@@ -14,6 +14,7 @@ declare -A seeds=(
   [input_script]="assets/input"
   [command_line]="fuzz/seeds/command_line"
   [house_ad_catalogue]="fuzz/seeds/house_ad_catalogue"
+  [date_stamp]="fuzz/seeds/date_stamp"
 )
 mkdir -p "$build/findings"
 pids=()
