@@ -862,6 +862,55 @@ def settings_screen():
                   ui_obj("Panel", rect((0.5, 0.5), (0.5, 0.5), size=(860, 1000)),
                          components=[{"type": "Image", "color": "#1C2833"}], children=children)])
 
+# --- Cross-promotion -----------------------------------------------------------------------------
+# The catalogue's manager on the GameManager root, reading the embedded folder assets/houseads/
+# (made by tools/make_houseads.py) through a relative file URL, and a panel on each end screen
+# above its title. Found by name, like the feedback above.
+
+HOUSEADS_DOMAIN = "file:houseads"
+HOUSEADS_FOLDER = "controller"
+
+
+def houseads_manager(gm):
+    publish = next(c for c in gm["components"] if c["type"] == "PublishManager")
+    publish["domain"] = HOUSEADS_DOMAIN
+    publish["controllerFolder"] = HOUSEADS_FOLDER
+    return add_children(gm, obj("HouseAdManager", components=[{
+        "type": "HouseAdManager", "nativeVersionTextFile": "NativeVersion.txt",
+        "nativeDataTextFile": "NativeData.txt", "defaultShowNum": 3, "clickedShowNum": 6}]))
+
+
+def houseads_panel(screen):
+    base = f"MainScene/MainUI/Canvas/{screen}/HouseAd"
+    video = ui_obj("Video", rect((0, 0.5), (0, 0.5), position=(200, 0), size=(360, 202)), components=[
+        {"type": "RawImage", "color": "#FFFFFF", "raycastTarget": False},
+        {"type": "VideoPlayer", "playbackSpeed": 1, "targetRawImage": ref(base + "/Ad/Video")}])
+    name = label("GameName", "", rect((0.5, 0.5), (0.5, 0.5), position=(190, 60), size=(540, 90)), 58)
+    info = label("Info", "", rect((0.5, 0.5), (0.5, 0.5), position=(190, -50), size=(540, 120)), 34,
+                 shadow=False)
+    info["components"][0]["resizeTextForBestFit"] = True
+    ad = ui_obj("Ad", full(), components=[
+        {"type": "Image", "color": "#000000AA"},
+        {"type": "Button", "targetGraphic": ref(base + "/Ad"), "normalColor": "#FFFFFF",
+         "pressedColor": "#C8C8C8"}], children=[video, name, info])
+    return ui_obj("HouseAd", rect((0.5, 0.8), (0.5, 0.8), size=(980, 300)), components=[{
+        "type": "HouseAdNative", "ad": ref(base + "/Ad"), "noAd": ref(base + "/NoAd"),
+        "button": ref(base + "/Ad"), "info": ref(base + "/Ad/Info"), "gameName": ref(base + "/Ad/GameName"),
+        "video": ref(base + "/Ad/Video"), "loadingImage": ref(base + "/Loading"),
+        "commingSoonText": ref(base + "/ComingSoon"), "initOnEnable": True}], children=[
+        ad,
+        ui_obj("NoAd", full(), active=False),
+        label("Loading", "Loading...", full(), 48) | {"active": False},
+        label("ComingSoon", "More games coming soon", full(), 48) | {"active": False},
+    ])
+
+
+def houseads_ui(main_ui):
+    canvas = child_path(main_ui, "Canvas")
+    for screen in ("WinScreen", "LoseScreen"):
+        add_children(child_path(canvas, screen), houseads_panel(screen))
+    return main_ui
+
 
 GM = "GameManager"
 CUI = GM + "/CommonUI"
@@ -1020,11 +1069,11 @@ def main():
                      "productName": "Rail Strike"},
         "templates": templates,
         "objects": [
-            game_manager(),
+            houseads_manager(game_manager()),
             obj("Pool", components=[{"type": "ObjectManager"}]),
             obj("MainScene", components=[{"type": "MainScene"}], children=[
                 obj("World", components=[{"type": "World"}], children=[feedback_player(player()), stage()]),
-                feedback_ui(ui()),
+                houseads_ui(feedback_ui(ui())),
             ]),
         ],
     }
