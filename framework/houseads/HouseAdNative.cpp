@@ -7,6 +7,7 @@
 #include "framework/services/BehaviourExtensions.h"
 #include "framework/services/PlayerPrefsManager.h"
 #include "platform/core/Log.h"
+#include "platform/core/OneLine.h"
 #include "platform/core/Trace.h"
 #include "platform/device/Application.h"
 #include "platform/routines/Waits.h"
@@ -51,6 +52,7 @@ void HouseAdNative::Awake() {
     if (auto* element = dynamic_cast<RectTransform*>(&player->GetTransform()))
       initVideoPos = element->AnchoredPosition();
     initVideoScale = player->GetTransform().LocalScale().x;
+    initVideoSiblingIndex = player->GetTransform().GetSiblingIndex();
   }
   if (Button* b = button.Get()) b->onClick.Add(*this, [this] { OnClickButton(); });
   HouseAdManager::LoadNativeDataEndAction().Add(*this, [this] { Init(); });
@@ -106,8 +108,8 @@ void HouseAdNative::OnClickButton() {
   if (IsStoreAddress(storeLink))
     Application::OpenURL(storeLink);
   else
-    Log::Warning("HouseAdNative: not opening \"" + storeLink +
-                 "\": a store link must be an http, https, market or itms-apps address");
+    Log::Warning(OneLine("HouseAdNative: not opening \"" + storeLink +
+                         "\": a store link must be an http, https, market or itms-apps address"));
 }
 
 Routine HouseAdNative::PlayVideoRoutine() {
@@ -121,8 +123,10 @@ Routine HouseAdNative::PlayVideoRoutine() {
     if (!video) co_return;
   }
   SetActive(loadingImage, false);
-  if (GameObject* adObject = ad.Get())
+  if (GameObject* adObject = ad.Get()) {
     video->GetTransform().SetParent(&adObject->GetTransform(), true);
+    video->GetTransform().SetSiblingIndex(initVideoSiblingIndex);
+  }
   if (auto* element = dynamic_cast<RectTransform*>(&video->GetTransform()))
     element->SetAnchoredPosition(initVideoPos);
   video->GetTransform().SetLocalScale(Vector3(initVideoScale, initVideoScale, initVideoScale));

@@ -72,7 +72,8 @@ class HouseAdNative : public Component {
   /// address (http, https, market or itms-apps); another link is logged and not opened.
   void OnClickButton();
   /// A new routine, not started: shows the loading view and plays the video out of the
-  /// element tree until it is prepared, then puts it back under `ad` at its first placement.
+  /// element tree until it is prepared, then puts it back under `ad` at its first placement
+  /// (anchored position, scale and place among its siblings).
   Routine PlayVideoRoutine();
 
   /// True for a link a press may open: an http, https, market or itms-apps address.
@@ -81,6 +82,9 @@ class HouseAdNative : public Component {
  private:
   /// The name of the entry this panel loaded last.
   std::string shownGameName;
+  /// Where the video element stood among its siblings when the panel was created: put back
+  /// there, it is drawn in the order authored.
+  int initVideoSiblingIndex = 0;
 };
 
 }  // namespace rs

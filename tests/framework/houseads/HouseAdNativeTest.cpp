@@ -197,6 +197,7 @@ TEST_F(HouseAdNativeTest, TheVideoReturnsToItsPlacementUnderTheAdOnceItIsPrepare
   for (int i = 0; i < 20; ++i) engine.Step(0.02f);  // the routine's next poll
   ASSERT_TRUE(a->video->IsPrepared());
   EXPECT_EQ(element.Parent(), &engine.Find("Canvas/A/Ad")->GetTransform());
+  EXPECT_EQ(element.GetSiblingIndex(), 0);  // before the labels, as authored
   EXPECT_EQ(element.AnchoredPosition(), Vector2(200, 0));
   EXPECT_EQ(element.LocalScale(), Vector3(0.5f, 0.5f, 0.5f));
   EXPECT_FALSE(Shown("Canvas/A/Loading"));
