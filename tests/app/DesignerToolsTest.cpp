@@ -176,13 +176,19 @@ TEST_F(DesignerToolsTest, AWatchedStageReloadsAnEditAndOutlivesABrokenFile) {
   ASSERT_FALSE(first.empty()) << runner.Err();
   EXPECT_FALSE(ShowsTheErrorBanner(first));
 
-  std::ofstream(scene, std::ios::trunc) << good.substr(0, good.size() / 2);
+  // Edits land whole, as an editor's save does: the watcher never sees a half-written file.
+  auto save = [&](const std::string& text) {
+    const fs::path partial = dir / "scene.partial";
+    std::ofstream(partial, std::ios::trunc) << text;
+    fs::rename(partial, scene);
+  };
+  save(good.substr(0, good.size() / 2));
   ASSERT_TRUE(WaitFor([&] { return runner.Err().find("--watch: ") != std::string::npos; }));
   EXPECT_NE(runner.Err().find("main.json: line "), std::string::npos) << runner.Err();
   const fs::path broken = NextPicture(dir / "sheet", FilesIn(dir / "sheet").back());
   EXPECT_TRUE(ShowsTheErrorBanner(broken)) << broken;
 
-  std::ofstream(scene, std::ios::trunc) << good;
+  save(good);
   ASSERT_TRUE(WaitFor([&] { return runner.Err().find("--watch: reloaded") != std::string::npos; }))
       << runner.Err();
   const fs::path mended = NextPicture(dir / "sheet", FilesIn(dir / "sheet").back());
