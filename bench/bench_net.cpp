@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -232,11 +233,19 @@ void BM_HeapPerRequestInFlight(benchmark::State& state) {
 }
 BENCHMARK(BM_HeapPerRequestInFlight)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+double ThreadCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 /// Frames while 20 downloads of 512 KiB run: the longest and the mean time a frame spends in
-/// the network poll (the engine's frame with nothing else in the scene).
+/// the network poll (the engine's frame with nothing else in the scene), as wall time and as
+/// the main thread's CPU time (which a loaded machine's preemptions do not inflate).
 void BM_LongestFrameWith20Downloads(benchmark::State& state) {
   Engine engine;
   double longest = 0;
+  double longestCpu = 0;
   double total = 0;
   long frames = 0;
   for (auto _ : state) {
@@ -250,7 +259,9 @@ void BM_LongestFrameWith20Downloads(benchmark::State& state) {
           std::all_of(requests.begin(), requests.end(), [](auto& r) { return r.IsDone(); });
       if (done) break;
       const auto start = std::chrono::steady_clock::now();
+      const double cpuStart = ThreadCpuMilliseconds();
       engine.Step(kFrame);
+      longestCpu = std::max(longestCpu, ThreadCpuMilliseconds() - cpuStart);
       const double ms =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
               .count();
@@ -265,6 +276,7 @@ void BM_LongestFrameWith20Downloads(benchmark::State& state) {
         state.SkipWithError(("failed: " + request.Error()).c_str());
   }
   state.counters["longest_frame_ms"] = longest;
+  state.counters["longest_frame_cpu_ms"] = longestCpu;
   state.counters["mean_frame_ms"] = frames ? total / static_cast<double>(frames) : 0;
   state.counters["frames"] = static_cast<double>(frames);
 }

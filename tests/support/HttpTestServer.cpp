@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -23,14 +24,20 @@ namespace rs::test {
 namespace {
 
 constexpr const char* kHost = "127.0.0.1";
-// Enough workers that stalled requests never starve the others of a thread.
-constexpr size_t kWorkerThreads = 64;
+// A worker serves one connection at a time: enough of them that a hundred downloads in flight
+// together, and stalled requests beside them, each have one.
+constexpr size_t kWorkerThreads = 128;
+// How often a stalled request looks whether its client went away.
+constexpr auto kStallCheck = std::chrono::milliseconds(20);
 // Benchmarks fetch many files over one connection.
 constexpr size_t kKeepAliveRequests = 100'000;
 // How long a worker keeps an idle connection open: what stopping waits for a client that
 // still holds one.
 constexpr time_t kKeepAliveSeconds = 1;
 constexpr long kCertificateSeconds = 24 * 60 * 60;
+// Connections waiting to be accepted: the library listens with a handful, which drops a burst
+// of a hundred connections made at once.
+constexpr int kListenBacklog = 1024;
 
 struct Route {
   std::string body;
@@ -57,6 +64,13 @@ int ServerSocketFor(int serverPort, int remotePort) {
       return fd;
   }
   return -1;
+}
+
+// True once the client closed its end (or the socket broke).
+bool PeerGone(int fd) {
+  if (fd < 0) return false;
+  pollfd watch{fd, POLLRDHUP, 0};
+  return poll(&watch, 1, 0) > 0 && (watch.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL));
 }
 
 // Closes the connection with a TCP reset under the server's feet: with a zero linger time the
@@ -117,11 +131,22 @@ struct HttpTestServer::Impl {
     server->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
     server->set_keep_alive_max_count(kKeepAliveRequests);
     server->set_keep_alive_timeout(kKeepAliveSeconds);
+    // Headers and body go out in separate writes; without this, Nagle's algorithm holds the
+    // body back until the client's delayed acknowledgement (40 ms a request).
+    server->set_tcp_nodelay(true);
     server->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
       Handle(request, response);
     });
+    int listening = -1;
+    server->set_socket_options([&listening](socket_t fd) {
+      const int yes = 1;
+      setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+      listening = fd;
+    });
     port = server->bind_to_any_port(kHost);
     if (port < 0) throw std::runtime_error("HttpTestServer: cannot listen on " + Origin());
+    // Listening again on a listening socket only changes its backlog.
+    if (listening >= 0) listen(listening, kListenBacklog);
     thread = std::thread([this] { server->listen_after_bind(); });
     // A stop before the accept loop runs would be lost and leave the thread in accept().
     while (!server->is_running()) std::this_thread::sleep_for(std::chrono::microseconds(100));
@@ -141,9 +166,13 @@ struct HttpTestServer::Impl {
     return scheme + "://" + kHost + ":" + (port < 0 ? "?" : std::to_string(port));
   }
 
-  void WaitUntilStopping() {
+  // Holds a stalled request until the server stops or its client goes away, so that stalls
+  // abandoned by their clients do not keep workers from the requests after them.
+  void Stall(int remotePort) {
+    const int fd = ServerSocketFor(port, remotePort);
     std::unique_lock lock(mutex);
-    released.wait(lock, [this] { return stopping; });
+    while (!released.wait_for(lock, kStallCheck, [this] { return stopping; }))
+      if (PeerGone(fd)) return;
   }
 
   void Handle(const httplib::Request& request, httplib::Response& response) {
@@ -173,15 +202,16 @@ struct HttpTestServer::Impl {
         response.set_content("failed on purpose", "text/plain");
         return;
       case Failure::StallSilent:
-        WaitUntilStopping();
+        Stall(request.remote_port);
         response.status = 503;
         return;
       case Failure::StallAfterHeaders:
-        response.set_content_provider(std::max<size_t>(body.size(), 1), type,
-                                      [this](size_t, size_t, httplib::DataSink&) {
-                                        WaitUntilStopping();
-                                        return false;
-                                      });
+        response.set_content_provider(
+            std::max<size_t>(body.size(), 1), type,
+            [this, peer = request.remote_port](size_t, size_t, httplib::DataSink&) {
+              Stall(peer);
+              return false;
+            });
         return;
       case Failure::Reset:
         ResetConnection(port, request.remote_port);

@@ -20,6 +20,7 @@ void InitCurlOnce() {
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto& transfer = *static_cast<Transfer*>(user);
+  if (transfer.owner && transfer.owner->PauseWhenOverBudget(transfer)) return CURL_WRITEFUNC_PAUSE;
   const size_t bytes = size * count;
   WebRequestCounters* counters = transfer.owner ? &transfer.owner->Counters() : nullptr;
   if (!transfer.sizeKnown) {
@@ -131,13 +132,36 @@ void Transfers::Release(Transfer& transfer) {
 
 void Transfers::DropHandle(Transfer& transfer) {
   if (!transfer.easy) return;
+  if (transfer.paused) {
+    std::erase(paused_, &transfer);
+    std::erase(resuming_, &transfer);
+    transfer.paused = false;
+  }
   if (transfer.state == Transfer::State::Sent) curl_multi_remove_handle(multi_, transfer.easy);
   curl_easy_cleanup(transfer.easy);
   transfer.easy = nullptr;
 }
 
+bool Transfers::PauseWhenOverBudget(Transfer& transfer) {
+  if (Clock::now() < pollDeadline_) return false;
+  if (!transfer.paused) {
+    transfer.paused = true;
+    paused_.push_back(&transfer);
+  }
+  return true;
+}
+
 void Transfers::Poll() {
   if (inFlight_ == 0) return;
+  pollDeadline_ = Clock::now() + kPollBudget;
+  // Resuming hands over the bytes curl kept at once, inside curl_easy_pause.
+  std::swap(paused_, resuming_);
+  for (size_t i = 0; i < resuming_.size(); ++i) {
+    Transfer& transfer = *resuming_[i];
+    transfer.paused = false;
+    curl_easy_pause(transfer.easy, CURLPAUSE_CONT);
+  }
+  resuming_.clear();
   int running = 0;
   curl_multi_perform(multi_, &running);
   int left = 0;
@@ -147,6 +171,7 @@ void Transfers::Poll() {
     curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
     if (transfer) Finish(*transfer, message->data.result);
   }
+  pollDeadline_ = Clock::time_point::max();
 }
 
 void Transfers::Finish(Transfer& transfer, CURLcode result) {

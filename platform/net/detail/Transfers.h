@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <array>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ struct Transfer {
   CURL* easy = nullptr;
   State state = State::Prepared;
   bool sent = false;
+  bool paused = false;
   std::string body;
   std::string error;
   std::string reason;  // the reason phrase of the last status line
@@ -53,8 +55,12 @@ class Transfers : public EngineExtension {
   void Release(Transfer& transfer);
   void Adopt(Transfer& transfer) { all_.push_back(&transfer); }
 
-  /// Moves every running transfer on as far as it goes without waiting.
+  /// Moves every running transfer on as far as it goes without waiting, within about
+  /// kPollBudget: a transfer that receives more once the budget is spent is paused (curl keeps
+  /// the bytes) and goes on in the next poll.
   void Poll();
+  /// True when the running poll has spent its budget; a paused transfer is listed to resume.
+  bool PauseWhenOverBudget(Transfer& transfer);
   void FrameEnd() override { Poll(); }
 
   int InFlight() const { return inFlight_; }
@@ -64,7 +70,13 @@ class Transfers : public EngineExtension {
   void Finish(Transfer& transfer, CURLcode result);
   void DropHandle(Transfer& transfer);
 
+  using Clock = std::chrono::steady_clock;
+  static constexpr Clock::duration kPollBudget = std::chrono::microseconds(1000);
+
   CURLM* multi_ = nullptr;
+  Clock::time_point pollDeadline_ = Clock::time_point::max();
+  std::vector<Transfer*> paused_;
+  std::vector<Transfer*> resuming_;
   int inFlight_ = 0;
   WebRequestCounters counters_;
   // Every transfer of this engine still alive, to detach when the engine goes first.

@@ -86,6 +86,23 @@ TEST_F(WebRequestTest, GetsTheBodyAsTextAndAsBytes) {
   EXPECT_EQ(WebRequest::InFlight(), 0);
 }
 
+TEST_F(WebRequestTest, ABodyLargerThanAFrameCanTakeArrivesWhole) {
+  // Frames pause a transfer once their share of network time is spent; it goes on in the next.
+  std::string large(24 << 20, '\0');
+  for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>((i * 131) >> 7);
+  server.Serve("/large.bin", large);
+  std::vector<WebRequest> requests;
+  for (int i = 0; i < 3; ++i) requests.push_back(Send(server.Url("/large.bin")));
+  ASSERT_TRUE(StepUntilDone(engine, {&requests[0], &requests[1], &requests[2]}));
+  for (const WebRequest& request : requests) {
+    EXPECT_EQ(request.Error(), "");
+    EXPECT_TRUE(request.Text() == large);
+  }
+  const WebRequestCounters counters = WebRequest::Counters();
+  EXPECT_EQ(counters.bytesReceived, 3 * large.size());
+  EXPECT_EQ(counters.bytesCopied, counters.bytesReceived) << "reserved from Content-Length";
+}
+
 TEST_F(WebRequestTest, AStatusOf400OrMoreIsAnErrorNamingIt) {
   server.Fail("/broken", Failure::Status500);
   WebRequest missing = Send(server.Url("/missing"));
