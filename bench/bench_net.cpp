@@ -246,6 +246,7 @@ void BM_LongestFrameWith20Downloads(benchmark::State& state) {
   Engine engine;
   double longest = 0;
   double longestCpu = 0;
+  double firstCpu = 0;
   double total = 0;
   long frames = 0;
   for (auto _ : state) {
@@ -254,14 +255,16 @@ void BM_LongestFrameWith20Downloads(benchmark::State& state) {
       requests.push_back(WebRequest::Get(Server().Url("/large/" + std::to_string(i))));
       requests.back().Send();
     }
-    for (;;) {
+    for (bool first = true;; first = false) {
       const bool done =
           std::all_of(requests.begin(), requests.end(), [](auto& r) { return r.IsDone(); });
       if (done) break;
       const auto start = std::chrono::steady_clock::now();
       const double cpuStart = ThreadCpuMilliseconds();
       engine.Step(kFrame);
-      longestCpu = std::max(longestCpu, ThreadCpuMilliseconds() - cpuStart);
+      const double cpu = ThreadCpuMilliseconds() - cpuStart;
+      // The first frame opens the 20 connections; the ones after it move the bodies.
+      (first ? firstCpu : longestCpu) = std::max(first ? firstCpu : longestCpu, cpu);
       const double ms =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
               .count();
@@ -277,6 +280,7 @@ void BM_LongestFrameWith20Downloads(benchmark::State& state) {
   }
   state.counters["longest_frame_ms"] = longest;
   state.counters["longest_frame_cpu_ms"] = longestCpu;
+  state.counters["first_frame_cpu_ms"] = firstCpu;
   state.counters["mean_frame_ms"] = frames ? total / static_cast<double>(frames) : 0;
   state.counters["frames"] = static_cast<double>(frames);
 }

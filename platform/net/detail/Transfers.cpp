@@ -113,15 +113,25 @@ void Transfers::Prepare(Transfer& transfer, const std::string& curlUrl, int time
 }
 
 void Transfers::Start(Transfer& transfer) {
-  const CURLMcode added = curl_multi_add_handle(multi_, transfer.easy);
-  if (added != CURLM_OK) {
-    transfer.state = Transfer::State::Done;
-    transfer.error = "GET " + transfer.url + ": " + curl_multi_strerror(added);
-    DropHandle(transfer);
-    return;
-  }
   transfer.state = Transfer::State::Sent;
   ++inFlight_;
+  waiting_.push_back(&transfer);
+}
+
+void Transfers::HandOverWaiting() {
+  for (int started = 0; started < kStartsPerPoll && !waiting_.empty(); ++started) {
+    Transfer& transfer = *waiting_.front();
+    waiting_.pop_front();
+    const CURLMcode added = curl_multi_add_handle(multi_, transfer.easy);
+    if (added == CURLM_OK) {
+      transfer.inMulti = true;
+    } else {
+      transfer.error = "GET " + transfer.url + ": " + curl_multi_strerror(added);
+      DropHandle(transfer);
+      transfer.state = Transfer::State::Done;
+      --inFlight_;
+    }
+  }
 }
 
 void Transfers::Release(Transfer& transfer) {
@@ -137,7 +147,12 @@ void Transfers::DropHandle(Transfer& transfer) {
     std::erase(resuming_, &transfer);
     transfer.paused = false;
   }
-  if (transfer.state == Transfer::State::Sent) curl_multi_remove_handle(multi_, transfer.easy);
+  if (transfer.inMulti) {
+    curl_multi_remove_handle(multi_, transfer.easy);
+    transfer.inMulti = false;
+  } else if (transfer.state == Transfer::State::Sent) {
+    std::erase(waiting_, &transfer);
+  }
   curl_easy_cleanup(transfer.easy);
   transfer.easy = nullptr;
 }
@@ -162,6 +177,7 @@ void Transfers::Poll() {
     curl_easy_pause(transfer.easy, CURLPAUSE_CONT);
   }
   resuming_.clear();
+  HandOverWaiting();
   int running = 0;
   curl_multi_perform(multi_, &running);
   int left = 0;

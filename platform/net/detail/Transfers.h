@@ -4,6 +4,7 @@
 
 #include <array>
 #include <chrono>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct Transfer {
   State state = State::Prepared;
   bool sent = false;
   bool paused = false;
+  bool inMulti = false;
   std::string body;
   std::string error;
   std::string reason;  // the reason phrase of the last status line
@@ -50,6 +52,7 @@ class Transfers : public EngineExtension {
 
   /// Makes the easy handle of a new transfer; throws std::invalid_argument when it cannot be.
   void Prepare(Transfer& transfer, const std::string& curlUrl, int timeoutSeconds);
+  /// Queues a sent transfer; polls hand at most kStartsPerPoll of them to curl each.
   void Start(Transfer& transfer);
   /// Forgets a transfer that goes away, aborting it when it runs.
   void Release(Transfer& transfer);
@@ -67,16 +70,22 @@ class Transfers : public EngineExtension {
   WebRequestCounters& Counters() { return counters_; }
 
  private:
+  void HandOverWaiting();
   void Finish(Transfer& transfer, CURLcode result);
   void DropHandle(Transfer& transfer);
 
   using Clock = std::chrono::steady_clock;
-  static constexpr Clock::duration kPollBudget = std::chrono::microseconds(1000);
+  static constexpr Clock::duration kPollBudget = std::chrono::microseconds(500);
+  // Opening a connection costs about a tenth of a millisecond: a burst of requests opens its
+  // connections over several frames.
+  static constexpr int kStartsPerPoll = 4;
 
   CURLM* multi_ = nullptr;
   Clock::time_point pollDeadline_ = Clock::time_point::max();
   std::vector<Transfer*> paused_;
   std::vector<Transfer*> resuming_;
+  // Sent, not yet handed to curl, oldest first.
+  std::deque<Transfer*> waiting_;
   int inFlight_ = 0;
   WebRequestCounters counters_;
   // Every transfer of this engine still alive, to detach when the engine goes first.

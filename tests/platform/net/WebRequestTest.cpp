@@ -172,6 +172,8 @@ TEST_F(WebRequestTest, DestroyingARequestInFlightAbortsIt) {
     engine.Step(kFrame);
     replaced = WebRequest::Get(server.Url("/next"));  // aborts the one it replaces
     EXPECT_EQ(WebRequest::InFlight(), 1);
+    { WebRequest notYetStarted = Send(server.Url("/stall")); }
+    EXPECT_EQ(WebRequest::InFlight(), 1);
   }
   EXPECT_EQ(WebRequest::InFlight(), 0);
   WebRequest next = Send(server.Url("/next"));
