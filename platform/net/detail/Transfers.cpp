@@ -20,7 +20,8 @@ void InitCurlOnce() {
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto& transfer = *static_cast<Transfer*>(user);
-  if (transfer.owner && transfer.owner->PauseWhenOverBudget(transfer)) return CURL_WRITEFUNC_PAUSE;
+  if (transfer.pausable && transfer.owner && transfer.owner->PauseWhenOverBudget(transfer))
+    return CURL_WRITEFUNC_PAUSE;
   const size_t bytes = size * count;
   WebRequestCounters* counters = transfer.owner ? &transfer.owner->Counters() : nullptr;
   if (!transfer.sizeKnown) {
@@ -92,6 +93,7 @@ void Transfers::Prepare(Transfer& transfer, const std::string& curlUrl, int time
   CURL* easy = curl_easy_init();
   if (!easy) throw std::runtime_error("curl: cannot make a request handle");
   transfer.easy = easy;
+  transfer.pausable = !curlUrl.starts_with("file:");
   const long timeout = timeoutSeconds;
   curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.curlError.data());

@@ -32,6 +32,8 @@ struct Transfer {
   State state = State::Prepared;
   bool sent = false;
   bool paused = false;
+  // curl's file protocol cannot pause: a local file is read whole in the poll that starts it.
+  bool pausable = true;
   bool inMulti = false;
   std::string body;
   std::string error;

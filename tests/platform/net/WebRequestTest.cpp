@@ -222,18 +222,26 @@ TEST_F(WebRequestTest, FileUrlsReadAbsolutePathsAndPathsBelowTheAssetsFolder) {
   Application::SetDataPath(assets.Path().string());
   std::filesystem::create_directories(assets / "houseads");
   std::ofstream(assets / "houseads" / "ad list.txt") << "embedded";
+  // Larger than a frame's share of network time, which a download would spread over frames.
+  std::string video(24 << 20, '\0');
+  for (size_t i = 0; i < video.size(); ++i) video[i] = static_cast<char>((i * 131) >> 7);
+  std::ofstream(assets / "houseads" / "video.mp4", std::ios::binary) << video;
   WebRequest absolute = Send("file://" + (assets / "houseads" / "ad%20list.txt").string());
   WebRequest relative = Send("file:houseads/ad list.txt");
   WebRequest missing = Send("file:houseads/none.txt");
   WebRequest climbing = Send("file:houseads/../../etc/passwd");
+  WebRequest large = Send("file:houseads/video.mp4");
   EXPECT_TRUE(climbing.IsDone()) << "refused before it is sent";
-  ASSERT_TRUE(StepUntilDone(engine, {&absolute, &relative, &missing}));
+  ASSERT_TRUE(StepUntilDone(engine, {&absolute, &relative, &missing, &large}));
   Application::SetDataPath(oldDataPath);
 
   EXPECT_EQ(absolute.Error(), "");
   EXPECT_EQ(absolute.Text(), "embedded");
   EXPECT_EQ(relative.Error(), "");
   EXPECT_EQ(relative.Text(), "embedded");
+  EXPECT_EQ(large.Error(), "");
+  EXPECT_EQ(large.Bytes().size(), video.size());
+  EXPECT_TRUE(large.Text() == video);
   EXPECT_TRUE(Contains(missing.Error(), "file:houseads/none.txt: Couldn't read a file"))
       << missing.Error();
   EXPECT_TRUE(Contains(climbing.Error(), "may not leave the assets folder")) << climbing.Error();
