@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view field = line.substr(0, line.find('\t'));
   const bool withHour = field.size() == 11;
   if (Stamp(date, withHour) != field || date.Minute() != 0 || date.Second() != 0 ||
-      (!withHour && date.Hour() != 0) || date.Year() < 1930 || date.Year() > 2029)
+      (!withHour && date.Hour() != 0) || date.Year() < 1950 || date.Year() > 2049)
     std::abort();
   return 0;
 }

@@ -109,6 +109,8 @@ TEST_F(DataManagerTest, DateStampsOfThreeAndFourPartsAreReadFromTheFirstField) {
       {"49.06.15", 2049, 6, 15, 0},
       {"50.06.15", 1950, 6, 15, 0},
       {"99.12.31.00", 1999, 12, 31, 0},
+      // Found by fuzzing: a later year of the window, bytes that are not UTF-8 after the tab.
+      {"36.06.30.17\ti\xcagord\rrom\ne", 2036, 6, 30, 17},
   };
   for (const DateCase& c : cases)
     EXPECT_EQ(DataManager::GetDateTime(c.text), DateTime(c.year, c.month, c.day, c.hour)) << c.text;
