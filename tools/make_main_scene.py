@@ -900,7 +900,9 @@ def houseads_panel(screen):
         "commingSoonText": ref(base + "/ComingSoon"), "initOnEnable": True}], children=[
         ad,
         ui_obj("NoAd", full(), active=False),
-        label("Loading", "Loading...", full(), 48) | {"active": False},
+        # Shown over the video's box while the video loads, beside the name and the text.
+        label("Loading", "Loading...", rect((0, 0.5), (0, 0.5), position=(200, 0), size=(360, 202)), 40)
+        | {"active": False},
         label("ComingSoon", "More games coming soon", full(), 48) | {"active": False},
     ])
 
