@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/device/Application.h"
 #include "platform/storage/WholeFile.h"
+#include "tests/support/ErrorLog.h"
 #include "tests/support/TempDir.h"
 
 namespace rs {
@@ -29,20 +30,6 @@ namespace test {
 namespace {
 
 namespace fs = std::filesystem;
-
-/// Collects the error lines logged while it lives.
-class ErrorLog {
- public:
-  ErrorLog()
-      : token_(Log::AddSink([this](LogLevel level, std::string_view text) {
-          if (level == LogLevel::Error) lines.emplace_back(text);
-        })) {}
-  ~ErrorLog() { Log::RemoveSink(token_); }
-  std::vector<std::string> lines;
-
- private:
-  int token_;
-};
 
 /// A fresh engine whose data folder and cache folder are temporary folders.
 class DataManagerTest : public ::testing::Test {

@@ -18,6 +18,7 @@
 #include "platform/storage/WholeFile.h"
 #include "platform/ui/RawImage.h"
 #include "platform/video/VideoPlayer.h"
+#include "tests/support/ErrorLog.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/TempDir.h"
 
@@ -43,20 +44,6 @@ std::vector<fs::path> FilesBelow(const fs::path& folder) {
     if (entry.is_regular_file()) files.push_back(entry.path());
   return files;
 }
-
-/// Collects the error lines logged while it lives.
-class ErrorLog {
- public:
-  ErrorLog()
-      : token_(Log::AddSink([this](LogLevel level, std::string_view text) {
-          if (level == LogLevel::Error) lines.emplace_back(text);
-        })) {}
-  ~ErrorLog() { Log::RemoveSink(token_); }
-  std::vector<std::string> lines;
-
- private:
-  int token_;
-};
 
 /// An engine with a DataManager, a cache folder of its own and the loopback server.
 class DataManagerWebTest : public ::testing::Test {
