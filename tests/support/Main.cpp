@@ -7,11 +7,19 @@
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  // Scenes that tests load in-process cache their downloads in the XDG cache folder: give this
-  // program a fresh one of its own, so that no test reads or writes the user's.
-  std::string folder = (std::filesystem::temp_directory_path() / "rs-test-cache-XXXXXX").string();
+  // Every test program works in a fresh temporary folder of its own, removed when it ends:
+  // TMPDIR points there, so the files and runs of its tests (and the runners they start) leave
+  // nothing behind. Scenes that tests load in-process cache their downloads in the XDG cache
+  // folder: it is in there too, so that no test reads or writes the user's.
+  std::string folder = (std::filesystem::temp_directory_path() / "rs-test-XXXXXX").string();
   const bool made = mkdtemp(folder.data()) != nullptr;
-  if (made) setenv("XDG_CACHE_HOME", folder.c_str(), 1);
+  if (made) {
+    setenv("TMPDIR", folder.c_str(), 1);
+    const std::string cache = folder + "/cache";
+    std::error_code failed;
+    std::filesystem::create_directories(cache, failed);
+    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+  }
   const int status = RUN_ALL_TESTS();
   std::error_code ignored;
   if (made) std::filesystem::remove_all(folder, ignored);
