@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/Runner.h"
 #include "platform/backends/headless/InputScript.h"
+#include "platform/core/StartupLog.h"
 #include "platform/scene/SceneLoader.h"
 
 namespace {
@@ -16,6 +17,7 @@ constexpr int kBadInput = 2;
 }  // namespace
 
 int main(int argc, char** argv) {
+  rs::StartupLog::Mark("libraries loaded, main entered");
   try {
     const std::optional<rs::Options> options =
         rs::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), std::cout);

@@ -24,6 +24,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/OneLine.h"
+#include "platform/core/StartupLog.h"
 #include "platform/core/Trace.h"
 #include "platform/device/Application.h"
 #include "platform/device/CacheFolder.h"
@@ -287,10 +288,12 @@ int Runner::Run() {
   ApplyScreenOptions();
   InputState::Reset();
   OpenTrace();
+  StartupLog::Mark("components registered, trace opened");
 
   // Made before the engine so that SDL quits only after the engine's sound pools went.
   const std::unique_ptr<DesktopWindow> window = OpenWindow();
   std::unique_ptr<Engine> engine = CreateStage();
+  StartupLog::Mark("engine, preferences, cache folder");
   Trace::SetSink(
       [this](const std::string& line, const Trace::Fields& event) { WriteEvent(line, event); });
   const int logSink = Log::AddSink([](LogLevel level, std::string_view text) {
@@ -308,6 +311,7 @@ int Runner::Run() {
 
   if (!options_.record.empty()) recorder_ = std::make_unique<InputRecorder>();
   LoadStage(*engine, window.get());
+  StartupLog::Mark("scene loaded and awake");
   if (options_.check) {
     const int status = Check(*engine);
     return CloseTrace() ? status : 1;

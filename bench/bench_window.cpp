@@ -1,7 +1,8 @@
 // The desktop player under a private Xvfb with software GL (Mesa llvmpipe): the whole process
-// from start to its first drawn frame, and the frame time of the default stage under autoplay
-// drawn at 1080x1920 (median and 99th percentile), with the heap allocations of the drawing
-// step of a steady frame.
+// from start to its first drawn frame, beside the floor (an empty window with one cleared GL
+// frame, started the same way), and the frame time of the default stage under autoplay drawn at
+// 1080x1920 (median and 99th percentile), with the heap allocations of the drawing step of a
+// steady frame.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -13,7 +14,9 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,55 +41,102 @@ using WallClock = std::chrono::steady_clock;
 
 std::filesystem::path Assets() { return std::filesystem::path(RS_SOURCE_DIR) / "assets"; }
 
-/// The runner beside this benchmark's own executable.
-std::string Runner() {
-  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "railstrike").string();
+/// A program beside this benchmark's own executable.
+std::string Beside(const char* name) {
+  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / name).string();
 }
 
-/// Preferences of the benchmark's own, never the user's.
-std::string DataDir() {
-  return (std::filesystem::temp_directory_path() / ("rs-bench-window-" + std::to_string(getpid())))
+/// A path of the benchmark's own in the temporary folder, never the user's.
+std::string OwnTemporary(const char* what) {
+  return (std::filesystem::temp_directory_path() /
+          ("rs-bench-window-" + std::to_string(getpid()) + what))
       .string();
 }
 
 double Seconds(WallClock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-/// Starts `argv` with its standard output on a pipe; returns the pid, -1 when it cannot start.
-pid_t SpawnWithPipe(std::vector<std::string> args, int& readEnd) {
+/// Starts `argv` with its standard output on a pipe and its standard error into `errorFile`,
+/// with `environment` added to this process's; returns the pid, -1 when it cannot start.
+pid_t SpawnWithPipe(std::vector<std::string> args, const std::vector<std::string>& environment,
+                    const std::string& errorFile, int& readEnd) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return -1;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  std::vector<std::string> variables(environment);
+  for (char** e = environ; *e; ++e) variables.emplace_back(*e);
+  std::vector<char*> envp;
+  for (auto& v : variables) envp.push_back(v.data());
+  envp.push_back(nullptr);
   pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
   readEnd = fds[0];
   return pid;
 }
 
+/// Adds the phases of a start-up log (`start-up: PHASE: D ms (at T ms)`) to `sums`: each phase
+/// by its name, the spans inside them (indented) summed by their kind, the first word
+/// (`in_image`, `in_font`, ...).
+void AddPhases(const std::string& logFile, std::map<std::string, double>& sums) {
+  std::ifstream log(logFile);
+  const std::string prefix = "start-up: ";
+  for (std::string line; std::getline(log, line);) {
+    if (line.rfind(prefix, 0) != 0) continue;
+    std::string rest = line.substr(prefix.size());
+    const bool span = rest.rfind("  ", 0) == 0;
+    const size_t colon = rest.rfind(": ");
+    if (colon == std::string::npos) continue;
+    std::string name = rest.substr(0, colon);
+    const double ms = std::atof(rest.c_str() + colon + 2);
+    if (span) {
+      name = name.substr(2);
+      name = "in " + name.substr(0, name.find(' '));
+    }
+    std::replace(name.begin(), name.end(), ' ', '_');
+    sums[name] += ms;
+  }
+}
+
+/// What a start-up case spawns.
+enum class StartedProgram { Runner, Floor };
+
 /// Process start to first drawn frame: the runner opens its window on the default stage, draws
-/// and presents one frame and prints its summary line, which is when the clock stops. The
+/// and presents one frame and prints its summary line, which is when the clock stops; the floor
+/// does the least a GL window can (an empty window, one cleared frame) and prints its line. The
 /// desktop is Xvfb's `screen`; the default 1280x1024 shows the 1080x1920 screen scaled to fit.
-void BM_ProcessStartToFirstFrame(benchmark::State& state, const char* screen) {
+/// The counters are each phase's mean from the program's start-up log (milliseconds).
+void BM_ProcessStartToFirstFrame(benchmark::State& state, const char* screen,
+                                 StartedProgram program) {
   test::XvfbServer server(screen);
   if (server.Display().empty()) {
     state.SkipWithError(server.Error().c_str());
     return;
   }
   server.Use();
+  const std::string errorFile = OwnTemporary(".stderr");
+  std::vector<std::string> args{Beside("first_frame_floor")};
+  if (program == StartedProgram::Runner)
+    args = {Beside("railstrike"), "--frames", "1", "--data-dir", OwnTemporary("-data")};
   double exitSeconds = 0;
+  std::map<std::string, double> phases;
   for (auto _ : state) {
     const auto start = WallClock::now();
+    const auto originNs =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count();
     int out = -1;
-    const pid_t pid = SpawnWithPipe({Runner(), "--frames", "1", "--data-dir", DataDir()}, out);
+    const pid_t pid = SpawnWithPipe(
+        args, {"RS_STARTUP_LOG=1", "RS_STARTUP_ORIGIN_NS=" + std::to_string(originNs)}, errorFile,
+        out);
     if (pid < 0) {
-      state.SkipWithError("cannot start the runner");
+      state.SkipWithError("cannot start the program");
       break;
     }
     char c = 0;
@@ -99,17 +149,33 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state, const char* screen) {
     exitSeconds += Seconds(WallClock::now() - start);
     state.SetIterationTime(Seconds(firstFrame - start));
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("the runner failed");
+      state.SkipWithError("the program failed");
       break;
     }
+    AddPhases(errorFile, phases);
   }
-  state.counters["to_exit_ms"] = 1000 * exitSeconds / static_cast<double>(state.iterations());
+  std::filesystem::remove(errorFile);
+  const auto runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["to_exit_ms"] = 1000 * exitSeconds / runs;
+  for (const auto& [name, sum] : phases) state.counters[name] = sum / runs;
 }
-BENCHMARK_CAPTURE(BM_ProcessStartToFirstFrame, DefaultDesktop, "1280x1024x24")
+BENCHMARK_CAPTURE(BM_ProcessStartToFirstFrame, DefaultDesktop, "1280x1024x24",
+                  StartedProgram::Runner)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
-BENCHMARK_CAPTURE(BM_ProcessStartToFirstFrame, FullSizeScreen, "1280x2048x24")
+BENCHMARK_CAPTURE(BM_ProcessStartToFirstFrame, DefaultDesktopFloor, "1280x1024x24",
+                  StartedProgram::Floor)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(BM_ProcessStartToFirstFrame, FullSizeScreen, "1280x2048x24",
+                  StartedProgram::Runner)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(BM_ProcessStartToFirstFrame, FullSizeScreenFloor, "1280x2048x24",
+                  StartedProgram::Floor)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);

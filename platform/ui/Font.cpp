@@ -7,6 +7,7 @@
 #include <iterator>
 #include <map>
 
+#include "platform/core/StartupLog.h"
 #include "platform/ui/Texture.h"
 #include "platform/ui/Utf8.h"
 #include "platform/ui/detail/TtfFont.h"
@@ -34,6 +35,7 @@ Font::Font(std::unique_ptr<detail::TtfFont> face, std::string name)
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::LoadFile(const std::string& path) {
+  const StartupLog::Span span("font", path);
   std::ifstream file(path, std::ios::binary);
   if (!file) return nullptr;
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),

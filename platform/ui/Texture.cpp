@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/core/StartupLog.h"
 #include "platform/ui/detail/ImageDecoder.h"
 
 namespace rs {
@@ -26,6 +27,7 @@ std::shared_ptr<Texture> Texture::Decode(std::span<const uint8_t> bytes) {
 }
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::string& path) {
+  const StartupLog::Span span("image", path);
   std::ifstream file(path, std::ios::binary);
   if (!file) return nullptr;
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),

@@ -181,6 +181,31 @@ TEST_F(WindowedRunnerTest, AScriptedClickOnTheTitlePlaysAsItDoesHeadless) {
   EXPECT_EQ(w.out, h.out);
 }
 
+// The start-up log names its phases on standard error up to the first frame's present, in
+// order, and leaves standard output and the trace as they are without it.
+TEST_F(WindowedRunnerTest, TheStartUpLogGoesToStandardErrorAlone) {
+  const fs::path logged = Temp("logged.jsonl"), plain = Temp("plain.jsonl");
+  const std::string common = std::string(kSteps) + "--frames 3 --trace ";
+  Result withLog = RunRunner(common + logged.string(), "env RS_STARTUP_LOG=1");
+  Result without = RunRunner(common + plain.string());
+  ASSERT_EQ(withLog.status, 0) << withLog.err;
+  ASSERT_EQ(without.status, 0) << without.err;
+  EXPECT_EQ(withLog.out, without.out);
+  EXPECT_EQ(ReadFile(logged), ReadFile(plain));
+  EXPECT_EQ(without.err.find("start-up:"), std::string::npos);
+  size_t at = 0;
+  for (const char* phase :
+       {"start-up: libraries loaded, main entered: ", "start-up: SDL video: ",
+        "start-up: GL context: ", "start-up: scene loaded and awake: ",
+        "start-up: first frame: drawing: ", "start-up: first frame: presented: "}) {
+    at = withLog.err.find(phase, at);
+    ASSERT_NE(at, std::string::npos) << phase << " in order in\n" << withLog.err;
+  }
+  // The log ends with the first frame.
+  EXPECT_EQ(withLog.err.find("start-up:", withLog.err.find('\n', at)), std::string::npos)
+      << withLog.err;
+}
+
 // The frame of a shot shows the muzzle flash, drawn as particles in its own orange: the same
 // frame without the shot has none of it.
 TEST_F(WindowedRunnerTest, AMuzzleFlashIsDrawnOnTheFrameOfAShot) {

@@ -14,8 +14,10 @@
 #include "platform/backends/sdl/SceneRenderer.h"
 #include "platform/backends/sdl/ScreenMapping.h"
 #include "platform/backends/sdl/SdlInput.h"
+#include "platform/backends/sdl/SdlMixer.h"
 #include "platform/backends/sdl/SdlSoundPool.h"
 #include "platform/core/Engine.h"
+#include "platform/core/StartupLog.h"
 #include "platform/device/Application.h"
 #include "platform/device/Screen.h"
 
@@ -124,19 +126,29 @@ double Seconds(Uint64 ticks) {
 
 struct DesktopWindow::Impl {
   explicit Impl(DesktopWindowSettings s) : settings(std::move(s)) {
+    StartupLog::Mark("SDL video");
+    // The audio device opens meanwhile; the first sound pool takes it.
+    if (settings.sound) detail::SdlMixer::OpenAhead();
     const PixelSize logical{Screen::Width(), Screen::Height()};
     window.reset(CreateWindow(settings.title, ScreenMapping::FitWindow(logical, UsableDesktop())));
+    StartupLog::Mark("window");
     context = std::make_unique<GlContext>(window.get());
     SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);  // refused: the frame limit paces instead
+    StartupLog::Mark("GL context");
     mapping.Open(logical, WindowSize(), DrawableSize());
     FollowResize();
     renderer = std::make_unique<SceneRenderer>();
+    StartupLog::Mark("renderer (shader programs, buffers)");
     if (settings.sound) {
       detail::SdlSoundPool::RegisterOpener();
       SoundPool::UseBackend(AudioBackend::Sdl);
     }
     lastStep = lastPresent = SDL_GetPerformanceCounter();
   }
+
+  ~Impl() { detail::SdlMixer::DiscardOpenedAhead(); }
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
 
   PixelSize WindowSize() const {
     PixelSize size;
@@ -224,7 +236,9 @@ void DesktopWindow::Attach(Engine& engine) {
   Impl& impl = *impl_;
   engine.onDraw = [&impl, &engine] {
     const PixelSize size = impl.mapping.Drawable();
+    StartupLog::Mark("first frame: steps");
     impl.renderer->Draw(engine, size.width, size.height);
+    StartupLog::Mark("first frame: drawing");
   };
 }
 
@@ -253,6 +267,8 @@ bool DesktopWindow::EndFrame() {
   }
   impl.WriteContactFrame();
   SDL_GL_SwapWindow(impl.window.get());
+  StartupLog::Mark("first frame: presented");
+  StartupLog::End();
   impl.KeepFrameRate();
   return !impl.screenshotWritten && !Application::IsQuitting();
 }

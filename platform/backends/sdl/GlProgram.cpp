@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/core/StartupLog.h"
+
 namespace rs {
 
 namespace {
@@ -49,6 +51,7 @@ struct Shader {
 
 GlProgram::GlProgram(std::string_view name, std::string_view vertexSource,
                      std::string_view fragmentSource) {
+  const StartupLog::Span span("shader program", name);
   const Shader vertex(GL_VERTEX_SHADER, vertexSource, name);
   const Shader fragment(GL_FRAGMENT_SHADER, fragmentSource, name);
   name_ = glCreateProgram();

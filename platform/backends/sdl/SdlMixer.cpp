@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <future>
+
+#include "platform/core/StartupLog.h"
+
 namespace rs::detail {
 
 namespace {
@@ -16,17 +20,49 @@ std::weak_ptr<SdlMixer>& Shared() {
   return mixer;
 }
 
+/// What opening the device gave: the device, or null and the error.
+struct Opened {
+  std::shared_ptr<SdlMixer> mixer;
+  std::string error;
+};
+
+std::future<Opened>& OpenedAhead() {
+  static std::future<Opened> opened;
+  return opened;
+}
+
 }  // namespace
 
 std::shared_ptr<SdlMixer> SdlMixer::Acquire(std::string& error) {
   if (auto mixer = Shared().lock()) return mixer;
-  std::shared_ptr<SdlMixer> mixer(new SdlMixer());
-  if (!mixer->Open(error)) return nullptr;
-  Shared() = mixer;
+  std::shared_ptr<SdlMixer> mixer;
+  if (OpenedAhead().valid()) {
+    Opened opened = OpenedAhead().get();
+    error = std::move(opened.error);
+    mixer = std::move(opened.mixer);
+  } else {
+    mixer.reset(new SdlMixer());
+    if (!mixer->Open(error)) mixer.reset();
+  }
+  if (mixer) Shared() = mixer;
   return mixer;
 }
 
+void SdlMixer::OpenAhead() {
+  if (OpenedAhead().valid() || !Shared().expired()) return;
+  OpenedAhead() = std::async(std::launch::async, [] {
+    Opened opened{std::shared_ptr<SdlMixer>(new SdlMixer()), {}};
+    if (!opened.mixer->Open(opened.error)) opened.mixer.reset();
+    return opened;
+  });
+}
+
+void SdlMixer::DiscardOpenedAhead() {
+  if (OpenedAhead().valid()) OpenedAhead().get();
+}
+
 bool SdlMixer::Open(std::string& error) {
+  const StartupLog::Span span("audio device");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return false;

@@ -11,8 +11,17 @@ namespace rs::detail {
 class SdlMixer {
  public:
   /// The open device, opening it if no pool holds it; null (with `error` set) when SDL's audio
-  /// or the mixer cannot be opened.
+  /// or the mixer cannot be opened. Takes the device OpenAhead opened, waiting for it when it is
+  /// still opening, and reports its error the same way.
   static std::shared_ptr<SdlMixer> Acquire(std::string& error);
+  /// Starts opening the device on a thread of its own, so that the seconds an audio system can
+  /// take to answer (or to fail) pass while the window and the scene are set up; the next
+  /// Acquire takes the result. Call it after SDL's video is initialised, from the thread that
+  /// calls Acquire; does nothing while a device is open or opening.
+  static void OpenAhead();
+  /// Waits for a device OpenAhead opened and closes it unless a pool took it; call it before
+  /// SDL_Quit.
+  static void DiscardOpenedAhead();
 
   SdlMixer(const SdlMixer&) = delete;
   SdlMixer& operator=(const SdlMixer&) = delete;

@@ -8,6 +8,7 @@
 
 #include "platform/backends/sdl/SdlMixer.h"
 #include "platform/core/Log.h"
+#include "platform/core/StartupLog.h"
 
 namespace rs::detail {
 
@@ -59,6 +60,7 @@ SdlSoundPool::~SdlSoundPool() {
 }
 
 bool SdlSoundPool::LoadSound(int soundId, const std::string& path) {
+  const StartupLog::Span span("sound", path);
   ChunkPtr chunk(Mix_LoadWAV(path.c_str()));
   if (!chunk) {
     Log::Warning("SoundPool: cannot load \"" + path + "\": " + Mix_GetError());

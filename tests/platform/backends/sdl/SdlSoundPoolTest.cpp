@@ -10,9 +10,11 @@
 #include <thread>
 
 // The test reads the mixer's own output, so it looks below the pool at SDL_mixer itself.
+#include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
 #include "platform/audio/SoundPool.h"
+#include "platform/backends/sdl/SdlMixer.h"
 #include "platform/backends/sdl/SdlSoundPool.h"
 #include "tests/platform/audio/AudioTestSupport.h"
 
@@ -192,6 +194,53 @@ TEST(SdlSoundPoolFallbackTest, MixerThatCannotOpenFallsBackToSilentWithAWarning)
   EXPECT_GT(pool->Play(pool->Load(SoundFile("1_Button.wav")), 1, 1, 1, 0, 1), 0);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
+
+struct OpenAheadCase {
+  const char* driver;
+  AudioBackend pool;
+};
+
+class SdlMixerOpenAheadTest : public ::testing::TestWithParam<OpenAheadCase> {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", GetParam().driver, 1);
+    detail::SdlSoundPool::RegisterOpener();
+  }
+  void TearDown() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+};
+
+// The first pool takes the device opened ahead: playing through it, or, when it failed, silent
+// with the warning it would have given opening the device itself.
+TEST_P(SdlMixerOpenAheadTest, FirstPoolTakesTheDeviceOpenedAhead) {
+  detail::SdlMixer::OpenAhead();
+  WarningLog warnings;
+  auto pool = SoundPool::Create(AudioBackend::Sdl, 2);
+  EXPECT_EQ(pool->Backend(), GetParam().pool);
+  EXPECT_EQ(warnings.OneMentioning("SDL_mixer could not be opened"),
+            GetParam().pool == AudioBackend::Silent);
+  EXPECT_GT(pool->Play(pool->Load(SoundFile("1_Button.wav")), 1, 1, 1, 0, 1), 0);
+  // Taken: nothing is left to discard, and a second pool shares the open device.
+  detail::SdlMixer::DiscardOpenedAhead();
+  EXPECT_EQ(SoundPool::Create(AudioBackend::Sdl, 2)->Backend(), GetParam().pool);
+}
+
+// A device opened ahead that no pool took is closed, and the next pool opens one afresh.
+TEST_P(SdlMixerOpenAheadTest, UntakenDeviceIsClosedAndOpenedAgainLater) {
+  detail::SdlMixer::OpenAhead();
+  detail::SdlMixer::DiscardOpenedAhead();
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  WarningLog warnings;
+  auto pool = SoundPool::Create(AudioBackend::Sdl, 2);
+  EXPECT_EQ(pool->Backend(), GetParam().pool);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, SdlMixerOpenAheadTest,
+                         ::testing::Values(OpenAheadCase{"dummy", AudioBackend::Sdl},
+                                           OpenAheadCase{"no-such-driver", AudioBackend::Silent}),
+                         [](const auto& info) {
+                           return std::string(info.param.pool == AudioBackend::Sdl ? "Opens"
+                                                                                   : "Fails");
+                         });
 
 }  // namespace
 }  // namespace rs::test
