@@ -1,10 +1,13 @@
 #include "platform/video/detail/VideoDecoder.h"
 
+#include <dlfcn.h>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/error.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/macros.h>
 #include <libswscale/swscale.h>
 }
 
@@ -26,15 +29,129 @@ constexpr double kDefaultFrameDuration = 1.0 / 25.0;
 constexpr const char* kFormatWhitelist = "mov,mp4,m4a,3gp,3g2,mj2,matroska,webm,avi,mpegts,ogg";
 constexpr const char* kProtocolWhitelist = "file";
 
-std::string ErrorText(int code) {
+/// FFmpeg's functions the decoder calls. The libraries (and the eighty-odd codec libraries they
+/// bring) are loaded when the first video opens, on its decoding thread, not at the program's
+/// start: most runs show no video for a long while, or never.
+struct Ffmpeg {
+  decltype(&av_strerror) strerror;
+  decltype(&av_log_set_level) logSetLevel;
+  decltype(&av_dict_set) dictSet;
+  decltype(&av_dict_free) dictFree;
+  decltype(&av_frame_alloc) frameAlloc;
+  decltype(&av_frame_free) frameFree;
+  decltype(&av_frame_unref) frameUnref;
+  decltype(&av_packet_alloc) packetAlloc;
+  decltype(&av_packet_free) packetFree;
+  decltype(&av_packet_unref) packetUnref;
+  decltype(&avcodec_alloc_context3) codecAllocContext;
+  decltype(&avcodec_free_context) codecFreeContext;
+  decltype(&avcodec_parameters_to_context) codecParametersToContext;
+  decltype(&avcodec_open2) codecOpen;
+  decltype(&avcodec_send_packet) codecSendPacket;
+  decltype(&avcodec_receive_frame) codecReceiveFrame;
+  decltype(&avcodec_flush_buffers) codecFlushBuffers;
+  decltype(&avformat_alloc_context) formatAllocContext;
+  decltype(&avformat_open_input) formatOpenInput;
+  decltype(&avformat_find_stream_info) formatFindStreamInfo;
+  decltype(&avformat_close_input) formatCloseInput;
+  decltype(&av_find_best_stream) findBestStream;
+  decltype(&av_read_frame) readFrame;
+  decltype(&av_seek_frame) seekFrame;
+  decltype(&sws_getCachedContext) scalerGetCachedContext;
+  decltype(&sws_scale) scalerScale;
+  decltype(&sws_freeContext) scalerFreeContext;
+};
+
+/// The libraries by the sonames of the headers built against, so that a library of another
+/// major version is never taken for them.
+constexpr const char* kLibraries[] = {
+    "libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR),
+    "libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR),
+    "libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR),
+    "libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR),
+};
+enum FfmpegLibrary { kUtil, kScale, kCodec, kFormat };
+
+/// Loads the libraries and looks their functions up; false, with `error` naming the first
+/// library or function missing, when one is. Loaded libraries stay until the program ends.
+bool LoadFfmpeg(Ffmpeg& out, std::string& error) {
+  void* handles[std::size(kLibraries)] = {};
+  for (size_t i = 0; i < std::size(kLibraries); ++i) {
+    handles[i] = dlopen(kLibraries[i], RTLD_NOW | RTLD_LOCAL);
+    if (!handles[i]) {
+      const char* reason = dlerror();
+      error = std::string("cannot load FFmpeg: ") + (reason ? reason : kLibraries[i]);
+      return false;
+    }
+  }
+  bool found = true;
+  auto find = [&](auto& function, FfmpegLibrary library, const char* name) {
+    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+        dlsym(handles[library], name));
+    if (!function && found) {
+      found = false;
+      error = std::string("cannot load FFmpeg: no ") + name + " in " + kLibraries[library];
+    }
+  };
+  find(out.strerror, kUtil, "av_strerror");
+  find(out.logSetLevel, kUtil, "av_log_set_level");
+  find(out.dictSet, kUtil, "av_dict_set");
+  find(out.dictFree, kUtil, "av_dict_free");
+  find(out.frameAlloc, kUtil, "av_frame_alloc");
+  find(out.frameFree, kUtil, "av_frame_free");
+  find(out.frameUnref, kUtil, "av_frame_unref");
+  find(out.packetAlloc, kCodec, "av_packet_alloc");
+  find(out.packetFree, kCodec, "av_packet_free");
+  find(out.packetUnref, kCodec, "av_packet_unref");
+  find(out.codecAllocContext, kCodec, "avcodec_alloc_context3");
+  find(out.codecFreeContext, kCodec, "avcodec_free_context");
+  find(out.codecParametersToContext, kCodec, "avcodec_parameters_to_context");
+  find(out.codecOpen, kCodec, "avcodec_open2");
+  find(out.codecSendPacket, kCodec, "avcodec_send_packet");
+  find(out.codecReceiveFrame, kCodec, "avcodec_receive_frame");
+  find(out.codecFlushBuffers, kCodec, "avcodec_flush_buffers");
+  find(out.formatAllocContext, kFormat, "avformat_alloc_context");
+  find(out.formatOpenInput, kFormat, "avformat_open_input");
+  find(out.formatFindStreamInfo, kFormat, "avformat_find_stream_info");
+  find(out.formatCloseInput, kFormat, "avformat_close_input");
+  find(out.findBestStream, kFormat, "av_find_best_stream");
+  find(out.readFrame, kFormat, "av_read_frame");
+  find(out.seekFrame, kFormat, "av_seek_frame");
+  find(out.scalerGetCachedContext, kScale, "sws_getCachedContext");
+  find(out.scalerScale, kScale, "sws_scale");
+  find(out.scalerFreeContext, kScale, "sws_freeContext");
+  return found;
+}
+
+/// FFmpeg, loaded by the first caller of the process; null, with `error` set, when it cannot be.
+const Ffmpeg* LoadedFfmpeg(std::string& error) {
+  static std::string loadError;
+  static const Ffmpeg* const loaded = []() -> const Ffmpeg* {
+    static Ffmpeg functions{};
+    if (!LoadFfmpeg(functions, loadError)) return nullptr;
+    // Failures reach the log once, through the player; the library's own lines would repeat
+    // them.
+    functions.logSetLevel(AV_LOG_QUIET);
+    return &functions;
+  }();
+  if (!loaded) error = loadError;
+  return loaded;
+}
+
+std::string ErrorText(const Ffmpeg& ff, int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
+  ff.strerror(code, text, sizeof text);
   return text;
 }
 
 }  // namespace
 
 struct VideoDecoder::Codec {
+  explicit Codec(const Ffmpeg& functions) : ff(functions) {}
+  Codec(const Codec&) = delete;
+  Codec& operator=(const Codec&) = delete;
+
+  const Ffmpeg& ff;
   AVFormatContext* format = nullptr;
   AVCodecContext* context = nullptr;
   SwsContext* scaler = nullptr;
@@ -49,19 +166,16 @@ struct VideoDecoder::Codec {
   int64_t framesThisPass = 0;
 
   ~Codec() {
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    sws_freeContext(scaler);
-    avcodec_free_context(&context);
-    avformat_close_input(&format);
+    ff.frameFree(&frame);
+    ff.packetFree(&packet);
+    ff.scalerFreeContext(scaler);
+    ff.codecFreeContext(&context);
+    ff.formatCloseInput(&format);
   }
 };
 
 VideoDecoder::VideoDecoder(std::string path, bool looping)
     : path_(std::move(path)), looping_(looping) {
-  // Failures reach the log once, through the player; the library's own lines would repeat them.
-  static std::once_flag quiet;
-  std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -123,7 +237,13 @@ void VideoDecoder::Fail(std::string error) {
 }
 
 void VideoDecoder::Run() {
-  Codec codec;
+  std::string error;
+  const Ffmpeg* ff = LoadedFfmpeg(error);
+  if (!ff) {
+    Fail(error);
+    return;
+  }
+  Codec codec(*ff);
   if (!Open(codec)) return;
   {
     std::lock_guard lock(mutex_);
@@ -144,29 +264,30 @@ bool VideoDecoder::Open(Codec& codec) {
     Fail(std::filesystem::exists(path_, error) ? "not a regular file" : "no such file");
     return false;
   }
-  codec.format = avformat_alloc_context();
+  const Ffmpeg& ff = codec.ff;
+  codec.format = ff.formatAllocContext();
   if (!codec.format) {
     Fail("out of memory");
     return false;
   }
   codec.format->interrupt_callback = {&VideoDecoder::Interrupted, this};
   AVDictionary* options = nullptr;
-  av_dict_set(&options, "format_whitelist", kFormatWhitelist, 0);
-  av_dict_set(&options, "protocol_whitelist", kProtocolWhitelist, 0);
+  ff.dictSet(&options, "format_whitelist", kFormatWhitelist, 0);
+  ff.dictSet(&options, "protocol_whitelist", kProtocolWhitelist, 0);
   // The file protocol takes the rest as a plain path, so a ':' in it names no other protocol.
   const std::string url = "file:" + path_;
-  int result = avformat_open_input(&codec.format, url.c_str(), nullptr, &options);
-  av_dict_free(&options);
+  int result = ff.formatOpenInput(&codec.format, url.c_str(), nullptr, &options);
+  ff.dictFree(&options);
   if (result < 0) {
-    Fail(ErrorText(result));
+    Fail(ErrorText(ff, result));
     return false;
   }
-  if ((result = avformat_find_stream_info(codec.format, nullptr)) < 0) {
-    Fail(ErrorText(result));
+  if ((result = ff.formatFindStreamInfo(codec.format, nullptr)) < 0) {
+    Fail(ErrorText(ff, result));
     return false;
   }
   const AVCodec* decoder = nullptr;
-  codec.stream = av_find_best_stream(codec.format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+  codec.stream = ff.findBestStream(codec.format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
   if (codec.stream < 0 || !decoder) {
     Fail("no video stream it can decode");
     return false;
@@ -179,18 +300,18 @@ bool VideoDecoder::Open(Codec& codec) {
          " is outside 1 to " + std::to_string(kMaxSide));
     return false;
   }
-  codec.context = avcodec_alloc_context3(decoder);
-  codec.packet = av_packet_alloc();
-  codec.frame = av_frame_alloc();
+  codec.context = ff.codecAllocContext(decoder);
+  codec.packet = ff.packetAlloc();
+  codec.frame = ff.frameAlloc();
   if (!codec.context || !codec.packet || !codec.frame) {
     Fail("out of memory");
     return false;
   }
-  avcodec_parameters_to_context(codec.context, stream->codecpar);
+  ff.codecParametersToContext(codec.context, stream->codecpar);
   // One decoding thread per video: promotion videos are small, and the frame keeps its cores.
   codec.context->thread_count = 1;
-  if ((result = avcodec_open2(codec.context, decoder, nullptr)) < 0) {
-    Fail(ErrorText(result));
+  if ((result = ff.codecOpen(codec.context, decoder, nullptr)) < 0) {
+    Fail(ErrorText(ff, result));
     return false;
   }
   codec.timeBase = av_q2d(stream->time_base);
@@ -204,10 +325,11 @@ bool VideoDecoder::Open(Codec& codec) {
 }
 
 bool VideoDecoder::DecodeAll(Codec& codec) {
+  const Ffmpeg& ff = codec.ff;
   while (!stop_) {
-    const int result = av_read_frame(codec.format, codec.packet);
+    const int result = ff.readFrame(codec.format, codec.packet);
     if (result == AVERROR_EOF) {
-      avcodec_send_packet(codec.context, nullptr);  // drain the frames held back
+      ff.codecSendPacket(codec.context, nullptr);  // drain the frames held back
       if (!ReceiveFrames(codec)) return false;
       if (codec.framesThisPass == 0) {
         Fail("no picture in the file could be decoded");
@@ -216,31 +338,31 @@ bool VideoDecoder::DecodeAll(Codec& codec) {
       if (!looping_) return true;
       codec.passOffset += codec.lastFileTime + codec.frameDuration;
       codec.framesThisPass = 0;
-      if (av_seek_frame(codec.format, codec.stream, 0, AVSEEK_FLAG_BACKWARD) < 0) return true;
-      avcodec_flush_buffers(codec.context);
+      if (ff.seekFrame(codec.format, codec.stream, 0, AVSEEK_FLAG_BACKWARD) < 0) return true;
+      ff.codecFlushBuffers(codec.context);
       continue;
     }
     if (result < 0) {
       if (stop_) return false;
-      Fail(ErrorText(result));
+      Fail(ErrorText(ff, result));
       return false;
     }
     if (codec.packet->stream_index == codec.stream) {
       // A damaged packet is skipped; the decoder recovers at the next key frame.
-      if (avcodec_send_packet(codec.context, codec.packet) >= 0 && !ReceiveFrames(codec)) {
-        av_packet_unref(codec.packet);
+      if (ff.codecSendPacket(codec.context, codec.packet) >= 0 && !ReceiveFrames(codec)) {
+        ff.packetUnref(codec.packet);
         return false;
       }
     }
-    av_packet_unref(codec.packet);
+    ff.packetUnref(codec.packet);
   }
   return false;
 }
 
 bool VideoDecoder::ReceiveFrames(Codec& codec) {
-  while (avcodec_receive_frame(codec.context, codec.frame) >= 0) {
+  while (codec.ff.codecReceiveFrame(codec.context, codec.frame) >= 0) {
     const bool delivered = Deliver(codec);
-    av_frame_unref(codec.frame);
+    codec.ff.frameUnref(codec.frame);
     if (!delivered) return false;
   }
   return true;
@@ -250,9 +372,9 @@ bool VideoDecoder::Deliver(Codec& codec) {
   AVFrame& frame = *codec.frame;
   const int width = width_;
   const int height = height_;
-  codec.scaler = sws_getCachedContext(codec.scaler, frame.width, frame.height,
-                                      static_cast<AVPixelFormat>(frame.format), width, height,
-                                      AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+  codec.scaler = codec.ff.scalerGetCachedContext(
+      codec.scaler, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), width,
+      height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!codec.scaler) {
     Fail("pixel format cannot be converted");
     return false;
@@ -268,7 +390,7 @@ bool VideoDecoder::Deliver(Codec& codec) {
   DecodedFrame& out = ring_[slot];
   uint8_t* planes[4] = {out.pixels.data(), nullptr, nullptr, nullptr};
   const int strides[4] = {width * 4, 0, 0, 0};
-  sws_scale(codec.scaler, frame.data, frame.linesize, 0, frame.height, planes, strides);
+  codec.ff.scalerScale(codec.scaler, frame.data, frame.linesize, 0, frame.height, planes, strides);
 
   int64_t pts = frame.best_effort_timestamp;
   if (pts == AV_NOPTS_VALUE) pts = frame.pts;
