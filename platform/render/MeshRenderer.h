@@ -40,6 +40,7 @@ class MeshRenderer : public Component {
   void SetColor(Color value) { color = value; }
   /// The image (PNG or JPEG below assets/) the colour is multiplied by; empty for none.
   const AssetFile& TextureFile() const { return texture; }
+  void SetTextureFile(AssetFile value) { texture = std::move(value); }
   /// World units one repeat of the texture covers on each face, so a long wall shows more
   /// bricks rather than wider ones; 0 or less stretches it once over every face.
   float TextureTiling() const { return textureTiling; }

@@ -1,5 +1,7 @@
 #include "platform/backends/sdl/CanvasRenderer.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <memory>
 
@@ -75,14 +77,18 @@ CanvasRenderer::CanvasRenderer()
   glBindVertexArray(0);
 }
 
-void CanvasRenderer::Draw(Engine& engine) {
+void CanvasRenderer::Collect(Engine& engine) {
   Canvas::UpdateCanvases();
   Canvas::GetRootCanvases(engine, roots_);
   vertices_.clear();
   batches_.clear();
+  coversScreen_ = false;
   for (Canvas* canvas : roots_)
     for (Graphic* graphic : canvas->Graphics()) AddGraphic(*graphic);
   textures_.EndFrame();
+}
+
+void CanvasRenderer::Draw() {
   if (vertices_.empty()) return;
   Upload();
 
@@ -124,6 +130,41 @@ void CanvasRenderer::AddGraphic(Graphic& graphic) {
     vertices_.push_back({p.x, p.y, v.uv0.x, v.uv0.y, c.r, c.g, c.b, c.a});
   }
   batches_.back().count += static_cast<GLsizei>(vertices_.size()) - first;
+  if (!coversScreen_) coversScreen_ = IsScreenCover(static_cast<size_t>(first), texture);
+}
+
+bool CanvasRenderer::IsScreenCover(size_t first, GLuint texture) const {
+  constexpr size_t kQuad = 6;  // two triangles
+  if (vertices_.size() - first != kQuad || texture != textures_.White()) return false;
+  const auto width = static_cast<float>(Screen::Width());
+  const auto height = static_cast<float>(Screen::Height());
+  // Every corner opaque and on or past the screen's edges, at two x and two y values only: an
+  // upright rectangle holding the screen.
+  float xs[2] = {vertices_[first].x, vertices_[first].x};
+  float ys[2] = {vertices_[first].y, vertices_[first].y};
+  for (size_t i = first; i < first + kQuad; ++i) {
+    const Vertex& v = vertices_[i];
+    if (!(v.a >= 1)) return false;
+    xs[0] = std::min(xs[0], v.x), xs[1] = std::max(xs[1], v.x);
+    ys[0] = std::min(ys[0], v.y), ys[1] = std::max(ys[1], v.y);
+  }
+  if (!(xs[0] <= 0 && xs[1] >= width && ys[0] <= 0 && ys[1] >= height)) return false;
+  int corners[kQuad];
+  for (size_t i = 0; i < kQuad; ++i) {
+    const Vertex& v = vertices_[first + i];
+    const bool right = v.x == xs[1], top = v.y == ys[1];
+    if ((!right && v.x != xs[0]) || (!top && v.y != ys[0])) return false;
+    corners[i] = (right ? 1 : 0) | (top ? 2 : 0);
+  }
+  // Each triangle is half the rectangle when it has three of its corners; the two halves make
+  // it whole when the corners they lack are opposite (differing in both bits).
+  auto lacking = [&](size_t triangle) {
+    unsigned seen = 0;
+    for (size_t k = 0; k < 3; ++k) seen |= 1u << corners[triangle * 3 + k];
+    return std::popcount(seen) == 3 ? std::countr_zero(~seen & 15u) : -1;
+  };
+  const int a = lacking(0), b = lacking(1);
+  return a >= 0 && b >= 0 && (a ^ b) == 3;
 }
 
 void CanvasRenderer::Upload() {

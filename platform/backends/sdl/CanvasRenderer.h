@@ -24,8 +24,13 @@ class CanvasRenderer {
   /// Needs a current GL context; throws std::runtime_error when the shaders do not build.
   CanvasRenderer();
 
-  /// Brings the canvases of `engine` up to date and draws them over what is drawn.
-  void Draw(Engine& engine);
+  /// Brings the canvases of `engine` up to date and gathers what they show, for Draw.
+  void Collect(Engine& engine);
+  /// True when what Collect gathered hides everything under it: an untextured graphic, opaque
+  /// at every corner, whose quad spans the whole screen (the start-up logo's backdrop).
+  bool CoversScreen() const { return coversScreen_; }
+  /// Draws what Collect gathered over what is drawn.
+  void Draw();
 
  private:
   struct Vertex {
@@ -40,6 +45,8 @@ class CanvasRenderer {
   };
 
   void AddGraphic(Graphic& graphic);
+  /// Whether vertices from `first` on are an opaque, untextured quad over the whole screen.
+  bool IsScreenCover(size_t first, GLuint texture) const;
   void Upload();
 
   GlProgram program_;
@@ -51,6 +58,7 @@ class CanvasRenderer {
   std::vector<Canvas*> roots_;
   std::vector<Vertex> vertices_;
   std::vector<Batch> batches_;
+  bool coversScreen_ = false;
 };
 
 }  // namespace rs

@@ -13,8 +13,17 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   glClearColor(background.r, background.g, background.b, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (camera) world_.Draw(engine, *camera);
-  canvases_.Draw(engine);
+  canvases_.Collect(engine);
+  const bool hidden = framesDrawn_ == 0 && canvases_.CoversScreen();
+  if (camera) {
+    if (!world_) world_.emplace();
+    if (hidden)
+      world_->ReadTextures(engine, *camera);
+    else
+      world_->Draw(engine, *camera);
+  }
+  canvases_.Draw();
+  ++framesDrawn_;
 }
 
 }  // namespace rs

@@ -26,6 +26,8 @@ class TextureCache {
   GLuint Get(const Texture* texture, const std::shared_ptr<const Texture>& owner);
   /// Ends a frame: now and then forgets the copies of textures that are gone.
   void EndFrame();
+  /// The plain white texture.
+  GLuint White() const { return white_.Name(); }
   /// Textures held, the white one not counted.
   size_t Size() const { return entries_.size(); }
 

@@ -583,18 +583,51 @@ GLuint WorldRenderer::TextureFor(const MeshRenderer& mesh) {
   auto found = textures_.find(file.path);
   if (found == textures_.end()) {
     found = textures_.emplace(file.path, GlTexture()).first;
-    const std::shared_ptr<Texture> image = Texture::LoadFile(file.file.string());
+    const std::shared_ptr<Texture> image = ReadTexture(mesh);
     if (image) {
       UploadRgba(found->second.Name(), image->Width(), image->Height(), image->Pixels().data());
     } else {
-      Log::Warning("MeshRenderer on " + mesh.GetGameObject().Path() + ": texture \"" + file.path +
-                   "\" is not a PNG or JPEG image; drawn without it");
       found->second = GlTexture();
       const uint8_t white[4] = {255, 255, 255, 255};
       UploadRgba(found->second.Name(), 1, 1, white);
     }
   }
   return found->second.Name();
+}
+
+std::shared_ptr<Texture> WorldRenderer::ReadTexture(const MeshRenderer& mesh) {
+  const AssetFile& file = mesh.TextureFile();
+  if (auto read = texturesRead_.find(file.path); read != texturesRead_.end()) {
+    std::shared_ptr<Texture> image = std::move(read->second);
+    texturesRead_.erase(read);
+    return image;
+  }
+  std::shared_ptr<Texture> image = Texture::LoadFile(file.file.string());
+  if (!image)
+    Log::Warning("MeshRenderer on " + mesh.GetGameObject().Path() + ": texture \"" + file.path +
+                 "\" is not a PNG or JPEG image; drawn without it");
+  return image;
+}
+
+void WorldRenderer::ReadTextures(Engine& engine, const Camera& camera) {
+  lighting_ = nullptr;
+  meshes_.clear();
+  particleSystems_.clear();
+  for (const auto& root : engine.Roots())
+    if (root->ActiveInHierarchy()) Collect(*root);
+  // The meshes DrawMeshes gives a texture, in its order.
+  const std::array<glm::vec4, 6> planes = ClipPlanes(ViewProjection(camera));
+  for (bool translucent : {false, true}) {
+    for (const MeshRenderer* mesh : meshes_) {
+      const Color color = mesh->GetColor();
+      if ((color.a < 1) != translucent || color.a <= 0 || mesh->TextureFile().Empty()) continue;
+      const Matrix4x4& model = mesh->GetTransform().LocalToWorldMatrix();
+      if (!HasVolume(glm::mat3(model)) || !MayShow(planes, model, mesh->Mesh())) continue;
+      const std::string& path = mesh->TextureFile().path;
+      if (!textures_.contains(path) && !texturesRead_.contains(path))
+        texturesRead_.emplace(path, ReadTexture(*mesh));
+    }
+  }
 }
 
 void WorldRenderer::DrawSky(const Matrix4x4& viewProjection, const Camera& camera) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -19,6 +20,7 @@ class Engine;
 class GameObject;
 class MeshRenderer;
 class ParticleSystem;
+class Texture;
 class WorldLighting;
 
 /// Draws the 3D scene one camera sees: every enabled MeshRenderer on an active object as its
@@ -36,6 +38,10 @@ class WorldRenderer {
 
   /// Draws the running scene of `engine` as `camera` sees it, into the current viewport.
   void Draw(Engine& engine, const Camera& camera);
+  /// Reads the image files of the textures Draw would use now, with the warnings Draw gives for
+  /// those that do not decode, and draws nothing: for a frame whose scene is hidden, so that
+  /// what it logs stays with the frame. Draw uploads them when it first uses them.
+  void ReadTextures(Engine& engine, const Camera& camera);
 
   /// World points to GL clip space for `camera`: its world-to-camera matrix, then its
   /// projection, so a point lands where Camera::WorldToScreenPoint puts it.
@@ -83,6 +89,9 @@ class WorldRenderer {
   void DrawItems(bool sort, bool depthOnly);
   static void PointInstanceAttributes(size_t offset);
   GLuint TextureFor(const MeshRenderer& mesh);
+  /// The image of a mesh's texture file: the one ReadTextures read, else read now; null, after
+  /// a warning, when it does not decode.
+  std::shared_ptr<Texture> ReadTexture(const MeshRenderer& mesh);
 
   GlProgram meshProgram_;
   MeshUniforms mesh_{};
@@ -107,6 +116,8 @@ class WorldRenderer {
   GlTexture white_;
   // Mesh textures by asset path; a file that does not decode maps to the white texture.
   std::unordered_map<std::string, GlTexture> textures_;
+  // Images ReadTextures read, by asset path, until their first draw uploads them.
+  std::unordered_map<std::string, std::shared_ptr<Texture>> texturesRead_;
 
   GlProgram particleProgram_;
   GLint particleViewProjection_;

@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -22,6 +23,7 @@
 #include "platform/backends/sdl/WorldRenderer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/device/Application.h"
 #include "platform/device/Screen.h"
@@ -388,6 +390,65 @@ TEST_F(DesktopWindowTest, CanvasesAreDrawnOverTheSceneWithGroupsShadowsAndText) 
       }
   EXPECT_GT(white, 500) << "the glyphs are drawn from the font's texture";
   EXPECT_EQ(whiteOutside, 0);
+}
+
+// An opaque screen-wide image hides the 3D scene in the first frame, which reads the scene's
+// textures (warning there about the one that does not decode) and draws it from the second;
+// once the image goes, the scene shows.
+TEST_F(DesktopWindowTest, AnOpaqueScreenWideImageHidesTheSceneFromTheFirstFrame) {
+  Open(360, 640);
+  MakeCamera({0, 1, 0}, kSky);
+  MeshRenderer& wall = MakeMesh("Wall", MeshType::Cube, {0, 1, 0, 1}, {0, 1, 2}, {10, 10, 1});
+  const fs::path notAnImage = fs::temp_directory_path() / "rs-window-not-an-image.png";
+  std::ofstream(notAnImage) << "not an image";
+  wall.SetTextureFile({"not-an-image.png", notAnImage});
+  GameObject& canvasObject = engine->CreateObject("Canvas");
+  RectTransform& root = RectTransform::Require(canvasObject);
+  canvasObject.AddComponent<Canvas>();
+  GameObject& cover = MakeElement("Cover", root, {180, 320}, {360, 640}).GetGameObject();
+  cover.AddComponent<Image>().SetColor({0.2f, 0.2f, 0.2f, 1});
+  std::vector<int> warningFrames;
+  const int sink = Log::AddSink([&](LogLevel level, std::string_view text) {
+    if (level == LogLevel::Warning && text.find("not-an-image.png") != text.npos)
+      warningFrames.push_back(engine->Time().FrameCount());
+  });
+  const Rgb grey{51, 51, 51};
+  for (int frame = 1; frame <= 2; ++frame) {
+    ASSERT_TRUE(Frame());
+    EXPECT_EQ(At(5, 5), grey) << "frame " << frame;
+    EXPECT_EQ(At(180, 320), grey) << "frame " << frame;
+  }
+  cover.SetActive(false);
+  ASSERT_TRUE(Frame());
+  EXPECT_GT(At(180, 320).g, 100) << "the wall, untextured";
+  Log::RemoveSink(sink);
+  fs::remove(notAnImage);
+  EXPECT_EQ(warningFrames, std::vector<int>{1});
+}
+
+// Covering all but a pixel, or nearly opaque, is no cover: the scene is drawn in the first
+// frame and shows through.
+TEST_F(DesktopWindowTest, ACoverThatLeavesAnythingToSeeLetsTheSceneDrawInTheFirstFrame) {
+  struct Case {
+    Vector2 size;
+    float alpha;
+    Vector2 probe;
+  };
+  for (const Case& c : {Case{{358, 640}, 1, {359, 320}}, Case{{360, 640}, 0.9f, {180, 320}}}) {
+    Open(360, 640);
+    MakeCamera({0, 1, 0}, kSky);
+    MakeMesh("Wall", MeshType::Cube, {0, 1, 0, 1}, {0, 1, 2}, {10, 10, 1});
+    GameObject& canvasObject = engine->CreateObject("Canvas");
+    RectTransform& root = RectTransform::Require(canvasObject);
+    canvasObject.AddComponent<Canvas>();
+    MakeElement("Cover", root, {c.size.x / 2, c.size.y / 2}, c.size)
+        .GetGameObject()
+        .AddComponent<Image>()
+        .SetColor({0, 0, 0, c.alpha});
+    ASSERT_TRUE(Frame());
+    EXPECT_GT(At(c.probe.x, c.probe.y).g, 10) << "alpha " << c.alpha;
+    TearDown();
+  }
 }
 
 TEST_F(DesktopWindowTest, ABigScreenIsShownScaledDownAndClicksLandOnItsPixels) {
