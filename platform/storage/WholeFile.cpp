@@ -10,6 +10,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "platform/core/StreamBytes.h"
+
 namespace rs {
 
 namespace fs = std::filesystem;
@@ -52,8 +54,7 @@ std::optional<std::vector<uint8_t>> WholeFile::ReadBytes(const fs::path& path) {
   if (!fs::is_regular_file(path, error)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes = ReadStreamBytes<std::vector<uint8_t>>(in);
   if (in.bad()) return std::nullopt;
   return bytes;
 }
@@ -63,7 +64,7 @@ std::optional<std::string> WholeFile::ReadText(const fs::path& path) {
   if (!fs::is_regular_file(path, error)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text = ReadStreamBytes<std::string>(in);
   if (in.bad()) return std::nullopt;
   return text;
 }

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/core/StartupLog.h"
+#include "platform/core/StreamBytes.h"
 #include "platform/ui/Texture.h"
 #include "platform/ui/Utf8.h"
 #include "platform/ui/detail/TtfFont.h"
@@ -38,8 +39,7 @@ std::shared_ptr<Font> Font::LoadFile(const std::string& path) {
   const StartupLog::Span span("font", path);
   std::ifstream file(path, std::ios::binary);
   if (!file) return nullptr;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                             std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes = ReadStreamBytes<std::vector<uint8_t>>(file);
   auto face = detail::TtfFont::Open(std::move(bytes));
   if (!face) return nullptr;
   return std::shared_ptr<Font>(

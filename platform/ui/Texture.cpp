@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "platform/core/StartupLog.h"
+#include "platform/core/StreamBytes.h"
 #include "platform/ui/detail/ImageDecoder.h"
 
 namespace rs {
@@ -30,8 +31,7 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::string& path) {
   const StartupLog::Span span("image", path);
   std::ifstream file(path, std::ios::binary);
   if (!file) return nullptr;
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                   std::istreambuf_iterator<char>());
+  const std::vector<uint8_t> bytes = ReadStreamBytes<std::vector<uint8_t>>(file);
   return Decode(bytes);
 }
 
