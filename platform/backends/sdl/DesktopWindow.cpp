@@ -146,10 +146,6 @@ struct DesktopWindow::Impl {
     lastStep = lastPresent = SDL_GetPerformanceCounter();
   }
 
-  ~Impl() { detail::SdlMixer::DiscardOpenedAhead(); }
-  Impl(const Impl&) = delete;
-  Impl& operator=(const Impl&) = delete;
-
   PixelSize WindowSize() const {
     PixelSize size;
     SDL_GetWindowSize(window.get(), &size.width, &size.height);
@@ -206,6 +202,11 @@ struct DesktopWindow::Impl {
 
   DesktopWindowSettings settings;
   SdlSession sdl;  // first in, last out: every SDL object below goes before SDL_Quit
+  // Waits for an audio device still opening, and closes it unless a pool took it, before SDL
+  // quits: also when the window or its context cannot be made.
+  struct AudioOpenedAhead {
+    ~AudioOpenedAhead() { detail::SdlMixer::DiscardOpenedAhead(); }
+  } audioOpenedAhead;
   std::unique_ptr<SDL_Window, WindowDeleter> window;
   std::unique_ptr<GlContext> context;
   std::unique_ptr<SceneRenderer> renderer;

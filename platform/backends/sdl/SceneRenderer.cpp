@@ -13,17 +13,18 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   glClearColor(background.r, background.g, background.b, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  canvases_.Collect(engine);
-  const bool hidden = framesDrawn_ == 0 && canvases_.CoversScreen();
-  if (camera) {
-    if (!world_) world_.emplace();
-    if (hidden)
-      world_->ReadTextures(engine, *camera);
-    else
-      world_->Draw(engine, *camera);
+  if (camera && !world_) world_.emplace();
+  if (framesDrawn_++ == 0) {
+    // The textures are read before the user interface is brought up to date, as drawing the
+    // scene first would, so that what either logs comes in the same order.
+    if (camera) world_->ReadTextures(engine, *camera);
+    canvases_.Collect(engine);
+    if (camera && !canvases_.CoversScreen()) world_->Draw(engine, *camera);
+  } else {
+    if (camera) world_->Draw(engine, *camera);
+    canvases_.Collect(engine);
   }
   canvases_.Draw();
-  ++framesDrawn_;
 }
 
 }  // namespace rs
