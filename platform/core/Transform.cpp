@@ -47,10 +47,12 @@ void Transform::UpdateWorld() const {
                     glm::mat4_cast(localRotation_) * glm::scale(Matrix4x4(1.0f), localScale_);
   if (const Transform* parent = Parent()) {
     world_ = parent->LocalToWorldMatrix() * local;
-    worldRotation_ = parent->Rotation() * localRotation_;
+    worldRotation_ = parent->worldRotation_ * localRotation_;
+    worldScale_ = parent->worldScale_ * localScale_;
   } else {
     world_ = local;
     worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
   }
   worldDirty_ = false;
 }
@@ -73,11 +75,8 @@ Quaternion Transform::Rotation() const {
 }
 
 Vector3 Transform::LossyScale() const {
-  if (const Transform* parent = Parent()) {
-    Vector3 p = parent->LossyScale();
-    return p * localScale_;
-  }
-  return localScale_;
+  UpdateWorld();
+  return worldScale_;
 }
 
 void Transform::SetPosition(Vector3 position) {

@@ -12,7 +12,8 @@ namespace rs {
 enum class Space { World, Self };
 
 /// Position, rotation and scale of an object, local to its parent and in the world. World values
-/// are cached and recomputed only after this transform or an ancestor changed.
+/// (matrix, rotation, lossy scale) are cached and recomputed only after this transform or an
+/// ancestor changed.
 class Transform : public Component {
  public:
   Vector3 LocalPosition() const { return localPosition_; }
@@ -97,6 +98,7 @@ class Transform : public Component {
   Vector3 localScale_{1, 1, 1};
   mutable Matrix4x4 world_{1.0f};
   mutable Quaternion worldRotation_{1, 0, 0, 0};
+  mutable Vector3 worldScale_{1, 1, 1};  // the parent's world scale times the local scale
   mutable bool worldDirty_ = true;
   TransformWatcher* watchers_ = nullptr;
 };

@@ -73,5 +73,27 @@ TEST_F(TransformTest, SetParentRefusesLoopsAndDetachedTreesLeavingTheSceneAsItWa
   EXPECT_EQ(a.Parent(), &c);
 }
 
+// The world scale is kept with the world pose: it follows a change of any ancestor's scale and a
+// move to another parent, including for a descendant read before the change.
+TEST_F(TransformTest, LossyScaleFollowsAncestorsAndNewParents) {
+  GameObject& a = engine.CreateObject("A");
+  GameObject& b = engine.CreateObject("B");
+  GameObject& child = engine.CreateObject("Child", &a.GetTransform());
+  GameObject& grandchild = engine.CreateObject("Grandchild", &child.GetTransform());
+  a.GetTransform().SetLocalScale(Vector3(2));
+  b.GetTransform().SetLocalScale(Vector3(0.5f));
+  child.GetTransform().SetLocalScale(Vector3(3, 1, 1));
+  EXPECT_EQ(grandchild.GetTransform().LossyScale(), Vector3(6, 2, 2));
+
+  a.GetTransform().SetLocalScale(Vector3(4));
+  EXPECT_EQ(grandchild.GetTransform().LossyScale(), Vector3(12, 4, 4));
+  EXPECT_EQ(child.GetTransform().LossyScale(), Vector3(12, 4, 4));
+
+  child.GetTransform().SetParent(&b.GetTransform(), false);
+  EXPECT_EQ(grandchild.GetTransform().LossyScale(), Vector3(1.5f, 0.5f, 0.5f));
+  child.GetTransform().SetParent(nullptr, false);
+  EXPECT_EQ(grandchild.GetTransform().LossyScale(), Vector3(3, 1, 1));
+}
+
 }  // namespace
 }  // namespace rs
