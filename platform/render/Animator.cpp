@@ -103,7 +103,26 @@ void Animator::Awake() {
   }
 }
 
+void Animator::RefreshLookups() {
+  if (lookupsValid_ && transitionLookups_.size() == transitions.size() &&
+      stateNameIds_.size() == states.size())
+    return;
+  transitionLookups_.clear();
+  for (const AnimatorTransition& t : transitions)
+    transitionLookups_.push_back({IsAny(t.from), StateIndex(t.from)});
+  stateNameIds_.clear();
+  stateVisualOnly_.clear();
+  for (const AnimatorState& state : states) {
+    stateNameIds_.push_back(StateIndex(state.name));
+    stateVisualOnly_.push_back(
+        std::all_of(state.clip.tracks.begin(), state.clip.tracks.end(),
+                    [](const AnimationTrack& t) { return t.visual || t.keys.empty(); }));
+  }
+  lookupsValid_ = true;
+}
+
 void Animator::OnEnable() {
+  lookupsValid_ = false;
   for (Parameter& p : parameters_) p.value = false;
   for (AnimatorState& state : states)
     for (AnimationTrack& track : state.clip.tracks)
@@ -137,10 +156,10 @@ void Animator::Enter(int state) {
   Apply(0, true);
 }
 
-bool Animator::Holds(const AnimatorTransition& t) const {
+bool Animator::Holds(const AnimatorTransition& t, bool anyTriggerSet) const {
   const bool hasCondition = !t.trigger.empty() || !t.boolName.empty() || t.exitTime >= 0;
   if (!hasCondition) return false;
-  if (!t.trigger.empty() && !IsTriggerSet(t.trigger)) return false;
+  if (!t.trigger.empty() && (!anyTriggerSet || !IsTriggerSet(t.trigger))) return false;
   if (!t.boolName.empty() && GetBool(t.boolName) != t.value) return false;
   if (t.exitTime >= 0) {
     const float length = states[current_].clip.length;
@@ -151,13 +170,19 @@ bool Animator::Holds(const AnimatorTransition& t) const {
 }
 
 bool Animator::TakeTransition() {
-  const std::string& currentName = states[current_].name;
+  // States are compared by name: two states of one name are one state to a transition.
+  const int currentName = stateNameIds_[current_];
+  // Most frames no trigger is set: then no transition that needs one is looked up by name.
+  const bool anyTriggerSet = std::any_of(parameters_.begin(), parameters_.end(),
+                                         [](const Parameter& p) { return p.isTrigger && p.value; });
   for (int pass = 0; pass < 2; ++pass) {
-    for (const AnimatorTransition& t : transitions) {
-      if (pass == 0 ? !IsAny(t.from) : t.from != currentName) continue;
+    for (size_t i = 0; i < transitions.size(); ++i) {
+      const AnimatorTransition& t = transitions[i];
+      const TransitionLookup& lookup = transitionLookups_[i];
+      if (pass == 0 ? !lookup.fromAny : lookup.from != currentName) continue;
       // Conditions first: most transitions wait for a trigger that is not set, and the state
       // lookup by name is the dearer test.
-      if (!Holds(t)) continue;
+      if (!Holds(t, anyTriggerSet)) continue;
       const int target = StateIndex(t.to);
       if (target < 0) continue;
       // Only a trigger restarts the state playing; a bool or exit time would every frame.
@@ -172,16 +197,19 @@ bool Animator::TakeTransition() {
 
 void Animator::Update() {
   if (current_ < 0) return;
+  RefreshLookups();
   stateTime_ += Time().DeltaTime();
   if (TakeTransition()) return;
   const AnimatorState& state = states[current_];
   const float length = state.clip.length;
+  // Headless, a clip of visual tracks only would apply nothing.
+  const bool applies = !stateVisualOnly_[current_] || GetEngine().IsDrawn();
   if (state.loop) {
-    Apply(length > 0 ? std::fmod(stateTime_, length) : 0, false);
+    if (applies) Apply(length > 0 ? std::fmod(stateTime_, length) : 0, false);
   } else if (!holding_) {
     // A finished clip is applied once at its end and then lets others move its targets.
     holding_ = stateTime_ >= length;
-    Apply(std::min(stateTime_, length), false);
+    if (applies) Apply(std::min(stateTime_, length), false);
   }
 }
 

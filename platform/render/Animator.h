@@ -70,8 +70,14 @@ class Animator : public Component {
   void Play(std::string_view stateName);
 
   /// Authored states, transitions and default state (for tools and tests that build them).
-  std::vector<AnimatorState>& States() { return states; }
-  std::vector<AnimatorTransition>& Transitions() { return transitions; }
+  std::vector<AnimatorState>& States() {
+    lookupsValid_ = false;
+    return states;
+  }
+  std::vector<AnimatorTransition>& Transitions() {
+    lookupsValid_ = false;
+    return transitions;
+  }
   void SetDefaultState(std::string name) { defaultState = std::move(name); }
 
   /// Checks the authored states and transitions, warning about names that lead nowhere.
@@ -96,13 +102,25 @@ class Animator : public Component {
 
   int StateIndex(std::string_view name) const;
   void Enter(int state);
-  bool Holds(const AnimatorTransition& transition) const;
+  bool Holds(const AnimatorTransition& transition, bool anyTriggerSet) const;
   bool TakeTransition();
   void Apply(float time, bool entering);
 
   std::string defaultState;
   std::vector<AnimatorState> states;
   std::vector<AnimatorTransition> transitions;
+
+  // What the per-frame step would otherwise find by name, made again after the states or
+  // transitions may have changed.
+  struct TransitionLookup {
+    bool fromAny;
+    int from;  // the first state named as `from`, or -1
+  };
+  void RefreshLookups();
+  std::vector<TransitionLookup> transitionLookups_;
+  std::vector<int> stateNameIds_;      // per state: the first state of the same name
+  std::vector<char> stateVisualOnly_;  // per state: every track is visual or has no keys
+  bool lookupsValid_ = false;
 
   std::vector<Parameter> parameters_;
   int current_ = -1;

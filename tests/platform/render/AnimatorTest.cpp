@@ -130,6 +130,78 @@ TEST_F(AnimatorTest, ReenablingRestartsTheDefaultStateWithParametersCleared) {
   EXPECT_EQ(animator->CurrentStateName(), "Idle");
 }
 
+// Tools build states and transitions through the accessors while the animator runs; what they
+// add is taken from the next frame on.
+TEST_F(AnimatorTest, StatesAndTransitionsAddedWhileEnabledAreUsed) {
+  AnimatorState dance;
+  dance.name = "Dance";
+  dance.loop = true;
+  dance.clip.length = 1;
+  animator->States().push_back(dance);
+  AnimatorTransition toDance;
+  toDance.from = "Idle";
+  toDance.to = "Dance";
+  toDance.trigger = "Dance";
+  animator->Transitions().push_back(toDance);
+  animator->SetTrigger("Dance");
+  Frames(1);
+  EXPECT_EQ(animator->CurrentStateName(), "Dance");
+
+  AnimatorTransition back;
+  back.from = "Dance";
+  back.to = "Idle";
+  back.boolName = "Stop";
+  animator->Transitions().push_back(back);
+  Frames(1);
+  EXPECT_EQ(animator->CurrentStateName(), "Dance");
+  animator->SetBool("Stop", true);
+  Frames(1);
+  EXPECT_EQ(animator->CurrentStateName(), "Idle");
+}
+
+// Tracks marked visual drive their targets only while the engine's frames are drawn; the other
+// tracks of the same clip play headless too.
+TEST(AnimatorVisualTest, VisualTracksMoveTheirTargetsOnlyWhileDrawn) {
+  Engine engine;
+  GameObject& root = engine.CreateObject("Unit");
+  GameObject& arm = engine.CreateObject("Arm", &root.GetTransform());
+  Animator& animator = root.AddComponent<Animator>();
+  test::SetFields(animator, nlohmann::json::parse(R"({
+    "defaultState": "Mixed",
+    "states": [
+      {"name": "Mixed", "loop": true, "clip": {"length": 1, "tracks": [
+        {"path": "Arm", "property": "localPosition", "keys": [[0, [0, 0, 0]], [1, [0, 2, 0]]],
+         "visual": true},
+        {"path": ".", "property": "localScale", "keys": [[0, [1, 1, 1]], [1, [3, 3, 3]]]}]}},
+      {"name": "Wave", "loop": true, "clip": {"length": 1, "tracks": [
+        {"path": "Arm", "property": "localPosition", "keys": [[0, [0, 0, 0]], [1, [0, 4, 0]]],
+         "visual": true}]}}
+    ],
+    "transitions": [{"from": "Any", "to": "Wave", "trigger": "Wave"}]
+  })"));
+  root.SetActive(false);
+  root.SetActive(true);
+  for (int i = 0; i < 5; ++i) engine.Step(0.1f);
+  EXPECT_NEAR(root.GetTransform().LocalScale().x, 2.0f, 1e-4f);
+  EXPECT_EQ(arm.GetTransform().LocalPosition(), Vector3(0, 0, 0));
+
+  engine.SetDrawn(true);
+  engine.Step(0.1f);
+  EXPECT_NEAR(arm.GetTransform().LocalPosition().y, 1.2f, 1e-4f);
+
+  // A clip of visual tracks only leaves headless targets where code put them.
+  engine.SetDrawn(false);
+  animator.SetTrigger("Wave");
+  engine.Step(0.1f);
+  arm.GetTransform().SetLocalPosition(Vector3(5, 0, 0));
+  for (int i = 0; i < 3; ++i) engine.Step(0.1f);
+  EXPECT_EQ(animator.CurrentStateName(), "Wave");
+  EXPECT_EQ(arm.GetTransform().LocalPosition(), Vector3(5, 0, 0));
+  engine.SetDrawn(true);
+  engine.Step(0.1f);
+  EXPECT_NEAR(arm.GetTransform().LocalPosition().y, 4 * 0.4f, 1e-4f);
+}
+
 TEST(AnimatorFieldsTest, BadKeysFailWhereTheyAre) {
   Engine engine;
   Animator& animator = engine.CreateObject("A").AddComponent<Animator>();
