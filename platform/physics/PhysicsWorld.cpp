@@ -307,8 +307,39 @@ bool PhysicsWorld::Accepts(QueryTriggerInteraction triggers) const {
   return queriesHitTriggers_;
 }
 
+namespace {
+
+// While no moving body is in the world, Bullet's search for the new pairs of a moved object
+// cannot find any: static colliders, kinematic bodies and query-only colliders pair with moving
+// bodies only. The search is then skipped. What it would still have done, count the bounds it
+// overlaps, only sizes Bullet's next pair clean-up, and that clean-up then covers every pair
+// anyway: any pair present by then was added after this call, and every addition counts too.
+class PairSearchSkip {
+ public:
+  PairSearchSkip(btDbvtBroadphase& broadphase, bool skip) : broadphase_(broadphase) {
+    broadphase_.m_deferedcollide = skip;
+  }
+  ~PairSearchSkip() { broadphase_.m_deferedcollide = false; }
+  PairSearchSkip(const PairSearchSkip&) = delete;
+  PairSearchSkip& operator=(const PairSearchSkip&) = delete;
+
+ private:
+  btDbvtBroadphase& broadphase_;
+};
+
+}  // namespace
+
+bool PhysicsWorld::MovingBodyPresent() const {
+  for (const Rigidbody* body : bodies_) {
+    const btBroadphaseProxy* proxy = body->state_->Body().getBroadphaseHandle();
+    if (proxy && (proxy->m_collisionFilterGroup & detail::kBodyGroup)) return true;
+  }
+  return false;
+}
+
 void PhysicsWorld::SyncTransforms() {
   if (moved_.empty()) return;
+  const PairSearchSkip skip(bullet_->Broadphase(), !MovingBodyPresent());
   btDiscreteDynamicsWorld& dynamics = bullet_->Dynamics();
   for (ColliderBody* body : moved_) {
     body->listedMoved = false;
@@ -468,6 +499,7 @@ void PhysicsWorld::PrepareForStep(Rigidbody& body) {
   btRigidBody& rigid = body.state_->Body();
   PushPose(body, rigid);
   if (!body.isKinematic) rigid.activate(true);
+  const PairSearchSkip skip(bullet_->Broadphase(), !MovingBodyPresent());
   bullet_->Dynamics().updateSingleAabb(&rigid);
   body.moved_ = false;
 }

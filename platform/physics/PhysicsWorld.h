@@ -89,6 +89,8 @@ class PhysicsWorld final : public EngineExtension {
   void PrepareForStep(Rigidbody& body);
   void WriteBack(Rigidbody& body);
   bool Accepts(QueryTriggerInteraction triggers) const;
+  /// True while a body that is neither static nor kinematic is in the Bullet world.
+  bool MovingBodyPresent() const;
 
   std::unique_ptr<detail::BulletWorld> bullet_;
   std::vector<detail::ColliderBody*> moved_;

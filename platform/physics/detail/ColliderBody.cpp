@@ -23,9 +23,10 @@ Vector3 AxisOf(int direction) {
   return axis;
 }
 
-bool SameSize(const WorldShape& a, const WorldShape& b) {
+// `bLength` is b's segment length, kept from when b was measured.
+bool SameSize(const WorldShape& a, const WorldShape& b, float bLength) {
   return a.kind == b.kind && a.halfExtents == b.halfExtents && a.radius == b.radius &&
-         glm::distance(a.segmentA, a.segmentB) == glm::distance(b.segmentA, b.segmentB);
+         glm::distance(a.segmentA, a.segmentB) == bLength;
 }
 
 }  // namespace
@@ -64,10 +65,11 @@ bool ColliderBody::Refresh() {
     }
   }
   object_.setWorldTransform(ToBullet(world_.center, rotation));
-  if (builtDirection_ == direction && SameSize(world_, built_)) return false;
+  if (builtDirection_ == direction && SameSize(world_, built_, builtLength_)) return false;
   BuildShape(direction);
   builtDirection_ = direction;
   built_ = world_;
+  builtLength_ = glm::distance(built_.segmentA, built_.segmentB);
   return true;
 }
 

@@ -64,7 +64,8 @@ class ColliderBody {
                btCapsuleShapeZ>
       shape_;
   WorldShape world_;
-  WorldShape built_;  // the world sizes the Bullet shape was built for
+  WorldShape built_;       // the world sizes the Bullet shape was built for
+  float builtLength_ = 0;  // the segment length of built_
   int builtDirection_ = -1;
   Vector3 localOffset_{0, 0, 0};  // shape centre relative to the object, in its rotated frame
 };

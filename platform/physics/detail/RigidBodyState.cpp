@@ -31,6 +31,7 @@ void RigidBodyState::RebuildShape() {
     children_.push_back(std::move(shape));
   }
   compound_.recalculateLocalAabb();
+  body_.ForgetBounds();
   body_.setCollisionShape(children_.empty() ? static_cast<btCollisionShape*>(&placeholder_)
                                             : &compound_);
 }

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/physics/detail/BulletWorld.h"
+
 namespace rs {
 class Rigidbody;
 }
@@ -32,7 +34,7 @@ class RigidBodyState {
   btCompoundShape compound_;
   btSphereShape placeholder_{0.05f};
   std::vector<std::unique_ptr<btCollisionShape>> children_;
-  btRigidBody body_;
+  StepCachedBody body_;
 };
 
 }  // namespace rs::detail

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
@@ -108,6 +110,26 @@ TEST_F(RigidbodyTest, KinematicSwitchAndTeleportsTakeEffectAtOnce) {
   engine.Step(0.02f);
   EXPECT_NEAR(body.GetTransform().Position().z, 1, 1e-3f);
   EXPECT_EQ(body.Velocity(), Vector3(0));
+}
+
+// A kinematic platform that has rested for a while and then grows in place carries a rider on its
+// new top: the step sees the body's new size although its pose never changed.
+TEST_F(RigidbodyTest, ARestingKinematicPlatformThatGrowsCarriesRidersOnItsNewTop) {
+  Rigidbody& platform = Body("Platform", Vector3(0, 0, 0));
+  platform.SetIsKinematic(true);
+  auto& box = *platform.GetGameObject().GetComponent<BoxCollider>();
+  box.SetSize(Vector3(4, 1, 4));
+  Run(1);
+  box.SetSize(Vector3(4, 3, 4));  // the top goes from 0.5 to 1.5
+  Run(0.5f);
+  Rigidbody& rider = Body("Rider", Vector3(0, 4, 0));
+  float lowest = 4;
+  for (int i = 0; i < 150; ++i) {
+    engine.Step(0.02f);
+    lowest = std::min(lowest, rider.GetTransform().Position().y);
+  }
+  EXPECT_NEAR(rider.GetTransform().Position().y, 2.0f, 0.05f);
+  EXPECT_GT(lowest, 1.9f);  // it never sank into the grown box
 }
 
 }  // namespace
