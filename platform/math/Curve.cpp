@@ -71,8 +71,12 @@ float AnimationCurve::Evaluate(float time) const {
   if (time >= keys_.back().time) return keys_.back().value;
   // front <= time < back, so the first key later than time exists and is not the first key;
   // at a jump (keys sharing a time) this picks the later key, as the curve reads just after it.
-  const auto right = std::upper_bound(keys_.begin(), keys_.end(), time,
-                                      [](float t, const Keyframe& key) { return t < key.time; });
+  // With two keys (most curves) that is the second.
+  const auto right =
+      keys_.size() == 2
+          ? keys_.begin() + 1
+          : std::upper_bound(keys_.begin(), keys_.end(), time,
+                             [](float t, const Keyframe& key) { return t < key.time; });
   const Keyframe& left = *std::prev(right);
   const float s = (time - left.time) / (right->time - left.time);
   return Hermite(left, *right, s);

@@ -104,19 +104,25 @@ void Animator::Awake() {
 }
 
 void Animator::RefreshLookups() {
-  if (lookupsValid_ && transitionLookups_.size() == transitions.size() &&
-      stateNameIds_.size() == states.size())
-    return;
   transitionLookups_.clear();
   for (const AnimatorTransition& t : transitions)
     transitionLookups_.push_back({IsAny(t.from), StateIndex(t.from)});
-  stateNameIds_.clear();
-  stateVisualOnly_.clear();
+  stateLookups_.clear();
   for (const AnimatorState& state : states) {
-    stateNameIds_.push_back(StateIndex(state.name));
-    stateVisualOnly_.push_back(
+    StateLookup lookup;
+    lookup.nameId = StateIndex(state.name);
+    lookup.visualOnly =
         std::all_of(state.clip.tracks.begin(), state.clip.tracks.end(),
-                    [](const AnimationTrack& t) { return t.visual || t.keys.empty(); }));
+                    [](const AnimationTrack& t) { return t.visual || t.keys.empty(); });
+    lookup.untriggered = false;
+    for (size_t i = 0; i < transitions.size(); ++i) {
+      const AnimatorTransition& t = transitions[i];
+      const bool leaves =
+          transitionLookups_[i].fromAny || transitionLookups_[i].from == lookup.nameId;
+      if (leaves && t.trigger.empty() && (!t.boolName.empty() || t.exitTime >= 0))
+        lookup.untriggered = true;
+    }
+    stateLookups_.push_back(lookup);
   }
   lookupsValid_ = true;
 }
@@ -171,10 +177,12 @@ bool Animator::Holds(const AnimatorTransition& t, bool anyTriggerSet) const {
 
 bool Animator::TakeTransition() {
   // States are compared by name: two states of one name are one state to a transition.
-  const int currentName = stateNameIds_[current_];
-  // Most frames no trigger is set: then no transition that needs one is looked up by name.
+  const int currentName = stateLookups_[current_].nameId;
+  // Most frames no trigger is set: then no transition that needs one is looked up by name, and
+  // a state that only triggers leave has nothing to test.
   const bool anyTriggerSet = std::any_of(parameters_.begin(), parameters_.end(),
                                          [](const Parameter& p) { return p.isTrigger && p.value; });
+  if (!anyTriggerSet && !stateLookups_[current_].untriggered) return false;
   for (int pass = 0; pass < 2; ++pass) {
     for (size_t i = 0; i < transitions.size(); ++i) {
       const AnimatorTransition& t = transitions[i];
@@ -197,13 +205,13 @@ bool Animator::TakeTransition() {
 
 void Animator::Update() {
   if (current_ < 0) return;
-  RefreshLookups();
+  if (!LookupsCurrent()) RefreshLookups();
   stateTime_ += Time().DeltaTime();
   if (TakeTransition()) return;
   const AnimatorState& state = states[current_];
   const float length = state.clip.length;
   // Headless, a clip of visual tracks only would apply nothing.
-  const bool applies = !stateVisualOnly_[current_] || GetEngine().IsDrawn();
+  const bool applies = !stateLookups_[current_].visualOnly || GetEngine().IsDrawn();
   if (state.loop) {
     if (applies) Apply(length > 0 ? std::fmod(stateTime_, length) : 0, false);
   } else if (!holding_) {

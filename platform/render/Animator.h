@@ -116,10 +116,18 @@ class Animator : public Component {
     bool fromAny;
     int from;  // the first state named as `from`, or -1
   };
+  struct StateLookup {
+    int nameId;        // the first state of the same name
+    bool visualOnly;   // every track is visual or has no keys
+    bool untriggered;  // a transition that needs no trigger may leave it
+  };
+  bool LookupsCurrent() const {
+    return lookupsValid_ && transitionLookups_.size() == transitions.size() &&
+           stateLookups_.size() == states.size();
+  }
   void RefreshLookups();
   std::vector<TransitionLookup> transitionLookups_;
-  std::vector<int> stateNameIds_;      // per state: the first state of the same name
-  std::vector<char> stateVisualOnly_;  // per state: every track is visual or has no keys
+  std::vector<StateLookup> stateLookups_;
   bool lookupsValid_ = false;
 
   std::vector<Parameter> parameters_;
