@@ -21,9 +21,24 @@ std::size_t CountAllocations(F&& f) {
   counting = false;
   return allocations;
 }
+
+inline thread_local bool countingThisThread = false;
+inline thread_local std::size_t thisThreadAllocations = 0;
+
+/// Allocations made while running `f` by the calling thread alone: what other threads (a video
+/// decoder, a driver's workers) allocate meanwhile is not `f`'s.
+template <class F>
+std::size_t CountThreadAllocations(F&& f) {
+  thisThreadAllocations = 0;
+  countingThisThread = true;
+  f();
+  countingThisThread = false;
+  return thisThreadAllocations;
+}
 }  // namespace rs::bench
 
 void* operator new(std::size_t size) {
+  if (rs::bench::countingThisThread) ++rs::bench::thisThreadAllocations;
   if (rs::bench::counting) {
     ++rs::bench::allocations;
     rs::bench::allocatedBytes += size;

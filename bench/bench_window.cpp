@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -206,7 +207,7 @@ struct WindowedStage {
     draw = std::move(engine->onDraw);
     engine->onDraw = [this] {
       if (countDraw) {
-        drawAllocations += bench::CountAllocations(draw);
+        drawAllocations += bench::CountThreadAllocations(draw);
       } else {
         draw();
       }
@@ -235,6 +236,13 @@ struct WindowedStage {
   size_t drawAllocations = 0;
 };
 
+/// CPU time of every thread of this process so far.
+double ProcessCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
 double Percentile(std::vector<double> samples, double fraction) {
   std::sort(samples.begin(), samples.end());
   const auto index = static_cast<size_t>(fraction * static_cast<double>(samples.size() - 1));
@@ -258,6 +266,7 @@ void BM_DefaultStageFrame(benchmark::State& state) {
   std::vector<double> milliseconds;
   milliseconds.reserve(100000);
   stage.countDraw = true;
+  const double processStart = ProcessCpuSeconds();
   for (auto _ : state) {
     const auto start = WallClock::now();
     stage.Frame();
@@ -266,6 +275,9 @@ void BM_DefaultStageFrame(benchmark::State& state) {
     milliseconds.push_back(1000 * seconds);
   }
   stage.countDraw = false;
+  // The rasteriser's threads work for the frame too, beside the main thread's own CPU time.
+  state.counters["process_cpu_ms"] =
+      1000 * (ProcessCpuSeconds() - processStart) / static_cast<double>(state.iterations());
   state.counters["median_ms"] = Percentile(milliseconds, 0.5);
   state.counters["p99_ms"] = Percentile(milliseconds, 0.99);
   state.counters["draw_allocs_per_frame"] =
