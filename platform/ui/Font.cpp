@@ -20,6 +20,8 @@ namespace {
 constexpr int kInitialTextureSize = 512;
 constexpr int kMaxTextureSize = 2048;
 constexpr int kPadding = 1;  // empty pixels between glyphs, so filtering never bleeds
+// Placements with room from the start: a game's labels use a few hundred glyph sizes at most.
+constexpr size_t kReservedPlacements = 512;
 
 int ClampSize(int size) { return std::clamp(size, 1, 1000); }
 // FontStyle's members are SDL_ttf's style bits: bold 1, italic 2.
@@ -31,6 +33,7 @@ Font::Font(std::unique_ptr<detail::TtfFont> face, std::string name)
     : face_(std::move(face)), name_(std::move(name)) {
   texture_ = std::make_shared<Texture>(kInitialTextureSize, kInitialTextureSize);
   texture_->SetName(name_ + " glyphs");
+  placements_.reserve(kReservedPlacements);
 }
 
 Font::~Font() = default;
@@ -103,8 +106,7 @@ void Font::RequestCharactersInTexture(std::string_view text, int size, FontStyle
     size_t pos = 0;
     uint32_t codePoint = 0;
     while (NextCodePoint(text, pos, codePoint))
-      if (!placements_.contains(Key(codePoint, size, style)) && Place(codePoint, size, style))
-        placedAny = true;
+      if (!Find(Key(codePoint, size, style)) && Place(codePoint, size, style)) placedAny = true;
     if (clears_ == clearsBefore) break;
   }
   if (placedAny) texture_->MarkChanged();
@@ -147,8 +149,17 @@ bool Font::Place(uint32_t codePoint, int size, FontStyle style) {
       }
   }
   SetUvs(placement);
-  placements_[Key(codePoint, size, style)] = placement;
+  const uint64_t key = Key(codePoint, size, style);
+  const auto at = std::lower_bound(placements_.begin(), placements_.end(), key,
+                                   [](const auto& entry, uint64_t k) { return entry.first < k; });
+  placements_.insert(at, {key, placement});
   return true;
+}
+
+const Font::Placement* Font::Find(uint64_t key) const {
+  const auto at = std::lower_bound(placements_.begin(), placements_.end(), key,
+                                   [](const auto& entry, uint64_t k) { return entry.first < k; });
+  return at != placements_.end() && at->first == key ? &at->second : nullptr;
 }
 
 void Font::Grow() {
@@ -190,9 +201,9 @@ void Font::SetUvs(Placement& p) const {
 
 bool Font::GetCharacterInfo(uint32_t codePoint, CharacterInfo& info, int size,
                             FontStyle style) const {
-  auto it = placements_.find(Key(codePoint, size, style));
-  if (it == placements_.end()) return false;
-  info = it->second.info;
+  const Placement* placement = Find(Key(codePoint, size, style));
+  if (!placement) return false;
+  info = placement->info;
   return true;
 }
 

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -102,13 +101,16 @@ class Font {
   Font(std::unique_ptr<detail::TtfFont> face, std::string name);
   static uint64_t Key(uint32_t codePoint, int size, FontStyle style);
   bool Place(uint32_t codePoint, int size, FontStyle style);
+  const Placement* Find(uint64_t key) const;
   void Grow();
   void SetUvs(Placement& placement) const;
 
   std::unique_ptr<detail::TtfFont> face_;
   std::string name_;
   std::shared_ptr<Texture> texture_;
-  std::unordered_map<uint64_t, Placement> placements_;
+  // Sorted by key, with room reserved, so a label showing a glyph for the first time mid-play
+  // does not allocate.
+  std::vector<std::pair<uint64_t, Placement>> placements_;
   std::vector<uint8_t> coverage_;  // scratch for one rendered glyph
   int shelfX_ = 0;
   int shelfY_ = 0;

@@ -124,6 +124,42 @@ TEST_F(TextTest, RenderedGlyphsAreCoverageInTheFontTexture) {
   EXPECT_FALSE(font->GetCharacterInfo(U'\u00e9', never, 31, FontStyle::Bold));
 }
 
+TEST_F(TextTest, EveryRequestedGlyphKeepsItsOwnPlaceAsTheTextureGrows) {
+  const std::shared_ptr<Font> own =
+      Font::LoadFile(std::string(Font::kSystemFolder) + "/DejaVuSans.ttf");
+  ASSERT_NE(own, nullptr);
+  const std::string glyphs = "zyxwvutsrqponmlkjihgfedcbaZYXWVUTSRQPONMLKJIHGFEDCBA9876543210";
+  const int sizes[] = {72, 12, 40, 96, 24};
+  const FontStyle styles[] = {FontStyle::Bold, FontStyle::Normal};
+  const int startWidth = own->MaterialTexture()->Width();
+  for (int size : sizes)
+    for (FontStyle style : styles) own->RequestCharactersInTexture(glyphs, size, style);
+  ASSERT_GT(own->MaterialTexture()->Width(), startWidth) << "enough glyphs to grow the texture";
+
+  std::vector<std::pair<float, float>> corners;
+  for (int size : sizes)
+    for (FontStyle style : styles)
+      for (char c : glyphs) {
+        CharacterInfo info;
+        ASSERT_TRUE(own->GetCharacterInfo(static_cast<uint32_t>(c), info, size, style))
+            << c << " at " << size;
+        EXPECT_EQ(info.index, static_cast<uint32_t>(c));
+        EXPECT_EQ(info.size, size);
+        EXPECT_EQ(info.style, style);
+        CharacterInfo metrics;
+        ASSERT_TRUE(own->GetGlyphMetrics(static_cast<uint32_t>(c), size, style, metrics));
+        EXPECT_EQ(info.advance, metrics.advance) << c << " at " << size;
+        EXPECT_GE(info.uvBottomLeft.x, 0.0f);
+        EXPECT_LE(info.uvTopRight.x, 1.0f);
+        corners.emplace_back(info.uvBottomLeft.x, info.uvTopLeft.y);
+      }
+  std::sort(corners.begin(), corners.end());
+  EXPECT_EQ(std::adjacent_find(corners.begin(), corners.end()), corners.end())
+      << "two glyphs share a place in the texture";
+  CharacterInfo never;
+  EXPECT_FALSE(own->GetCharacterInfo('a', never, 13, FontStyle::Normal));
+}
+
 struct AlignmentCase {
   TextAnchor anchor;
   const char* name;
