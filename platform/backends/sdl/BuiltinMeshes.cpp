@@ -7,34 +7,41 @@ namespace rs {
 
 namespace {
 
-constexpr int kSegments = 24;  // around the y axis
-constexpr int kHalfRings = 8;  // from the equator to a pole
+/// Divisions of a round solid: segments around the y axis, rings from the equator to a pole.
+/// Both coarse counts keep a vertex at every quarter turn, so the extents stay exact.
+struct Division {
+  int segments;
+  int halfRings;
+};
+constexpr Division kFullDivision{24, 8};
+constexpr Division kCoarseDivision{12, 4};
 constexpr float kRadius = 0.5f;
 
 /// Rings of a sphere of radius 0.5 from the south pole to the north pole, with the northern
 /// half raised by `halfGap` and the southern half lowered by it (a capsule's cylinder between).
-MeshData RoundSolid(float halfGap) {
+MeshData RoundSolid(float halfGap, MeshDetail detail) {
+  const auto [segments, halfRings] = detail == MeshDetail::Coarse ? kCoarseDivision : kFullDivision;
   MeshData mesh;
   // Each half has its own equator ring, so the cylinder between them gets flat side normals.
-  const int rings = 2 * (kHalfRings + 1);
+  const int rings = 2 * (halfRings + 1);
   for (int ring = 0; ring < rings; ++ring) {
-    const bool north = ring > kHalfRings;
+    const bool north = ring > halfRings;
     const int step = north ? ring - 1 : ring;  // latitude steps from the south pole
     const float latitude =
-        std::numbers::pi_v<float> * (static_cast<float>(step) / (2 * kHalfRings) - 0.5f);
+        std::numbers::pi_v<float> * (static_cast<float>(step) / (2 * halfRings) - 0.5f);
     const float y = std::sin(latitude);
     const float across = std::cos(latitude);
-    for (int s = 0; s <= kSegments; ++s) {
-      const float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(s) / kSegments;
+    for (int s = 0; s <= segments; ++s) {
+      const float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(s) / segments;
       const Vector3 normal(across * std::cos(angle), y, across * std::sin(angle));
       Vector3 position = normal * kRadius;
       position.y += north ? halfGap : -halfGap;
       mesh.vertices.push_back({position, normal});
     }
   }
-  const int columns = kSegments + 1;
+  const int columns = segments + 1;
   for (int ring = 0; ring + 1 < rings; ++ring)
-    for (int s = 0; s < kSegments; ++s) {
+    for (int s = 0; s < segments; ++s) {
       const auto a = static_cast<uint16_t>(ring * columns + s);
       const auto b = static_cast<uint16_t>(a + 1);
       const auto c = static_cast<uint16_t>(a + columns);
@@ -58,12 +65,12 @@ void AddQuad(MeshData& mesh, Vector3 normal, Vector3 u, Vector3 v) {
 
 }  // namespace
 
-MeshData BuiltinMeshes::Build(MeshType type) {
+MeshData BuiltinMeshes::Build(MeshType type, MeshDetail detail) {
   switch (type) {
     case MeshType::Sphere:
-      return Sphere();
+      return Sphere(detail);
     case MeshType::Capsule:
-      return Capsule();
+      return Capsule(detail);
     case MeshType::Plane:
       return Plane();
     case MeshType::Cube:
@@ -84,9 +91,9 @@ MeshData BuiltinMeshes::Cube() {
   return mesh;
 }
 
-MeshData BuiltinMeshes::Sphere() { return RoundSolid(0); }
+MeshData BuiltinMeshes::Sphere(MeshDetail detail) { return RoundSolid(0, detail); }
 
-MeshData BuiltinMeshes::Capsule() { return RoundSolid(0.5f); }
+MeshData BuiltinMeshes::Capsule(MeshDetail detail) { return RoundSolid(0.5f, detail); }
 
 MeshData BuiltinMeshes::Plane() {
   MeshData mesh;

@@ -189,6 +189,8 @@ constexpr int kMinShadowMapSize = 64;
 // Draw keys: plane (bit 50), mirrored (49), texture (24-47), mesh type (16-23), distance (0-15);
 // meshes whose keys agree above the distance share a draw.
 constexpr int kBatchShift = 16;
+constexpr int kPlaneBit = 50;
+constexpr int kMirroredBit = 49;
 constexpr GLint kAlbedoUnit = 0;
 constexpr GLint kShadowUnit = 1;
 enum MeshMode : GLint { kPlainLight = 0, kLit = 1, kUnlit = 2 };
@@ -229,15 +231,32 @@ std::array<glm::vec4, 6> ClipPlanes(const Matrix4x4& m) {
   return planes;
 }
 
+/// The sphere round a mesh placed by `model` that holds it: centre in xyz, radius in w.
+glm::vec4 BoundingSphere(const Matrix4x4& model, MeshType type) {
+  const float scale = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
+                                glm::length(Vector3(model[2]))});
+  return {Vector3(model[3]), MeshRadius(type) * scale};
+}
+
 /// Whether a mesh placed by `model` may show inside the clip volume of `planes`: its bounding
 /// sphere is not wholly outside any of them.
 bool MayShow(const std::array<glm::vec4, 6>& planes, const Matrix4x4& model, MeshType type) {
-  const Vector3 centre(model[3]);
-  const float scale = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
-                                glm::length(Vector3(model[2]))});
-  const float radius = MeshRadius(type) * scale;
+  const glm::vec4 sphere = BoundingSphere(model, type);
   for (const glm::vec4& p : planes)
-    if (glm::dot(Vector3(p), centre) + p.w < -radius) return false;
+    if (glm::dot(Vector3(p), Vector3(sphere)) + p.w < -sphere.w) return false;
+  return true;
+}
+
+/// Whether a mesh placed by `model` may cast a shadow into the clip volume of `planes` under
+/// light shining along `direction`: its bounding sphere, swept along the light, is not wholly
+/// outside any of them. Outside a plane the light does not lead back across, it stays outside.
+bool MayShadow(const std::array<glm::vec4, 6>& planes, Vector3 direction, const Matrix4x4& model,
+               MeshType type) {
+  const glm::vec4 sphere = BoundingSphere(model, type);
+  for (const glm::vec4& p : planes)
+    if (glm::dot(Vector3(p), Vector3(sphere)) + p.w < -sphere.w &&
+        glm::dot(Vector3(p), direction) <= 0)
+      return false;
   return true;
 }
 
@@ -290,15 +309,17 @@ WorldRenderer::WorldRenderer()
 void WorldRenderer::BuildMeshes() {
   std::vector<MeshVertex> vertices;
   std::vector<uint16_t> indices;
-  for (MeshType type : kMeshTypes) {
-    const MeshData mesh = BuiltinMeshes::Build(type);
-    MeshRange& range = ranges_[static_cast<size_t>(type)];
-    range.count = static_cast<GLsizei>(mesh.indices.size());
-    range.firstIndexByte = indices.size() * sizeof(uint16_t);
-    range.baseVertex = static_cast<GLint>(vertices.size());
-    vertices.insert(vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
-    indices.insert(indices.end(), mesh.indices.begin(), mesh.indices.end());
-  }
+  for (MeshDetail detail : {MeshDetail::Full, MeshDetail::Coarse})
+    for (MeshType type : kMeshTypes) {
+      const MeshData mesh = BuiltinMeshes::Build(type, detail);
+      auto& ranges = detail == MeshDetail::Full ? ranges_ : coarseRanges_;
+      MeshRange& range = ranges[static_cast<size_t>(type)];
+      range.count = static_cast<GLsizei>(mesh.indices.size());
+      range.firstIndexByte = indices.size() * sizeof(uint16_t);
+      range.baseVertex = static_cast<GLint>(vertices.size());
+      vertices.insert(vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
+      indices.insert(indices.end(), mesh.indices.begin(), mesh.indices.end());
+    }
   glBindVertexArray(meshArray_.Name());
   glBindBuffer(GL_ARRAY_BUFFER, meshVertices_.Name());
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
@@ -433,22 +454,26 @@ void WorldRenderer::DrawShadowMap(const Camera& camera) {
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
-  // Both faces cast, pushed back a little so a lit face does not shadow itself.
-  glDisable(GL_CULL_FACE);
+  // Casters are pushed back a little so a lit face does not shadow itself.
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
   depthProgram_.Use();
   glUniformMatrix4fv(depthViewProjection_, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
   const std::array<glm::vec4, 6> planes = ClipPlanes(lightViewProjection);
+  // Only shadows that can fall where the camera looks are worth drawing.
+  const std::array<glm::vec4, 6> viewPlanes = ClipPlanes(ViewProjection(camera));
   items_.clear();
   for (const MeshRenderer* mesh : meshes_) {
     if (mesh->Unlit() || mesh->GetColor().a < 1) continue;
     const Matrix4x4& model = mesh->GetTransform().LocalToWorldMatrix();
-    if (!HasVolume(glm::mat3(model)) || !MayShow(planes, model, mesh->Mesh())) continue;
+    if (!HasVolume(glm::mat3(model)) || !MayShow(planes, model, mesh->Mesh()) ||
+        !MayShadow(viewPlanes, direction, model, mesh->Mesh()))
+      continue;
     AddItem(*mesh, model, false);
   }
   DrawItems(true, true);
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glCullFace(GL_BACK);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
@@ -504,8 +529,8 @@ void WorldRenderer::AddItem(const MeshRenderer& mesh, const Matrix4x4& model, bo
   const float distance = glm::length(Vector3(model[3]) - eye_);
   const auto depth = static_cast<uint64_t>(std::clamp(distance * 64.0f, 0.0f, 65535.0f));
   DrawItem item;
-  item.key = (plane ? uint64_t{1} << 50 : 0) | (mirrored ? uint64_t{1} << 49 : 0) | texture << 24 |
-             type << 16 | depth;
+  item.key = (plane ? uint64_t{1} << kPlaneBit : 0) | (mirrored ? uint64_t{1} << kMirroredBit : 0) |
+             texture << 24 | type << 16 | depth;
   Instance& in = item.instance;
   std::copy_n(glm::value_ptr(model), 16, in.model);
   const glm::mat3 normal = glm::inverseTranspose(linear);
@@ -544,14 +569,16 @@ void WorldRenderer::DrawItems(bool sort, bool depthOnly) {
     while (end < items_.size() && items_[end].key >> kBatchShift == key) ++end;
     PointInstanceAttributes(first * sizeof(Instance));
     // A mirroring transform turns the winding round.
-    glFrontFace((key >> 33) & 1 ? GL_CCW : GL_CW);
+    glFrontFace((key >> (kMirroredBit - kBatchShift)) & 1 ? GL_CCW : GL_CW);
+    if (depthOnly) CullForShadow((key >> (kPlaneBit - kBatchShift)) & 1);
     const auto texture = static_cast<GLuint>((key >> 8) & 0xffffffu);
     if (!depthOnly && texture != bound) {
       glBindTexture(GL_TEXTURE_2D, texture);
       bound = texture;
     }
     const auto type = static_cast<size_t>(key & 0xff);
-    const MeshRange& range = ranges_[type < ranges_.size() ? type : 0];
+    const auto& ranges = depthOnly ? coarseRanges_ : ranges_;
+    const MeshRange& range = ranges[type < ranges.size() ? type : 0];
     glDrawElementsInstancedBaseVertex(GL_TRIANGLES, range.count, GL_UNSIGNED_SHORT,
                                       reinterpret_cast<const void*>(range.firstIndexByte),
                                       static_cast<GLsizei>(end - first), range.baseVertex);
@@ -559,6 +586,18 @@ void WorldRenderer::DrawItems(bool sort, bool depthOnly) {
   }
   glFrontFace(GL_CW);
   glBindVertexArray(0);
+}
+
+void WorldRenderer::CullForShadow(bool plane) {
+  // The depth test keeps only a closed solid's faces towards the light, so those turned away
+  // are left out before they cost anything; a plane casts with both. The light's view does not
+  // mirror as the camera's does, so with clockwise front faces the turned-away ones are "front".
+  if (plane) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+  }
 }
 
 void WorldRenderer::PointInstanceAttributes(size_t offset) {

@@ -88,6 +88,7 @@ class WorldRenderer {
   void AddItem(const MeshRenderer& mesh, const Matrix4x4& model, bool withTexture);
   void DrawItems(bool sort, bool depthOnly);
   static void PointInstanceAttributes(size_t offset);
+  static void CullForShadow(bool plane);
   GLuint TextureFor(const MeshRenderer& mesh);
   /// The image of a mesh's texture file: the one ReadTextures read, else read now; null, after
   /// a warning, when it does not decode.
@@ -101,6 +102,7 @@ class WorldRenderer {
   GlBuffer instanceBuffer_;
   size_t instanceBufferBytes_ = 0;
   std::array<MeshRange, 4> ranges_{};
+  std::array<MeshRange, 4> coarseRanges_{};  // for the shadow map, where outlines are all it keeps
 
   GlProgram depthProgram_;
   GLint depthViewProjection_;

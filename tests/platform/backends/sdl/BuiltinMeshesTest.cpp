@@ -13,12 +13,13 @@ struct MeshCase {
   MeshType type;
   Vector3 min;
   Vector3 max;
+  MeshDetail detail = MeshDetail::Full;
 };
 
 class BuiltinMeshTest : public ::testing::TestWithParam<MeshCase> {};
 
 TEST_P(BuiltinMeshTest, HasTheCollidersDefaultSizeAroundTheOrigin) {
-  const MeshData mesh = BuiltinMeshes::Build(GetParam().type);
+  const MeshData mesh = BuiltinMeshes::Build(GetParam().type, GetParam().detail);
   ASSERT_FALSE(mesh.vertices.empty());
   Vector3 lo(1e9f), hi(-1e9f);
   for (const MeshVertex& v : mesh.vertices) {
@@ -32,17 +33,27 @@ TEST_P(BuiltinMeshTest, HasTheCollidersDefaultSizeAroundTheOrigin) {
 }
 
 TEST_P(BuiltinMeshTest, EveryTriangleWindsOutwardAlongItsNormals) {
-  const MeshData mesh = BuiltinMeshes::Build(GetParam().type);
+  const MeshData mesh = BuiltinMeshes::Build(GetParam().type, GetParam().detail);
   ASSERT_EQ(mesh.indices.size() % 3, 0u);
   for (size_t i = 0; i < mesh.indices.size(); i += 3) {
     const MeshVertex& a = mesh.vertices.at(mesh.indices[i]);
     const MeshVertex& b = mesh.vertices.at(mesh.indices[i + 1]);
     const MeshVertex& c = mesh.vertices.at(mesh.indices[i + 2]);
     const Vector3 face = Cross(b.position - a.position, c.position - a.position);
-    if (Magnitude(face) < 1e-9f) continue;  // a sliver at a pole
+    if (Magnitude(face) < 1e-6f) continue;  // a sliver at a pole (real faces are over 1e-3)
     EXPECT_GT(Dot(face, a.normal + b.normal + c.normal), 0) << "triangle " << i / 3;
   }
   for (const MeshVertex& v : mesh.vertices) EXPECT_NEAR(Magnitude(v.normal), 1, 1e-5f);
+}
+
+TEST(BuiltinMeshes, CoarseRoundSolidsHaveUnderAThirdOfTheTriangles) {
+  for (MeshType type : {MeshType::Sphere, MeshType::Capsule}) {
+    const size_t full = BuiltinMeshes::Build(type).indices.size();
+    const size_t coarse = BuiltinMeshes::Build(type, MeshDetail::Coarse).indices.size();
+    EXPECT_LE(coarse * 3, full);
+  }
+  EXPECT_EQ(BuiltinMeshes::Build(MeshType::Cube, MeshDetail::Coarse).indices,
+            BuiltinMeshes::Cube().indices);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -51,7 +62,17 @@ INSTANTIATE_TEST_SUITE_P(
                       MeshCase{
                           "Sphere", MeshType::Sphere, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
                       MeshCase{"Capsule", MeshType::Capsule, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
-                      MeshCase{"Plane", MeshType::Plane, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}}),
+                      MeshCase{"Plane", MeshType::Plane, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}},
+                      MeshCase{"CoarseSphere",
+                               MeshType::Sphere,
+                               {-0.5f, -0.5f, -0.5f},
+                               {0.5f, 0.5f, 0.5f},
+                               MeshDetail::Coarse},
+                      MeshCase{"CoarseCapsule",
+                               MeshType::Capsule,
+                               {-0.5f, -1, -0.5f},
+                               {0.5f, 1, 0.5f},
+                               MeshDetail::Coarse}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
