@@ -3,8 +3,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <future>
-
 #include "platform/core/StartupLog.h"
 
 namespace rs::detail {
@@ -20,26 +18,43 @@ std::weak_ptr<SdlMixer>& Shared() {
   return mixer;
 }
 
-/// What opening the device gave: the device, or null and the error.
-struct Opened {
+/// The device being opened ahead on its thread, and what opening it gave: the device, or null
+/// and the error. An SDL thread, so that SDL lets go of what it kept for the thread when it ends.
+struct OpeningAhead {
+  SDL_Thread* thread = nullptr;
   std::shared_ptr<SdlMixer> mixer;
   std::string error;
 };
 
-std::future<Opened>& OpenedAhead() {
-  static std::future<Opened> opened;
-  return opened;
+OpeningAhead& Ahead() {
+  static OpeningAhead ahead;
+  return ahead;
+}
+
+/// Waits for the thread opening the device ahead, if one runs; true when one ran.
+bool JoinAhead() {
+  OpeningAhead& ahead = Ahead();
+  if (!ahead.thread) return false;
+  SDL_WaitThread(ahead.thread, nullptr);
+  ahead.thread = nullptr;
+  return true;
 }
 
 }  // namespace
 
+int SdlMixer::OpenOnThread(void*) {
+  OpeningAhead& ahead = Ahead();
+  ahead.mixer.reset(new SdlMixer());
+  if (!ahead.mixer->Open(ahead.error)) ahead.mixer.reset();
+  return 0;
+}
+
 std::shared_ptr<SdlMixer> SdlMixer::Acquire(std::string& error) {
   if (auto mixer = Shared().lock()) return mixer;
   std::shared_ptr<SdlMixer> mixer;
-  if (OpenedAhead().valid()) {
-    Opened opened = OpenedAhead().get();
-    error = std::move(opened.error);
-    mixer = std::move(opened.mixer);
+  if (JoinAhead()) {
+    error = std::move(Ahead().error);
+    mixer = std::move(Ahead().mixer);
   } else {
     mixer.reset(new SdlMixer());
     if (!mixer->Open(error)) mixer.reset();
@@ -49,16 +64,16 @@ std::shared_ptr<SdlMixer> SdlMixer::Acquire(std::string& error) {
 }
 
 void SdlMixer::OpenAhead() {
-  if (OpenedAhead().valid() || !Shared().expired()) return;
-  OpenedAhead() = std::async(std::launch::async, [] {
-    Opened opened{std::shared_ptr<SdlMixer>(new SdlMixer()), {}};
-    if (!opened.mixer->Open(opened.error)) opened.mixer.reset();
-    return opened;
-  });
+  if (Ahead().thread || !Shared().expired()) return;
+  Ahead().error.clear();
+  // Without a thread the first pool opens the device itself, as it would have.
+  Ahead().thread = SDL_CreateThread(&SdlMixer::OpenOnThread, "audio open", nullptr);
 }
 
 void SdlMixer::DiscardOpenedAhead() {
-  if (OpenedAhead().valid()) OpenedAhead().get();
+  if (!JoinAhead()) return;
+  Ahead().mixer.reset();
+  Ahead().error.clear();
 }
 
 bool SdlMixer::Open(std::string& error) {

@@ -40,6 +40,8 @@ class SdlMixer {
  private:
   SdlMixer() = default;
   bool Open(std::string& error);
+  /// The body of the thread OpenAhead starts.
+  static int OpenOnThread(void* unused);
 
   std::vector<bool> channelInUse_;
   int frequency_ = 0;
