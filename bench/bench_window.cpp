@@ -47,7 +47,7 @@ std::string Beside(const char* name) {
   return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / name).string();
 }
 
-/// A path of the benchmark's own in the temporary folder, never the user's.
+/// A path of the benchmark's own in the temporary folder.
 std::string OwnTemporary(const char* what) {
   return (std::filesystem::temp_directory_path() /
           ("rs-bench-window-" + std::to_string(getpid()) + what))
@@ -123,9 +123,12 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state, const char* screen,
   }
   server.Use();
   const std::string errorFile = OwnTemporary(".stderr");
+  // Preferences and downloads of the benchmark's own, never the user's.
+  const std::string dataDir = OwnTemporary("-data");
+  const std::string cacheDir = OwnTemporary("-cache");
   std::vector<std::string> args{Beside("first_frame_floor")};
   if (program == StartedProgram::Runner)
-    args = {Beside("railstrike"), "--frames", "1", "--data-dir", OwnTemporary("-data")};
+    args = {Beside("railstrike"), "--frames", "1", "--data-dir", dataDir, "--cache-dir", cacheDir};
   double exitSeconds = 0;
   std::map<std::string, double> phases;
   for (auto _ : state) {
@@ -156,6 +159,8 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state, const char* screen,
     AddPhases(errorFile, phases);
   }
   std::filesystem::remove(errorFile);
+  std::filesystem::remove_all(dataDir);
+  std::filesystem::remove_all(cacheDir);
   const auto runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   state.counters["to_exit_ms"] = 1000 * exitSeconds / runs;
   for (const auto& [name, sum] : phases) state.counters[name] = sum / runs;
