@@ -102,11 +102,12 @@ GameObject& Engine::AddTemplate(std::unique_ptr<GameObject> tree) {
 
 std::unique_ptr<GameObject> Engine::Detach(GameObject& object) {
   auto& siblings = object.parent_ ? object.parent_->children_ : roots_;
-  auto it = std::find_if(siblings.begin(), siblings.end(),
+  // From the back: what goes soonest (a shot, an effect) was mostly added last.
+  auto it = std::find_if(siblings.rbegin(), siblings.rend(),
                          [&](const auto& p) { return p.get() == &object; });
-  if (it == siblings.end()) return nullptr;
+  if (it == siblings.rend()) return nullptr;
   auto owned = std::move(*it);
-  siblings.erase(it);
+  siblings.erase(std::next(it).base());
   object.parent_ = nullptr;
   return owned;
 }
@@ -230,6 +231,11 @@ void CollectActivation(GameObject& object, std::vector<ObjectId>& out, auto& set
   for (auto& c : object.Components()) out.push_back(c->Id());
   for (auto& child : object.Children())
     if (child->ActiveSelf()) CollectActivation(*child, out, setActive);
+}
+
+void CollectComponents(const GameObject& object, std::vector<ObjectId>& out) {
+  for (auto& c : object.Components()) out.push_back(c->Id());
+  for (auto& child : object.Children()) CollectComponents(*child, out);
 }
 
 void CollectDeactivation(GameObject& object, std::vector<ObjectId>& out, auto& setInactive) {
@@ -443,11 +449,14 @@ void Engine::DestroyNow(GameObject& object) {
   if (object.activeInHierarchy_) Deactivate(object);
   RunDestroyHooks(object);
   // Hooks may have re-activated or moved things; stop whatever restarted.
-  std::vector<Component*> all;
-  object.GetComponentsInChildren(all, true);
-  for (Component* c : all) {
-    scheduler_.StopAll(*c);
-    Unregister(*c);
+  {
+    ScratchScope batch(*this);
+    CollectComponents(object, batch.ids);
+    for (ObjectId id : batch.ids)
+      if (auto* c = static_cast<Component*>(ObjectTable::Find(id))) {
+        scheduler_.StopAll(*c);
+        Unregister(*c);
+      }
   }
   auto owned = Detach(object);
   if (!owned) {
@@ -512,7 +521,7 @@ GameObject* Engine::FindWithTag(std::string_view tag) const {
 
 void Engine::CloneInto(const GameObject& source, GameObject& copy, CloneMap& map,
                        std::vector<std::pair<const Component*, Component*>>& pairs) {
-  copy.tag_ = source.tag_;
+  GameObject::AssignText(copy.tag_, source.tag_);
   copy.layer_ = source.layer_;
   copy.activeSelf_ = source.activeSelf_;
   map.Add(source.Id(), &copy);
@@ -539,7 +548,8 @@ void Engine::CloneInto(const GameObject& source, GameObject& copy, CloneMap& map
     pairs.push_back({&sc, cc});
   }
   for (auto& child : source.children_) {
-    auto childCopy = CreateDetached(child->name_);
+    auto childCopy = CreateDetached({});
+    GameObject::AssignText(childCopy->name_, child->name_);
     childCopy->parent_ = &copy;
     GameObject& ref = *childCopy;
     copy.children_.push_back(std::move(childCopy));
@@ -547,14 +557,31 @@ void Engine::CloneInto(const GameObject& source, GameObject& copy, CloneMap& map
   }
 }
 
+// Lends a copy its scratch lists, emptied, for as long as it is being made.
+struct Engine::CloneScope {
+  explicit CloneScope(Engine& engine) : engine(engine) {
+    if (engine.cloneDepth_ == engine.cloneScratch_.size()) engine.cloneScratch_.emplace_back();
+    CloneScratch& s = engine.cloneScratch_[engine.cloneDepth_++];
+    s.map.Clear();
+    s.pairs.clear();
+    scratch = &s;
+  }
+  ~CloneScope() { --engine.cloneDepth_; }
+  CloneScope(const CloneScope&) = delete;
+  CloneScope& operator=(const CloneScope&) = delete;
+  Engine& engine;
+  CloneScratch* scratch;
+};
+
 std::unique_ptr<GameObject> Engine::CloneDetached(const GameObject& original,
                                                   std::string_view suffix) {
   const Scope scope(*this);
-  auto copy = CreateDetached(original.name_ + std::string(suffix));
-  CloneMap map;
-  std::vector<std::pair<const Component*, Component*>> pairs;
-  CloneInto(original, *copy, map, pairs);
-  for (auto& [from, to] : pairs) {
+  auto copy = CreateDetached({});
+  GameObject::AssignText(copy->name_, original.name_, suffix);
+  const CloneScope clone(*this);
+  CloneMap& map = clone.scratch->map;
+  CloneInto(original, *copy, map, clone.scratch->pairs);
+  for (auto& [from, to] : clone.scratch->pairs) {
     const ComponentType* type = from->Type();
     CopyFields(type->self(*to), type->constSelf(*from), *type->fields, map);
   }

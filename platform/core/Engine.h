@@ -153,6 +153,13 @@ class Engine {
   enum List { kUpdateList, kFixedList, kLateList };
 
   struct ScratchScope;
+  /// What one copy of a tree keeps while it is made: sources mapped to copies, and the pairs of
+  /// components whose fields are copied once the whole tree exists.
+  struct CloneScratch {
+    CloneMap map;
+    std::vector<std::pair<const Component*, Component*>> pairs;
+  };
+  struct CloneScope;
 
   void Reparent(GameObject& object, GameObject* parent, bool worldPositionStays);
   void OnAttached(Component& component);
@@ -197,8 +204,8 @@ class Engine {
   uint32_t world_;
   Clock clock_;
   Scheduler scheduler_;
-  std::vector<std::unique_ptr<GameObject>> roots_;
-  std::vector<std::unique_ptr<GameObject>> templates_;
+  ObjectList roots_;
+  ObjectList templates_;
   std::vector<Component*> lists_[3];
   bool listsDirty_ = false;
   bool drawn_ = false;
@@ -215,6 +222,9 @@ class Engine {
   // lists that outer activations are walking.
   std::deque<std::vector<ObjectId>> scratch_;
   size_t scratchDepth_ = 0;
+  // One per copy in progress (a component's constructor may copy a template in turn).
+  std::deque<CloneScratch> cloneScratch_;
+  size_t cloneDepth_ = 0;
   std::vector<std::pair<const void*, std::unique_ptr<EngineExtension>>> extensions_;
 };
 

@@ -8,6 +8,37 @@
 
 namespace rs {
 
+namespace {
+
+// How many spare name buffers are kept: enough for the objects a frame destroys and copies.
+constexpr size_t kMaxSpareBuffers = 256;
+
+std::vector<std::string>& SpareBuffers() {
+  static std::vector<std::string>* spare = new std::vector<std::string>;
+  return *spare;
+}
+
+}  // namespace
+
+void GameObject::AssignText(std::string& out, std::string_view head, std::string_view tail) {
+  const size_t size = head.size() + tail.size();
+  auto& spare = SpareBuffers();
+  if (spare.capacity() == 0) spare.reserve(kMaxSpareBuffers);
+  if (size > out.capacity() && !spare.empty() && spare.back().capacity() >= size) {
+    out.swap(spare.back());
+    spare.pop_back();
+  }
+  out.assign(head).append(tail);
+}
+
+void GameObject::KeepBuffer(std::string& text) noexcept {
+  auto& spare = SpareBuffers();
+  if (text.capacity() <= std::string().capacity()) return;  // held in the string itself
+  if (spare.capacity() == 0) return;
+  if (spare.size() == spare.capacity()) return;  // never grown here: this must not throw
+  spare.push_back(std::move(text));
+}
+
 GameObject::GameObject(Engine& engine, std::string name)
     : engine_(&engine), name_(std::move(name)) {
   Adopt(engine.WorldSlot());
@@ -24,6 +55,8 @@ GameObject::~GameObject() {
   // Children first, then components in reverse order of adding.
   children_.clear();
   while (!components_.empty()) components_.pop_back();
+  KeepBuffer(name_);
+  KeepBuffer(tag_);
 }
 
 GameObject::EngineCall::EngineCall(Engine& engine) : previous_(Engine::running_) {

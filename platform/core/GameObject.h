@@ -9,11 +9,20 @@
 #include "platform/core/Component.h"
 #include "platform/core/MathFields.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/SlotPool.h"
 
 namespace rs {
 
 class Engine;
 class Transform;
+class GameObject;
+
+/// The component and child lists every object carries, and the engine's lists of roots and
+/// templates: their buffers come from SlotPool, so a copy grows them without the heap.
+using ComponentList =
+    std::vector<std::unique_ptr<Component>, SlotAllocator<std::unique_ptr<Component>>>;
+using ObjectList =
+    std::vector<std::unique_ptr<GameObject>, SlotAllocator<std::unique_ptr<GameObject>>>;
 
 /// A node of the scene tree: a name, tag, layer, active flag, a transform and components.
 class GameObject final : public Object {
@@ -134,6 +143,11 @@ class GameObject final : public Object {
   };
 
   void Attach(std::unique_ptr<Component> component, const ComponentType* type, uint8_t hooks);
+  /// Sets `out` to `head` + `tail`, reusing the heap buffer of a destroyed object's name or tag
+  /// when `out` is too small, so copies of long-named templates need no new buffer.
+  static void AssignText(std::string& out, std::string_view head, std::string_view tail = {});
+  /// Keeps the heap buffer of `text` (a name or tag going away) for AssignText.
+  static void KeepBuffer(std::string& text) noexcept;
   void ReplaceTransform(std::unique_ptr<Transform> transform, const ComponentType* type);
 
   Engine* engine_;
@@ -147,8 +161,8 @@ class GameObject final : public Object {
   bool persistent_ = false;  // survives scene changes
   Transform* transform_ = nullptr;
   GameObject* parent_ = nullptr;
-  std::vector<std::unique_ptr<Component>> components_;  // [0] is the transform
-  std::vector<std::unique_ptr<GameObject>> children_;
+  ComponentList components_;  // [0] is the transform
+  ObjectList children_;
 };
 
 }  // namespace rs

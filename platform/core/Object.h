@@ -5,6 +5,7 @@
 
 #include "platform/core/Assert.h"
 #include "platform/core/ObjectTable.h"
+#include "platform/core/SlotPool.h"
 
 namespace rs {
 
@@ -20,6 +21,21 @@ class Object {
 
   /// The id handles use; it names nothing once this object is destroyed.
   ObjectId Id() const { return id_; }
+
+  // Objects live in SlotPool slots of their class's size: once a run has made its working set,
+  // copying and destroying objects takes nothing from the heap. The virtual destructor hands
+  // the delete the size of the object's own class.
+  static void* operator new(std::size_t bytes) { return SlotPool::Allocate(bytes); }
+  static void operator delete(void* pointer, std::size_t bytes) noexcept {
+    SlotPool::Free(pointer, bytes);
+  }
+  // Classes aligned beyond a slot's alignment come from the heap.
+  static void* operator new(std::size_t bytes, std::align_val_t align) {
+    return ::operator new(bytes, align);
+  }
+  static void operator delete(void* pointer, std::size_t bytes, std::align_val_t align) noexcept {
+    ::operator delete(pointer, bytes, align);
+  }
 
  private:
   friend class GameObject;

@@ -78,6 +78,11 @@ class CloneMap {
     sorted_ = false;
   }
   void Reserve(size_t count) { pairs_.reserve(count); }
+  /// Forgets every pair, keeping the room they took.
+  void Clear() {
+    pairs_.clear();
+    sorted_ = true;
+  }
   /// The copy of `source` if it lies inside the copied tree, else `source` itself.
   Object* Map(ObjectId source) const {
     if (source.IsNull()) return nullptr;

@@ -1,0 +1,72 @@
+#include "platform/core/SlotPool.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace rs {
+namespace {
+
+constexpr std::size_t kClasses = SlotPool::kMaxSlotBytes / SlotPool::kSlotAlign;
+constexpr std::size_t kChunkBytes = 32 * 1024;
+
+// The free slots of one size, listed outside the slots themselves: a stray write into a freed
+// object cannot break the list.
+struct SizeClass {
+  std::vector<void*> free;
+  std::size_t slots = 0;
+};
+
+struct Pools {
+  std::array<SizeClass, kClasses> classes;
+  std::vector<std::unique_ptr<std::byte[]>> chunks;
+  std::size_t heapSlots = 0;
+
+  // Adds a chunk of slots to `sizeClass`; its free list gets room for every slot of the class,
+  // so that a Free never has to grow it.
+  void Grow(SizeClass& sizeClass, std::size_t slotBytes) {
+    const std::size_t count = kChunkBytes / slotBytes;
+    sizeClass.free.reserve(sizeClass.slots + count);
+    chunks.reserve(chunks.size() + 1);
+    chunks.push_back(std::make_unique_for_overwrite<std::byte[]>(count * slotBytes));
+    std::byte* base = chunks.back().get();
+    // Handed out in address order: objects made one after another lie side by side.
+    for (std::size_t i = count; i-- > 0;) sizeClass.free.push_back(base + i * slotBytes);
+    sizeClass.slots += count;
+    heapSlots += count;
+  }
+};
+
+// Never destroyed: an object freed while statics are torn down still finds its pool.
+Pools& GetPools() {
+  static Pools* pools = new Pools;
+  return *pools;
+}
+
+}  // namespace
+
+void* SlotPool::Allocate(std::size_t bytes) {
+  const std::size_t slotBytes = SlotBytes(bytes);
+  if (slotBytes == 0) return ::operator new(bytes);
+  Pools& pools = GetPools();
+  SizeClass& sizeClass = pools.classes[slotBytes / kSlotAlign - 1];
+  if (sizeClass.free.empty()) pools.Grow(sizeClass, slotBytes);
+  void* slot = sizeClass.free.back();
+  sizeClass.free.pop_back();
+  return slot;
+}
+
+void SlotPool::Free(void* slot, std::size_t bytes) noexcept {
+  if (!slot) return;
+  const std::size_t slotBytes = SlotBytes(bytes);
+  if (slotBytes == 0) {
+    ::operator delete(slot, bytes);
+    return;
+  }
+  SizeClass& sizeClass = GetPools().classes[slotBytes / kSlotAlign - 1];
+  sizeClass.free.push_back(slot);  // within the capacity Grow reserved
+}
+
+std::size_t SlotPool::HeapSlots() { return GetPools().heapSlots; }
+
+}  // namespace rs
