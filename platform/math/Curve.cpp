@@ -39,43 +39,68 @@ float Hermite(const Keyframe& left, const Keyframe& right, float s) {
 
 }  // namespace
 
-AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(keys)) {
-  std::for_each(keys_.begin(), keys_.end(), RequireFiniteTime);
-  std::stable_sort(keys_.begin(), keys_.end(), EarlierThan);
+AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) {
+  if (keys.size() <= kInlineKeys) {
+    Assign(keys);
+  } else {
+    Sort(keys);
+    count_ = keys.size();
+    spilledKeys_ = std::move(keys);
+  }
+}
+
+void AnimationCurve::Sort(std::span<Keyframe> keys) {
+  std::for_each(keys.begin(), keys.end(), RequireFiniteTime);
+  // Keys given in order stay as they are; sorting them would only take a buffer.
+  if (!std::is_sorted(keys.begin(), keys.end(), EarlierThan))
+    std::stable_sort(keys.begin(), keys.end(), EarlierThan);
+}
+
+void AnimationCurve::Assign(std::span<Keyframe> keys) {
+  Sort(keys);
+  count_ = keys.size();
+  std::copy(keys.begin(), keys.end(), inlineKeys_.begin());
+}
+
+AnimationCurve AnimationCurve::Of(std::initializer_list<Keyframe> keys) {
+  std::array<Keyframe, kInlineKeys> sorted{};
+  std::copy(keys.begin(), keys.end(), sorted.begin());
+  AnimationCurve curve;
+  curve.Assign(std::span<Keyframe>(sorted.data(), keys.size()));
+  return curve;
 }
 
 AnimationCurve AnimationCurve::Linear(float timeStart, float valueStart, float timeEnd,
                                       float valueEnd) {
-  if (timeStart == timeEnd) return AnimationCurve({Keyframe{timeStart, valueStart, 0.0f, 0.0f}});
+  if (timeStart == timeEnd) return Of({Keyframe{timeStart, valueStart, 0.0f, 0.0f}});
   const float slope = (valueEnd - valueStart) / (timeEnd - timeStart);
-  return AnimationCurve(
+  return Of(
       {Keyframe{timeStart, valueStart, slope, slope}, Keyframe{timeEnd, valueEnd, slope, slope}});
 }
 
 AnimationCurve AnimationCurve::EaseInOut(float timeStart, float valueStart, float timeEnd,
                                          float valueEnd) {
-  if (timeStart == timeEnd) return AnimationCurve({Keyframe{timeStart, valueStart, 0.0f, 0.0f}});
-  return AnimationCurve(
-      {Keyframe{timeStart, valueStart, 0.0f, 0.0f}, Keyframe{timeEnd, valueEnd, 0.0f, 0.0f}});
+  if (timeStart == timeEnd) return Of({Keyframe{timeStart, valueStart, 0.0f, 0.0f}});
+  return Of({Keyframe{timeStart, valueStart, 0.0f, 0.0f}, Keyframe{timeEnd, valueEnd, 0.0f, 0.0f}});
 }
 
 AnimationCurve AnimationCurve::Constant(float timeStart, float timeEnd, float value) {
-  if (timeStart == timeEnd) return AnimationCurve({Keyframe{timeStart, value, 0.0f, 0.0f}});
-  return AnimationCurve(
-      {Keyframe{timeStart, value, 0.0f, 0.0f}, Keyframe{timeEnd, value, 0.0f, 0.0f}});
+  if (timeStart == timeEnd) return Of({Keyframe{timeStart, value, 0.0f, 0.0f}});
+  return Of({Keyframe{timeStart, value, 0.0f, 0.0f}, Keyframe{timeEnd, value, 0.0f, 0.0f}});
 }
 
 float AnimationCurve::Evaluate(float time) const {
-  if (keys_.empty()) return 0.0f;
-  if (std::isnan(time) || time < keys_.front().time) return keys_.front().value;
-  if (time >= keys_.back().time) return keys_.back().value;
+  const std::span<const Keyframe> keys = Keys();
+  if (keys.empty()) return 0.0f;
+  if (std::isnan(time) || time < keys.front().time) return keys.front().value;
+  if (time >= keys.back().time) return keys.back().value;
   // front <= time < back, so the first key later than time exists and is not the first key;
   // at a jump (keys sharing a time) this picks the later key, as the curve reads just after it.
   // With two keys (most curves) that is the second.
   const auto right =
-      keys_.size() == 2
-          ? keys_.begin() + 1
-          : std::upper_bound(keys_.begin(), keys_.end(), time,
+      keys.size() == 2
+          ? keys.begin() + 1
+          : std::upper_bound(keys.begin(), keys.end(), time,
                              [](float t, const Keyframe& key) { return t < key.time; });
   const Keyframe& left = *std::prev(right);
   const float s = (time - left.time) / (right->time - left.time);
@@ -84,12 +109,19 @@ float AnimationCurve::Evaluate(float time) const {
 
 void AnimationCurve::AddKey(Keyframe key) {
   RequireFiniteTime(key);
-  const auto position = std::upper_bound(keys_.begin(), keys_.end(), key, EarlierThan);
-  keys_.insert(position, key);
+  if (count_ == kInlineKeys) spilledKeys_.assign(inlineKeys_.begin(), inlineKeys_.end());
+  if (count_ >= kInlineKeys) {
+    spilledKeys_.insert(
+        std::upper_bound(spilledKeys_.begin(), spilledKeys_.end(), key, EarlierThan), key);
+  } else {
+    const auto end = inlineKeys_.begin() + static_cast<std::ptrdiff_t>(count_);
+    const auto position = std::upper_bound(inlineKeys_.begin(), end, key, EarlierThan);
+    std::copy_backward(position, end, end + 1);
+    *position = key;
+  }
+  ++count_;
 }
 
-int AnimationCurve::Length() const { return static_cast<int>(keys_.size()); }
-
-const std::vector<Keyframe>& AnimationCurve::Keys() const { return keys_; }
+int AnimationCurve::Length() const { return static_cast<int>(Keys().size()); }
 
 }  // namespace rs

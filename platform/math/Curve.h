@@ -1,5 +1,9 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <initializer_list>
+#include <span>
 #include <vector>
 
 namespace rs {
@@ -45,10 +49,26 @@ class AnimationCurve {
   /// Returns the number of keys.
   int Length() const;
   /// Returns the keys sorted by time.
-  const std::vector<Keyframe>& Keys() const;
+  std::span<const Keyframe> Keys() const {
+    return count_ <= kInlineKeys ? std::span<const Keyframe>(inlineKeys_.data(), count_)
+                                 : std::span<const Keyframe>(spilledKeys_);
+  }
 
  private:
-  std::vector<Keyframe> keys_;
+  /// Curves of up to this many keys (the shapes above, most authored ones) keep them in place:
+  /// making or copying one, as every copy of a component does, takes nothing from the heap.
+  static constexpr std::size_t kInlineKeys = 4;
+
+  /// Checks and sorts `keys` in place.
+  static void Sort(std::span<Keyframe> keys);
+  /// Takes at most kInlineKeys keys, checked and sorted.
+  void Assign(std::span<Keyframe> keys);
+  /// A curve of the few keys of one of the shapes above.
+  static AnimationCurve Of(std::initializer_list<Keyframe> keys);
+
+  std::array<Keyframe, kInlineKeys> inlineKeys_{};
+  std::size_t count_ = 0;
+  std::vector<Keyframe> spilledKeys_;  // every key, once there are more than kInlineKeys
 };
 
 }  // namespace rs

@@ -97,6 +97,31 @@ TEST(CurveTest, KeysAreSortedAndAddKeyInsertsInTimeOrder) {
   ExpectSamples(curve, {{-2.0f, 5.0f}, {1.0f, 0.0f}, {3.0f, 8.0f}, {4.0f, 8.0f}});
 }
 
+// Curves short enough to hold their keys in place and longer ones read, grow and copy alike.
+TEST(CurveTest, ShortAndLongCurvesReadGrowAndCopyAlike) {
+  for (int count = 1; count <= 7; ++count) {
+    SCOPED_TRACE(count);
+    std::vector<Keyframe> keys;
+    AnimationCurve grown;
+    for (int i = count - 1; i >= 0; --i) {
+      keys.push_back(Keyframe{static_cast<float>(i), static_cast<float>(i * i), 0.0f, 0.0f});
+      grown.AddKey(keys.back());
+    }
+    const AnimationCurve built(keys);
+    AnimationCurve copied;
+    copied = built;
+    for (const AnimationCurve* curve : {&built, static_cast<const AnimationCurve*>(&grown),
+                                        static_cast<const AnimationCurve*>(&copied)}) {
+      ASSERT_EQ(curve->Length(), count);
+      for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(curve->Keys()[i].time, static_cast<float>(i));
+        EXPECT_EQ(curve->Evaluate(static_cast<float>(i)), static_cast<float>(i * i));
+      }
+      EXPECT_EQ(curve->Evaluate(0.5f), built.Evaluate(0.5f));
+    }
+  }
+}
+
 TEST(CurveTest, KeysSharingATimeMakeAJump) {
   const AnimationCurve curve({Keyframe{0.0f, 0.0f, 0.0f, 0.0f}, Keyframe{1.0f, 0.0f, 0.0f, 0.0f},
                               Keyframe{1.0f, 5.0f, 0.0f, 0.0f}, Keyframe{2.0f, 5.0f, 0.0f, 0.0f}});
