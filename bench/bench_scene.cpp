@@ -1,14 +1,18 @@
 // Copying loaded templates, as a shot copies its bullet: Engine::Instantiate of a template the
-// scene loader built (CloneDetached + CopyFields), with no JSON at copy time.
+// scene loader built (CloneDetached + CopyFields), with no JSON at copy time, beside the same
+// tree as plain classes copied by hand with `new`; and loading scenes.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
+#include "bench/AllocationCounter.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/MathFields.h"
@@ -63,10 +67,118 @@ void BM_InstantiateTemplate(benchmark::State& state) {
     GameObject& copy = engine.Instantiate(bullet);
     benchmark::DoNotOptimize(copy.GetComponent<BenchBullet>()->trail.Get());
     engine.DestroyImmediate(copy);
+    engine.FlushStarts();  // the copy's queued starts, as the frame would
   }
   state.counters["objects"] = static_cast<double>(state.range(0) + 1);
+  // Heap allocations of one copy and its destruction, the pools warm from the loop above.
+  state.counters["allocs"] = static_cast<double>(bench::CountAllocations([&] {
+    GameObject& copy = engine.Instantiate(bullet);
+    engine.DestroyImmediate(copy);
+    engine.FlushStarts();
+  }));
 }
 BENCHMARK(BM_InstantiateTemplate)->Arg(2)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
+
+/// The yardstick for BM_InstantiateTemplate: the same tree as plain C++ classes (a node with
+/// name, tag, layer, active flag, pose, and lists of its components and children; the
+/// bullet-like component with the same fields), copied by hand with `new`, the references
+/// inside the tree pointed into the copy, then deleted. No registry, handles or hooks.
+struct HandNode;
+struct HandComponent {
+  virtual ~HandComponent() = default;
+  virtual std::unique_ptr<HandComponent> Copy() const = 0;
+  virtual void Remap(const std::vector<std::pair<const HandNode*, HandNode*>>& map) = 0;
+};
+struct HandBullet final : HandComponent {
+  float speed = 0;
+  float lifeDuration = 1;
+  AnimationCurve fade = AnimationCurve::Linear(0, 1, 1, 0);
+  HandNode* impact = nullptr;
+  HandNode* trail = nullptr;
+  std::unique_ptr<HandComponent> Copy() const override {
+    return std::make_unique<HandBullet>(*this);
+  }
+  void Remap(const std::vector<std::pair<const HandNode*, HandNode*>>& map) override {
+    for (auto& [from, to] : map) {
+      if (impact == from) impact = to;
+      if (trail == from) trail = to;
+    }
+  }
+};
+struct HandNode {
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+  bool active = true;
+  Vector3 position{0, 0, 0};
+  Quaternion rotation{1, 0, 0, 0};
+  Vector3 scale{1, 1, 1};
+  HandNode* parent = nullptr;
+  std::vector<std::unique_ptr<HandComponent>> components;
+  std::vector<std::unique_ptr<HandNode>> children;
+};
+
+std::unique_ptr<HandNode> CopyByHand(const HandNode& source, HandNode* parent,
+                                     std::vector<std::pair<const HandNode*, HandNode*>>& map) {
+  auto copy = std::make_unique<HandNode>();
+  copy->name = source.name;
+  copy->tag = source.tag;
+  copy->layer = source.layer;
+  copy->active = source.active;
+  copy->position = source.position;
+  copy->rotation = source.rotation;
+  copy->scale = source.scale;
+  copy->parent = parent;
+  map.push_back({&source, copy.get()});
+  for (auto& c : source.components) copy->components.push_back(c->Copy());
+  for (auto& child : source.children) copy->children.push_back(CopyByHand(*child, copy.get(), map));
+  return copy;
+}
+
+void RemapByHand(HandNode& node, const std::vector<std::pair<const HandNode*, HandNode*>>& map) {
+  for (auto& c : node.components) c->Remap(map);
+  for (auto& child : node.children) RemapByHand(*child, map);
+}
+
+/// A tree like LoadTemplate's, built by hand: a root with `children` children, each with a
+/// bullet-like component, the root's pointing at the first and the last child.
+std::unique_ptr<HandNode> HandTemplate(int children) {
+  auto root = std::make_unique<HandNode>();
+  root->name = "Bullet";
+  auto bullet = std::make_unique<HandBullet>();
+  bullet->speed = 40;
+  bullet->fade = AnimationCurve::EaseInOut(0, 0, 1, 1);
+  HandBullet& rootBullet = *bullet;
+  root->components.push_back(std::move(bullet));
+  for (int i = 0; i < children; ++i) {
+    auto child = std::make_unique<HandNode>();
+    child->name = "C" + std::to_string(i);
+    child->parent = root.get();
+    auto childBullet = std::make_unique<HandBullet>();
+    childBullet->trail = child.get();
+    child->components.push_back(std::move(childBullet));
+    root->children.push_back(std::move(child));
+  }
+  rootBullet.impact = root->children.front().get();
+  rootBullet.trail = root->children.back().get();
+  return root;
+}
+
+void BM_CopyTreeByHand(benchmark::State& state) {
+  const auto original = HandTemplate(static_cast<int>(state.range(0)));
+  std::vector<std::pair<const HandNode*, HandNode*>> map;
+  auto copyAndDelete = [&] {
+    map.clear();
+    auto copy = CopyByHand(*original, nullptr, map);
+    copy->name += "(Clone)";
+    RemapByHand(*copy, map);
+    benchmark::DoNotOptimize(static_cast<HandBullet&>(*copy->components[0]).trail);
+  };
+  for (auto _ : state) copyAndDelete();
+  state.counters["objects"] = static_cast<double>(state.range(0) + 1);
+  state.counters["allocs"] = static_cast<double>(bench::CountAllocations(copyAndDelete));
+}
+BENCHMARK(BM_CopyTreeByHand)->Arg(2)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
 
 /// A scene of `count` templates, each a copy of an earlier one (T(i) of T((i-1)/2), so chains stay
 /// short) with a field of its own, and `count` root objects, each a copy of one of them: a file

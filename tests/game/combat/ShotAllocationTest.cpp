@@ -1,0 +1,72 @@
+// Heap allocations of a shot on the default stage once the pools are warm: none, from the press
+// through the bullet's flight, its hit and destruction to the impact effect's return.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include <gtest/gtest.h>
+
+#include "game/GameComponents.h"
+#include "game/combat/Player.h"
+#include "game/flow/MainScene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SlotPool.h"
+#include "platform/device/Screen.h"
+#include "platform/input/InputState.h"
+#include "platform/scene/EngineComponents.h"
+#include "platform/scene/SceneLoader.h"
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (counting) ++allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+// Out of line, so the compiler does not pair an inlined free with the new expressions above.
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace rs {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr int kFramesPerShot = 200;  // the bullet's flight, its hit and the effect's 2 s return
+
+class ShotAllocationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (SlotPool::kHeapOnly) GTEST_SKIP() << "objects come from the heap in this build";
+    RegisterEngineComponents();
+    RegisterGameComponents();
+    Screen::SetSize(1080, 1920);
+    InputState::Reset();
+    SceneLoader::Load(engine, std::string(RS_SOURCE_DIR) + "/assets/scenes/main.json",
+                      std::string(RS_SOURCE_DIR) + "/assets", ApplySceneSettings);
+    for (int i = 0; i < 3; ++i) engine.Step(kDt);
+  }
+  /// Heap allocations of one shot at `target` through its whole life.
+  long Shot(Vector3 target) {
+    Player& player = *MainScene::GetWorld()->GetPlayer();
+    allocations = 0;
+    counting = true;
+    player.Shoot(target);
+    for (int f = 0; f < kFramesPerShot; ++f) engine.Step(kDt);
+    counting = false;
+    return allocations;
+  }
+  Engine engine;
+};
+
+TEST_F(ShotAllocationTest, AWarmShotAllocatesNothing) {
+  const Vector3 wall(-2, 1.5f, 15.0f);     // the face of the first brick wall
+  EXPECT_GT(Shot(wall), 0);                // the pool's first copies: the count sees them
+  for (int i = 0; i < 3; ++i) Shot(wall);  // lists grown
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Shot(wall), 0) << "shot " << i;
+}
+
+}  // namespace
+}  // namespace rs
