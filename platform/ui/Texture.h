@@ -46,6 +46,13 @@ class Texture {
   std::span<const uint8_t> Pixels() const { return pixels_; }
   /// Writable pixels for code that fills the texture; call MarkChanged afterwards.
   std::span<uint8_t> MutablePixels() { return pixels_; }
+  /// Exchanges the pixels with `pixels` when it holds as many bytes (a picture of the same size,
+  /// top row first); false, and nothing exchanged, otherwise. Call MarkChanged afterwards.
+  bool SwapPixels(std::vector<uint8_t>& pixels) {
+    if (pixels.size() != pixels_.size()) return false;
+    pixels_.swap(pixels);
+    return true;
+  }
   /// Records that the pixels changed, so the backend uploads them again.
   void MarkChanged() { ++version_; }
   /// Changes every time the size or pixels change.

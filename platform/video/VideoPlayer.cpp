@@ -109,7 +109,7 @@ void VideoPlayer::Update() {
 }
 
 void VideoPlayer::FinishPreparing() {
-  const detail::DecodedFrame* first = decoder_->Peek(0, waitForFrames);
+  detail::DecodedFrame* first = decoder_->Peek(0, waitForFrames);
   if (!first) {
     if (decoder_->GetState() != detail::VideoDecoder::State::Failed && !decoder_->Finished())
       return;
@@ -134,10 +134,10 @@ void VideoPlayer::FinishPreparing() {
 void VideoPlayer::Advance(float seconds) {
   clock_ += seconds;
   // Of the pictures that are due only the newest is shown; the others came too late.
-  const detail::DecodedFrame* due = nullptr;
+  detail::DecodedFrame* due = nullptr;
   int taken = 0;
   while (taken < detail::VideoDecoder::kRingSize) {
-    const detail::DecodedFrame* next = decoder_->Peek(taken, waitForFrames);
+    detail::DecodedFrame* next = decoder_->Peek(taken, waitForFrames);
     if (!next || next->time > clock_) break;
     due = next;
     ++taken;
@@ -149,10 +149,14 @@ void VideoPlayer::Advance(float seconds) {
   if (decoder_->Finished()) playing_ = false;
 }
 
-void VideoPlayer::Show(const detail::DecodedFrame& frame) {
-  std::span<uint8_t> pixels = texture_->MutablePixels();
-  const size_t bytes = std::min(pixels.size(), frame.pixels.size());
-  std::memcpy(pixels.data(), frame.pixels.data(), bytes);
+void VideoPlayer::Show(detail::DecodedFrame& frame) {
+  // The texture takes the frame's buffer and leaves its own in the ring for the decoder to fill,
+  // instead of copying a whole picture each time.
+  if (!texture_->SwapPixels(frame.pixels)) {
+    std::span<uint8_t> pixels = texture_->MutablePixels();
+    const size_t bytes = std::min(pixels.size(), frame.pixels.size());
+    std::memcpy(pixels.data(), frame.pixels.data(), bytes);
+  }
   texture_->MarkChanged();
   shownFileTime_ = frame.fileTime;
   ++framesShown_;

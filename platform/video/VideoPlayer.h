@@ -101,7 +101,7 @@ class VideoPlayer : public Component {
   void StartDecoder();
   void FinishPreparing();
   void Advance(float seconds);
-  void Show(const detail::DecodedFrame& frame);
+  void Show(detail::DecodedFrame& frame);
   void ShowTexture();
 
   std::string url_;

@@ -200,7 +200,7 @@ std::string VideoDecoder::Error() const {
   return error_;
 }
 
-const DecodedFrame* VideoDecoder::Peek(int index, bool wait) {
+DecodedFrame* VideoDecoder::Peek(int index, bool wait) {
   std::unique_lock lock(mutex_);
   if (wait)
     changed_.wait(lock,

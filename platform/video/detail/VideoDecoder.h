@@ -50,8 +50,10 @@ class VideoDecoder {
 
   /// The ready frame `index` places after the oldest one not yet taken (0: the oldest), or null
   /// when it is not ready. With `wait` it waits until it is ready or will never be (the end of a
-  /// file that does not loop, or a failure). `index` is below kRingSize.
-  const DecodedFrame* Peek(int index, bool wait);
+  /// file that does not loop, or a failure). `index` is below kRingSize. The frame is the
+  /// caller's until it is popped: its pixels may be taken (exchanged for a buffer of the same
+  /// size), as the decoder writes every byte of a slot again before it next counts it ready.
+  DecodedFrame* Peek(int index, bool wait);
   /// Gives the oldest `count` ready frames back to the ring.
   void Pop(int count = 1);
   /// True once the file ended without looping and every frame was taken.
