@@ -18,12 +18,21 @@ class Clock;
 class Routine;
 struct ComponentType;
 
-/// Which per-frame steps a component type defines; only those are called every frame.
-enum HookMask : uint8_t {
+/// Which steps a component type defines: only those per-frame steps are called every frame,
+/// and lifecycle hooks it leaves as the base's empty ones are not called at all.
+enum HookMask : uint16_t {
   kHookUpdate = 1,
   kHookFixedUpdate = 2,
   kHookLateUpdate = 4,
+  kHookAwake = 8,
+  kHookOnEnable = 16,
+  kHookStart = 32,
+  kHookOnDisable = 64,
+  kHookOnDestroy = 128,
 };
+/// The lifecycle hooks, all called for a component whose type's hooks were not looked at.
+inline constexpr uint16_t kLifecycleHooks =
+    kHookAwake | kHookOnEnable | kHookStart | kHookOnDisable | kHookOnDestroy;
 
 /// Where a component stands in its life. The engine moves it only along these transitions, each
 /// made just before the hook it names runs (Destroyed just after OnDestroy):
@@ -102,7 +111,7 @@ class Component : public Object, public RoutineHost {
   Transform* transform_ = nullptr;  // the object's transform, cached for hot paths
   const ComponentType* type_ = nullptr;
   uint32_t listIndex_[3] = {UINT32_MAX, UINT32_MAX, UINT32_MAX};
-  uint8_t hooks_ = 0;
+  uint16_t hooks_ = kLifecycleHooks;
   bool enabled_ = true;
   LifecyclePhase phase_ = LifecyclePhase::Created;
   bool startQueued_ = false;  // its id waits in the engine's list of starts
@@ -122,16 +131,32 @@ class Component : public Object, public RoutineHost {
   }
 };
 
-/// The per-frame steps a component type overrides, found at compile time.
+// Sets `bit` unless T plainly leaves `hook` as Component's own; a hook T keeps out of reach
+// (protected or private) cannot be looked at and counts as its own.
+#define RS_HOOK_BIT(T, hook, bit)                                                          \
+  if constexpr (requires { &T::hook; }) {                                                  \
+    if constexpr (!std::is_same_v<decltype(&T::hook), void (Component::*)()>) mask |= bit; \
+  } else {                                                                                 \
+    mask |= bit;                                                                           \
+  }
+
+/// The steps a component type overrides, found at compile time.
 template <class T>
-constexpr uint8_t HooksOf() {
-  uint8_t mask = 0;
+constexpr uint16_t HooksOf() {
+  uint16_t mask = 0;
   if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) mask |= kHookUpdate;
   if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
     mask |= kHookFixedUpdate;
   if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
     mask |= kHookLateUpdate;
+  RS_HOOK_BIT(T, Awake, kHookAwake)
+  RS_HOOK_BIT(T, OnEnable, kHookOnEnable)
+  RS_HOOK_BIT(T, Start, kHookStart)
+  RS_HOOK_BIT(T, OnDisable, kHookOnDisable)
+  RS_HOOK_BIT(T, OnDestroy, kHookOnDestroy)
   return mask;
 }
+
+#undef RS_HOOK_BIT
 
 }  // namespace rs

@@ -180,7 +180,10 @@ void Engine::ReleaseScratch() {
   --scratchDepth_;
 }
 
-void Engine::CallHook(Component& component, void (Component::*hook)(), const char* what) {
+void Engine::CallHook(Component& component, uint16_t bit, void (Component::*hook)(),
+                      const char* what) {
+  // A hook its type leaves as the base's empty one has nothing to run.
+  if (!(component.hooks_ & bit)) return;
   RunGuarded(component, what, [&] { (component.*hook)(); });
 }
 
@@ -188,28 +191,28 @@ void Engine::BringUp(Component& c) {
   if (c.phase_ == LifecyclePhase::Destroyed) return;
   if (c.phase_ == LifecyclePhase::Created) {
     c.EnterPhase(LifecyclePhase::Awakened);
-    CallHook(c, &Component::Awake, "Awake");
+    CallHook(c, kHookAwake, &Component::Awake, "Awake");
   }
   // Awake may have switched the component or its object off, or destroyed it.
   if (!c.enabled_ || c.InEnabledPhase() || c.phase_ == LifecyclePhase::Destroyed ||
       !c.gameObject_->activeInHierarchy_)
     return;
   c.EnterPhase(c.HasStarted() ? LifecyclePhase::Started : LifecyclePhase::Enabled);
-  CallHook(c, &Component::OnEnable, "OnEnable");
+  CallHook(c, kHookOnEnable, &Component::OnEnable, "OnEnable");
   QueueStart(c);
 }
 
 void Engine::TakeDown(Component& c) {
   if (!c.InEnabledPhase()) return;
   c.EnterPhase(c.HasStarted() ? LifecyclePhase::Disabled : LifecyclePhase::Awakened);
-  CallHook(c, &Component::OnDisable, "OnDisable");
+  CallHook(c, kHookOnDisable, &Component::OnDisable, "OnDisable");
 }
 
 void Engine::Retire(Component& c) {
   if (c.phase_ == LifecyclePhase::Destroyed) return;
   scheduler_.StopAll(c);
   TakeDown(c);
-  if (c.Awakened()) CallHook(c, &Component::OnDestroy, "OnDestroy");
+  if (c.Awakened()) CallHook(c, kHookOnDestroy, &Component::OnDestroy, "OnDestroy");
   c.EnterPhase(LifecyclePhase::Destroyed);
   // Routines its own last hooks started would outlive it.
   scheduler_.StopAll(c);
@@ -220,7 +223,7 @@ void Engine::RunStart(Component& c) {
   c.startQueued_ = false;
   if (c.phase_ != LifecyclePhase::Enabled || !c.IsActiveAndEnabled()) return;
   c.EnterPhase(LifecyclePhase::Started);
-  CallHook(c, &Component::Start, "Start");
+  CallHook(c, kHookStart, &Component::Start, "Start");
   Register(c);
 }
 
@@ -521,7 +524,7 @@ GameObject* Engine::FindWithTag(std::string_view tag) const {
 
 void Engine::CloneInto(const GameObject& source, GameObject& copy, CloneMap& map,
                        std::vector<std::pair<const Component*, Component*>>& pairs) {
-  GameObject::AssignText(copy.tag_, source.tag_);
+  if (copy.tag_ != source.tag_) GameObject::AssignText(copy.tag_, source.tag_);
   copy.layer_ = source.layer_;
   copy.activeSelf_ = source.activeSelf_;
   map.Add(source.Id(), &copy);
@@ -538,6 +541,8 @@ void Engine::CloneInto(const GameObject& source, GameObject& copy, CloneMap& map
   ct.localScale_ = st.localScale_;
   map.Add(st.Id(), &ct);
   pairs.push_back({&st, &ct});
+  copy.components_.reserve(source.components_.size());
+  copy.children_.reserve(source.children_.size());
   for (size_t i = 1; i < source.components_.size(); ++i) {
     const Component& sc = *source.components_[i];
     if (!sc.Type() || !sc.Type()->add) continue;

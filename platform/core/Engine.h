@@ -189,7 +189,7 @@ class Engine {
                  std::vector<std::pair<const Component*, Component*>>& pairs);
   std::vector<ObjectId>& AcquireScratch();
   void ReleaseScratch();
-  void CallHook(Component& component, void (Component::*hook)(), const char* what);
+  void CallHook(Component& component, uint16_t bit, void (Component::*hook)(), const char* what);
 
   template <class E>
   static const void* ExtensionKey() {

@@ -78,7 +78,7 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component, const ComponentType* type,
-                        uint8_t hooks) {
+                        uint16_t hooks) {
   static_cast<Object&>(*component).Adopt(engine_->WorldSlot());
   component->gameObject_ = this;
   component->transform_ = transform_;

@@ -142,7 +142,7 @@ class GameObject final : public Object {
     Engine* previous_;
   };
 
-  void Attach(std::unique_ptr<Component> component, const ComponentType* type, uint8_t hooks);
+  void Attach(std::unique_ptr<Component> component, const ComponentType* type, uint16_t hooks);
   /// Sets `out` to `head` + `tail`, reusing the heap buffer of a destroyed object's name or tag
   /// when `out` is too small, so copies of long-named templates need no new buffer.
   static void AssignText(std::string& out, std::string_view head, std::string_view tail = {});
