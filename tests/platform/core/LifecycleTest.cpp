@@ -35,6 +35,25 @@ TEST_F(LifecycleTest, AwakeOfEveryComponentBeforeAnyStart) {
                               "B.LateUpdate"}));
 }
 
+/// Overrides its hooks out of the engine's sight, as some framework bases do.
+class HiddenHooks : public Component {
+ protected:
+  void Awake() override { Calls().push_back("Awake"); }
+  void OnEnable() override { Calls().push_back("OnEnable"); }
+  void Start() override { Calls().push_back("Start"); }
+  void OnDisable() override { Calls().push_back("OnDisable"); }
+  void OnDestroy() override { Calls().push_back("OnDestroy"); }
+};
+
+// Hooks that are overridden run wherever the override is declared.
+TEST_F(LifecycleTest, OverriddenHooksRunWhetherPublicOrNot) {
+  GameObject& a = engine.CreateObject("A");
+  a.AddComponent<HiddenHooks>();
+  engine.Step(0.01f);
+  engine.DestroyImmediate(a);
+  EXPECT_EQ(Calls(), (Strings{"Awake", "OnEnable", "Start", "OnDisable", "OnDestroy"}));
+}
+
 TEST_F(LifecycleTest, InactiveObjectIsAwakenedWhenFirstActivated) {
   auto tree = engine.CreateDetached("A");
   tree->AddComponent<Recorder>();
