@@ -172,8 +172,9 @@ void BM_DefaultStageAllocationsPerShot(benchmark::State& state) {
     for (int f = 0; f < 200; ++f) stage.engine.Step(kDt);
   }
   size_t total = 0;
+  // The game thread's alone: a video decoder's thread may allocate meanwhile.
   for (auto _ : state)
-    total += bench::CountAllocations([&] {
+    total += bench::CountThreadAllocations([&] {
       player.Shoot(wall);
       for (int f = 0; f < 200; ++f) stage.engine.Step(kDt);
     });

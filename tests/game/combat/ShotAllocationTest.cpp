@@ -1,6 +1,5 @@
 // Heap allocations of a shot on the default stage once the pools are warm: none, from the press
 // through the bullet's flight, its hit and destruction to the impact effect's return.
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -16,9 +15,10 @@
 #include "platform/scene/EngineComponents.h"
 #include "platform/scene/SceneLoader.h"
 
+// The test's thread alone is counted: a video decoder's thread may allocate meanwhile.
 namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
+thread_local bool counting = false;
+thread_local long allocations = 0;
 }  // namespace
 
 void* operator new(std::size_t size) {
