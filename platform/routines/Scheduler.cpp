@@ -54,7 +54,7 @@ void Scheduler::Stop(RoutineHandle handle) {
     Finish(handle.slot);
 }
 
-void Scheduler::StopAll(RoutineHost& host) {
+void Scheduler::StopEach(RoutineHost& host) {
   uint32_t index = host.firstRoutine_;
   while (index != kNone) {
     const uint32_t next = links_[index].next;

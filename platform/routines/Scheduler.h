@@ -33,8 +33,11 @@ class Scheduler {
   void StopOn(const RoutineHost& host, RoutineHandle handle) {
     if (IsRunning(handle) && links_[handle.slot].host == &host) Stop(handle);
   }
-  /// Stops every routine hosted by `host`.
-  void StopAll(RoutineHost& host);
+  /// Stops every routine hosted by `host`. Inline for the common case of a host running none,
+  /// which every destroyed component asks about.
+  void StopAll(RoutineHost& host) {
+    if (host.firstRoutine_ != kNone) StopEach(host);
+  }
   /// True while the routine has neither ended nor been stopped.
   bool IsRunning(RoutineHandle handle) const;
   /// Routines alive now.
@@ -74,6 +77,7 @@ class Scheduler {
     double until;
   };
 
+  void StopEach(RoutineHost& host);
   void Resume(uint32_t slot);
   /// Ends, reports or queues the routine after a step, by what it did.
   void AfterStep(uint32_t slot);
