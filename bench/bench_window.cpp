@@ -31,6 +31,7 @@
 #include "platform/core/Log.h"
 #include "platform/device/Screen.h"
 #include "platform/input/InputState.h"
+#include "platform/render/WorldLighting.h"
 #include "platform/scene/EngineComponents.h"
 #include "platform/scene/SceneLoader.h"
 #include "tests/support/XvfbServer.h"
@@ -256,14 +257,19 @@ double Percentile(std::vector<double> samples, double fraction) {
 
 /// A frame of the default stage at 1080x1920 in llvmpipe: input, the game's step, drawing and
 /// presenting (the swap waits for the rasteriser). Autoplay keeps playing runs, so frames of
-/// the title, the ride, shots with their bursts and the end screens all count.
-void BM_DefaultStageFrame(benchmark::State& state) {
+/// the title, the ride, shots with their bursts and the end screens all count. With `lit`
+/// false the stage's WorldLighting is switched off: the flat stage's plain fixed light on the
+/// cleared background, without shadows, fog or sky, as a yardstick measured in the same minutes.
+void DefaultStageFrames(benchmark::State& state, bool lit) {
   test::XvfbServer server("1280x2048x24");
   if (server.Display().empty()) {
     state.SkipWithError(server.Error().c_str());
     return;
   }
   WindowedStage stage(server);
+  if (!lit)
+    if (auto* lighting = stage.engine->FindObjectOfType<WorldLighting>())
+      lighting->SetEnabled(false);
   // A whole run first: every screen, burst and glyph has been drawn once, so buffers, caches
   // and the font's texture have grown to what the stage needs.
   while (stage.autoPlayer.FinishedRuns() < 1) stage.Frame();
@@ -290,6 +296,12 @@ void BM_DefaultStageFrame(benchmark::State& state) {
   state.counters["runs"] = stage.autoPlayer.FinishedRuns();
   state.counters["drawable_h"] = stage.window->DrawableHeight();
 }
+void BM_DefaultStageFrame(benchmark::State& state) { DefaultStageFrames(state, true); }
+void BM_DefaultStageFrameLightingOff(benchmark::State& state) { DefaultStageFrames(state, false); }
+BENCHMARK(BM_DefaultStageFrameLightingOff)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3000);
 BENCHMARK(BM_DefaultStageFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3000);
 
 }  // namespace

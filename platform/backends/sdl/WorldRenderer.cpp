@@ -128,27 +128,28 @@ void main() {}
 )";
 
 // One triangle over the whole viewport at the far plane: with the depth test it colours only
-// the pixels no mesh covered, by the height of the view ray through them.
+// the pixels no mesh covered, by the height of the view ray through them. Points of the far
+// plane, and so the rays from the eye to them, are affine in the screen position: the corners'
+// rays, interpolated, are every pixel's, which leaves the fragments only their normalising.
 constexpr const char* kSkyVertexShader = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 inverseViewProjection;
+uniform vec3 cameraPosition;
+out vec3 vRay;
 void main() {
   vec2 corner = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
-  vNdc = corner;
+  vec4 far = inverseViewProjection * vec4(corner, 1.0, 1.0);
+  vRay = far.xyz / far.w - cameraPosition;
   gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragmentShader = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 inverseViewProjection;
-uniform vec3 cameraPosition;
+in vec3 vRay;
 uniform vec3 topColor;
 uniform vec3 horizonColor;
 out vec4 fragColor;
 void main() {
-  vec4 far = inverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 ray = normalize(far.xyz / far.w - cameraPosition);
-  float height = smoothstep(0.0, 0.55, ray.y);
+  float height = smoothstep(0.0, 0.55, vRay.y * inversesqrt(dot(vRay, vRay)));
   fragColor = vec4(mix(horizonColor, topColor, sqrt(height)), 1.0);
 }
 )";
