@@ -33,8 +33,9 @@ class Object {
   static void* operator new(std::size_t bytes, std::align_val_t align) {
     return ::operator new(bytes, align);
   }
-  static void operator delete(void* pointer, std::size_t bytes, std::align_val_t align) noexcept {
-    ::operator delete(pointer, bytes, align);
+  // The global delete without the size: clang declares sized deallocation only when asked to.
+  static void operator delete(void* pointer, std::align_val_t align) noexcept {
+    ::operator delete(pointer, align);
   }
 
  private:
