@@ -60,7 +60,7 @@ void SlotPool::Free(void* slot, std::size_t bytes) noexcept {
   if (!slot) return;
   const std::size_t slotBytes = SlotBytes(bytes);
   if (slotBytes == 0) {
-    ::operator delete(slot, bytes);
+    ::operator delete(slot);
     return;
   }
   SizeClass& sizeClass = GetPools().classes[slotBytes / kSlotAlign - 1];
