@@ -272,6 +272,16 @@ void UploadRgba(GLuint texture, int width, int height, const void* pixels) {
   glGenerateMipmap(GL_TEXTURE_2D);
 }
 
+/// Writes `bytes` into the bound array buffer, which grows to twice the need when it is too
+/// small (`capacity`, its size now), so steady frames only rewrite it.
+void UploadStream(const void* data, size_t bytes, size_t& capacity) {
+  if (bytes > capacity) {
+    capacity = bytes * 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
 }  // namespace
 
 WorldRenderer::WorldRenderer()
@@ -556,13 +566,7 @@ void WorldRenderer::DrawItems(bool sort, bool depthOnly) {
   for (const DrawItem& item : items_) instances_.push_back(item.instance);
   glBindVertexArray(meshArray_.Name());
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.Name());
-  const size_t bytes = instances_.size() * sizeof(Instance);
-  if (bytes > instanceBufferBytes_) {
-    instanceBufferBytes_ = bytes * 2;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBufferBytes_), nullptr,
-                 GL_STREAM_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+  UploadStream(instances_.data(), instances_.size() * sizeof(Instance), instanceBufferBytes_);
   GLuint bound = 0;
   for (size_t first = 0; first < items_.size();) {
     const uint64_t key = items_[first].key >> kBatchShift;
@@ -697,13 +701,8 @@ void WorldRenderer::DrawParticles(const Matrix4x4& viewProjection, const Camera&
   if (particleVertices_.empty()) return;
 
   glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_.Name());
-  const size_t bytes = particleVertices_.size() * sizeof(ParticleVertex);
-  if (bytes > particleBufferBytes_) {
-    particleBufferBytes_ = bytes * 2;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleBufferBytes_), nullptr,
-                 GL_STREAM_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), particleVertices_.data());
+  UploadStream(particleVertices_.data(), particleVertices_.size() * sizeof(ParticleVertex),
+               particleBufferBytes_);
   glDisable(GL_CULL_FACE);
   particleProgram_.Use();
   glUniformMatrix4fv(particleViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
