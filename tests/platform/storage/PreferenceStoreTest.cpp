@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "tests/support/ErrorLog.h"
 #include "tests/support/TempDir.h"
 
 namespace rs {
@@ -17,19 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// Log lines at error level while the fixture lives.
-class ErrorLog {
- public:
-  ErrorLog()
-      : token_(Log::AddSink([this](LogLevel level, std::string_view text) {
-          if (level == LogLevel::Error) lines.emplace_back(text);
-        })) {}
-  ~ErrorLog() { Log::RemoveSink(token_); }
-  std::vector<std::string> lines;
-
- private:
-  int token_;
-};
+using test::ErrorLog;
 
 /// A second connection to the file, the way the sqlite3 shell reads it.
 class RawDb {

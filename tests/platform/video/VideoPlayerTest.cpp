@@ -13,6 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/ui/RawImage.h"
+#include "tests/support/ErrorLog.h"
 #include "tests/support/TempDir.h"
 
 namespace rs::test {
@@ -24,20 +25,6 @@ namespace fs = std::filesystem;
 const std::string kClip = std::string(RS_SOURCE_DIR) + "/tests/platform/video/quadrants.mp4";
 constexpr int kClipFrames = 20;
 constexpr float kStep = 0.125f;  // exact in binary, so playback times add up exactly
-
-/// Collects the error lines logged while it lives.
-class ErrorLog {
- public:
-  ErrorLog()
-      : token_(Log::AddSink([this](LogLevel level, std::string_view text) {
-          if (level == LogLevel::Error) lines.emplace_back(text);
-        })) {}
-  ~ErrorLog() { Log::RemoveSink(token_); }
-  std::vector<std::string> lines;
-
- private:
-  int token_;
-};
 
 class VideoPlayerTest : public ::testing::Test {
  protected:
