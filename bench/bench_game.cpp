@@ -71,7 +71,8 @@ void BM_DefaultStageAutoplay(benchmark::State& state) {
       static_cast<double>(state.iterations()) * kDt, benchmark::Counter::kIsRate);
   state.counters["runs"] = stage.autoPlayer.FinishedRuns();
 }
-BENCHMARK(BM_DefaultStageAutoplay)->Unit(benchmark::kMicrosecond);
+// Wall time: the main thread waits for the house-ad video's pictures, which its CPU time hides.
+BENCHMARK(BM_DefaultStageAutoplay)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 /// 1,000 copies of the stage's enemy template, each riding its own long path, and 50 bullets
 /// that fly through empty space above them for as long as the benchmark runs.
