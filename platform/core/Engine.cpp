@@ -525,7 +525,7 @@ GameObject* Engine::FindWithTag(std::string_view tag) const {
 void Engine::CloneInto(const GameObject& source, GameObject& copy, CloneMap& map,
                        std::vector<std::pair<const Component*, Component*>>& pairs) {
   if (copy.tag_ != source.tag_) GameObject::AssignText(copy.tag_, source.tag_);
-  copy.layer_ = source.layer_;
+  copy.SetLayer(source.layer_);
   copy.activeSelf_ = source.activeSelf_;
   map.Add(source.Id(), &copy);
   const Transform& st = *source.transform_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -38,7 +40,14 @@ class GameObject final : public Object {
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   /// 0-31; layer 2 is ignored by raycasts.
   int Layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    layerChanges_.fetch_add(1, std::memory_order_relaxed);
+  }
+  /// Counts the layer changes of every object so far, so that a list of objects by layer can
+  /// tell when it needs sorting again.
+  static uint64_t LayerChanges() { return layerChanges_.load(std::memory_order_relaxed); }
 
   /// The object's own active flag.
   bool ActiveSelf() const { return activeSelf_; }
@@ -154,6 +163,7 @@ class GameObject final : public Object {
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
+  static inline std::atomic<uint64_t> layerChanges_{0};
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool inScene_ = false;

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <glm/geometric.hpp>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -269,8 +271,7 @@ int PhysicsWorld::OverlapBoxNonAlloc(Vector3 center, Vector3 halfExtents,
   collector.results = results;
   const btDbvtVolume volume =
       btDbvtVolume::FromMM(ToBullet(center - reach), ToBullet(center + reach));
-  for (btDbvt& set : bullet_->Broadphase().m_sets)
-    if (set.m_root) set.collideTVNoStackAlloc(set.m_root, volume, bullet_->Stack(), collector);
+  CollectOverlaps(volume, layerMask, collector);
   return static_cast<int>(collector.count);
 }
 
@@ -290,9 +291,84 @@ int PhysicsWorld::OverlapSphereNonAlloc(Vector3 center, float radius,
   const Vector3 reach(radius);
   const btDbvtVolume volume =
       btDbvtVolume::FromMM(ToBullet(center - reach), ToBullet(center + reach));
+  CollectOverlaps(volume, layerMask, collector);
+  return static_cast<int>(collector.count);
+}
+
+namespace {
+
+// Up to this many colliders on a query's layers are tested one by one instead of walking the
+// trees.
+constexpr uint32_t kMaxDirectCandidates = 8;
+
+// True when a walk of the tree with `volume` (collideTVNoStackAlloc) reaches `leaf`: it does
+// exactly when the bounds of the leaf and of every node above it meet the volume.
+bool WalkReaches(const btDbvtNode* leaf, const btDbvtVolume& volume) {
+  for (const btDbvtNode* node = leaf; node; node = node->parent)
+    if (!Intersect(node->volume, volume)) return false;
+  return true;
+}
+
+}  // namespace
+
+template <class Collector>
+void PhysicsWorld::CollectOverlaps(const btDbvtVolume& volume, LayerMask layerMask,
+                                   Collector& collector) {
+  // Only colliders on the mask's layers can be reported. When at most one of them is reached,
+  // the walk would hand over that one leaf alone (what else it visits the collector drops).
+  const btDbvtNode* only = nullptr;
+  if (FindOnlyCandidate(volume, layerMask, collector.hitTriggers, only)) {
+    if (only) collector.Process(only);
+    return;
+  }
   for (btDbvt& set : bullet_->Broadphase().m_sets)
     if (set.m_root) set.collideTVNoStackAlloc(set.m_root, volume, bullet_->Stack(), collector);
-  return static_cast<int>(collector.count);
+}
+
+bool PhysicsWorld::FindOnlyCandidate(const btDbvtVolume& volume, LayerMask layerMask,
+                                     bool hitTriggers, const btDbvtNode*& only) {
+  RefreshLayerIndex();
+  uint32_t candidates = 0;
+  for (uint32_t bits = layerMask.value; bits; bits &= bits - 1) {
+    const int layer = std::countr_zero(bits);
+    candidates += layerStart_[layer + 1] - layerStart_[layer];
+  }
+  if (candidates > kMaxDirectCandidates) return false;
+  only = nullptr;
+  for (uint32_t bits = layerMask.value; bits; bits &= bits - 1) {
+    const int layer = std::countr_zero(bits);
+    for (uint32_t i = layerStart_[layer]; i < layerStart_[layer + 1]; ++i) {
+      ColliderBody& body = *byLayer_[i];
+      if (!AcceptsCollider(body, layerMask, hitTriggers)) continue;
+      const auto* proxy = static_cast<const btDbvtProxy*>(body.Object().getBroadphaseHandle());
+      if (!WalkReaches(proxy->leaf, volume)) continue;
+      if (only) return false;
+      only = proxy->leaf;
+    }
+  }
+  return true;
+}
+
+void PhysicsWorld::RefreshLayerIndex() {
+  const uint64_t changes = GameObject::LayerChanges();
+  if (!layerIndexStale_ && changes == layerChangesSeen_) return;
+  layerIndexStale_ = false;
+  layerChangesSeen_ = changes;
+  // A counting sort into storage reserved when the colliders joined: no allocation here.
+  layerStart_.fill(0);
+  for (const ColliderBody* body : colliders_) {
+    const int layer = body->Owner().GetGameObject().Layer();
+    if (layer >= 0 && layer < 32) ++layerStart_[layer + 1];
+  }
+  for (size_t layer = 1; layer < layerStart_.size(); ++layer)
+    layerStart_[layer] += layerStart_[layer - 1];
+  byLayer_.resize(layerStart_[32]);
+  std::array<uint32_t, 32> next;
+  std::copy_n(layerStart_.begin(), 32, next.begin());
+  for (ColliderBody* body : colliders_) {
+    const int layer = body->Owner().GetGameObject().Layer();
+    if (layer >= 0 && layer < 32) byLayer_[next[layer]++] = body;
+  }
 }
 
 bool PhysicsWorld::Accepts(QueryTriggerInteraction triggers) const {
@@ -354,6 +430,10 @@ void PhysicsWorld::Add(Collider& collider) {
   ColliderBody& body = *collider.body_;
   collider.world_ = this;
   ++colliderCount_;
+  body.worldIndex = static_cast<int>(colliders_.size());
+  colliders_.push_back(&body);
+  if (byLayer_.capacity() < colliders_.size()) byLayer_.reserve(colliders_.capacity());
+  layerIndexStale_ = true;
   body.Refresh();
   collider.GetTransform().AddWatcher(collider);
   Regroup(collider);
@@ -369,6 +449,11 @@ void PhysicsWorld::Remove(Collider& collider) {
   }
   if (body.group) bullet_->Dynamics().removeCollisionObject(&body.Object());
   body.group = 0;
+  colliders_[body.worldIndex] = colliders_.back();
+  colliders_[body.worldIndex]->worldIndex = body.worldIndex;
+  colliders_.pop_back();
+  body.worldIndex = -1;
+  layerIndexStale_ = true;
   collider.world_ = nullptr;
   --colliderCount_;
   ShapeChanged(collider.AttachedRigidbody());

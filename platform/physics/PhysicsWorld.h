@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -11,6 +13,9 @@
 #include "platform/math/Vector.h"
 #include "platform/physics/QueryTriggerInteraction.h"
 #include "platform/physics/RaycastHit.h"
+
+struct btDbvtAabbMm;
+struct btDbvtNode;
 
 namespace rs {
 
@@ -89,11 +94,29 @@ class PhysicsWorld final : public EngineExtension {
   void PrepareForStep(Rigidbody& body);
   void WriteBack(Rigidbody& body);
   bool Accepts(QueryTriggerInteraction triggers) const;
+  /// Hands `collector` every collider leaf of the trees that `volume` reaches, as a walk of both
+  /// trees would, in the same order.
+  template <class Collector>
+  void CollectOverlaps(const btDbvtAabbMm& volume, LayerMask layerMask, Collector& collector);
+  /// When few colliders are on the layers of `layerMask`: the one leaf among them that a walk
+  /// of the trees with `volume` would hand over (null when none) and true; false when there are
+  /// too many to test one by one or when two or more are reached (their order needs the walk).
+  bool FindOnlyCandidate(const btDbvtAabbMm& volume, LayerMask layerMask, bool hitTriggers,
+                         const btDbvtNode*& only);
+  /// Sorts the colliders by layer again when a collider came or went or an object changed layer.
+  void RefreshLayerIndex();
   /// True while a body that is neither static nor kinematic is in the Bullet world.
   bool MovingBodyPresent() const;
 
   std::unique_ptr<detail::BulletWorld> bullet_;
   std::vector<detail::ColliderBody*> moved_;
+  std::vector<detail::ColliderBody*> colliders_;  // every collider in the world
+  // colliders_ sorted by layer: layer L's are byLayer_[layerStart_[L] .. layerStart_[L + 1]);
+  // those on no layer 0-31, which no mask names, are left out.
+  std::vector<detail::ColliderBody*> byLayer_;
+  std::array<uint32_t, 33> layerStart_{};
+  bool layerIndexStale_ = true;
+  uint64_t layerChangesSeen_ = 0;
   std::vector<Rigidbody*> bodies_;
   int colliderCount_ = 0;
   bool queriesHitTriggers_ = true;

@@ -54,6 +54,8 @@ class ColliderBody {
   bool listedMoved = false;
   /// The filter group while in the Bullet world; 0 when out of it.
   int group = 0;
+  /// Where it stands in the world's list of colliders; -1 when out of the world.
+  int worldIndex = -1;
 
  private:
   void BuildShape(int direction);

@@ -293,6 +293,34 @@ TEST_F(PhysicsQueryTest, OverlapsSeeSpheresAndCapsules) {
   }
 }
 
+// Queries on a few layers test those layers' colliders one by one; they must see layer changes,
+// colliders that come and go and trigger switches at once, as the walk over all colliders does.
+TEST_F(PhysicsQueryTest, OverlapsFollowLayerChangesAndCollidersThatComeAndGo) {
+  std::array<Handle<Collider>, 16> results;
+  auto count = [&](int layer,
+                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
+    return Physics::OverlapSphereNonAlloc(Vector3(0), 1, results, LayerMask{1u << layer}, triggers);
+  };
+  BoxCollider& a = Box("A", Vector3(0), Vector3(1), 4);
+  EXPECT_EQ(count(4), 1);
+  a.GetGameObject().SetLayer(6);
+  EXPECT_EQ(count(4), 0);
+  EXPECT_EQ(count(6), 1);
+  BoxCollider& b = Box("B", Vector3(0.5f, 0, 0), Vector3(1), 6);
+  EXPECT_EQ(count(6), 2);
+  a.SetEnabled(false);
+  EXPECT_EQ(count(6), 1);
+  EXPECT_EQ(results[0].Get(), &b);
+  b.SetIsTrigger(true);
+  EXPECT_EQ(count(6, QueryTriggerInteraction::Ignore), 0);
+  EXPECT_EQ(count(6, QueryTriggerInteraction::Collide), 1);
+  // Beyond a handful of colliders on the layers asked for, and far ones that are not reached.
+  for (int i = 0; i < 12; ++i) Box("Near", Vector3(0, 0.1f * i, 0), Vector3(1), 7);
+  for (int i = 0; i < 3; ++i) Box("Far", Vector3(10, 0, 3.0f * i), Vector3(1), 8);
+  EXPECT_EQ(count(7), 12);
+  EXPECT_EQ(count(8), 0);
+}
+
 TEST_F(PhysicsQueryTest, QueriesAllocateNothing) {
   for (int i = 0; i < 50; ++i) Box("Box", Vector3(i % 5, i / 5, 10 + i));
   std::array<RaycastHit, 5> hits;
