@@ -38,16 +38,50 @@ class StepCachedBody : public btRigidBody {
   btVector3 boundsMax_{0, 0, 0};
 };
 
+/// Bullet's broadphase of two bounding-volume trees with two shortcuts that leave the trees,
+/// their stage lists, the pairs and every counter as Bullet's own code leaves them:
+/// - when new bounds are still inside the leaf's enlarged bounds, Bullet's update would change
+///   nothing in the trees, and only the bookkeeping it does in any case is done. It is tried
+///   where that is likely: for bounds handed over again (SetBoundsAgain, a body at rest), moving
+///   bodies and query-only colliders;
+/// - setAabb leaves the pair search after an update out for an object that no pair can include
+///   (its filter mask is 0): that search only counts the leaves it meets, which size the next
+///   pair clean-up. The count is made by a plain walk while it can still matter, and not at all
+///   once it already reaches the number of pairs (the clean-up then covers all pairs either way).
+class TreeBroadphase final : public btDbvtBroadphase {
+ public:
+  TreeBroadphase() { stack_.reserve(128); }
+  void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+               btDispatcher* dispatcher) override;
+  /// setAabb for bounds handed over before.
+  void SetBoundsAgain(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                      btDispatcher* dispatcher);
+
+ private:
+  // Bullet's setAabb when the bounds fit in the leaf's enlarged bounds; false otherwise.
+  bool KeepLeaf(btDbvtProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax);
+  // The calls the pair search of `leaf` in `tree` would make to its pair callback.
+  int CountSearchHits(const btDbvt& tree, const btDbvtNode* leaf);
+
+  btAlignedObjectArray<const btDbvtNode*> stack_;
+};
+
 /// Bullet's discrete world with the kinematic bodies' per-step work skipped where it would
 /// repeat itself bit for bit; every call into the broadphase is made as before, so its trees,
 /// the pairs and every query result stay the same.
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  DynamicsWorld(btDispatcher* dispatcher, TreeBroadphase* broadphase, btConstraintSolver* solver,
+                btCollisionConfiguration* configuration)
+      : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration),
+        tree_(*broadphase) {}
   void updateAabbs() override;
 
  protected:
   void saveKinematicState(btScalar timeStep) override;
+
+ private:
+  TreeBroadphase& tree_;
 };
 
 /// The Bullet objects of one physics world, in the order they must be built and torn down.
@@ -66,7 +100,7 @@ class BulletWorld {
  private:
   btDefaultCollisionConfiguration configuration_;
   btCollisionDispatcher dispatcher_;
-  btDbvtBroadphase broadphase_;
+  TreeBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
   DynamicsWorld dynamics_;
   btAlignedObjectArray<const btDbvtNode*> stack_;
