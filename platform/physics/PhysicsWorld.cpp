@@ -111,7 +111,7 @@ struct OverlapCollector : btDbvt::ICollide {
     ColliderBody* body = ColliderOf(leaf);
     if (!body || !AcceptsCollider(*body, layerMask, hitTriggers)) return;
     const bool overlaps =
-        box ? detail::BoxOverlapsShape(body->World(), *box)
+        box ? body->OverlapsBox(*box)
             : detail::SphereOverlapsShape(body->World(), sphereCenter, sphereRadius);
     if (overlaps) results[count++] = &body->Owner();
   }
@@ -172,13 +172,16 @@ std::string Describe(std::initializer_list<float> values) {
 }
 
 // A query handed a value that is not a finite number finds nothing, and says so once.
-bool Finite(const char* query, const char* argument, std::initializer_list<float> values) {
+[[gnu::noinline]] bool ReportNotFinite(const char* query, const char* argument,
+                                       std::initializer_list<float> values) {
+  Log::Error(std::string(query) + ": " + argument + " " + Describe(values) +
+             " is not finite; pass finite numbers (nothing was hit)");
+  return false;
+}
+
+inline bool Finite(const char* query, const char* argument, std::initializer_list<float> values) {
   for (const float v : values)
-    if (!std::isfinite(v)) {
-      Log::Error(std::string(query) + ": " + argument + " " + Describe(values) +
-                 " is not finite; pass finite numbers (nothing was hit)");
-      return false;
-    }
+    if (!std::isfinite(v)) return ReportNotFinite(query, argument, values);
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/common.hpp>
 
 #include "platform/core/Transform.h"
@@ -32,6 +33,7 @@ bool SameSize(const WorldShape& a, const WorldShape& b, float bLength) {
 }  // namespace
 
 bool ColliderBody::Refresh() {
+  ++refreshes_;
   const Transform& transform = owner_.GetTransform();
   ColliderGeometry geometry;
   owner_.DescribeShape(geometry);
@@ -71,6 +73,22 @@ bool ColliderBody::Refresh() {
   built_ = world_;
   builtLength_ = glm::distance(built_.segmentA, built_.segmentB);
   return true;
+}
+
+bool ColliderBody::OverlapsBox(const WorldShape& box) {
+  // Compared bit for bit: the test is a function of the bits it is given.
+  static_assert(sizeof(WorldShape) == 18 * sizeof(float), "WorldShape has no padding to compare");
+  for (const BoxAnswer& answer : boxAnswers_)
+    if (answer.known && answer.refresh == refreshes_ &&
+        std::memcmp(&answer.box, &box, sizeof box) == 0)
+      return answer.overlaps;
+  BoxAnswer& answer = boxAnswers_[nextBoxAnswer_];
+  nextBoxAnswer_ ^= 1;
+  answer.box = box;
+  answer.refresh = refreshes_;
+  answer.overlaps = BoxOverlapsShape(world_, box);
+  answer.known = true;
+  return answer.overlaps;
 }
 
 void ColliderBody::BuildShape(int direction) {

@@ -2,6 +2,7 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <cstdint>
 #include <memory>
 #include <variant>
 
@@ -46,6 +47,10 @@ class ColliderBody {
   /// Reads the object's pose and scale and the collider's shape now; rebuilds the Bullet shape
   /// when its world size changed and returns true then.
   bool Refresh();
+  /// The exact test of the shape against a query box (a Box shape). The answers for the last
+  /// two boxes are kept until the collider is refreshed: a detector that stands still and asks
+  /// about a collider that stands still gets the same answer without the test.
+  bool OverlapsBox(const WorldShape& box);
   /// A copy of the Bullet shape for a rigid body, and where it sits relative to the object's
   /// position and rotation.
   std::unique_ptr<btCollisionShape> MakeBodyShape(btTransform& local) const;
@@ -66,10 +71,19 @@ class ColliderBody {
                btCapsuleShapeZ>
       shape_;
   WorldShape world_;
-  WorldShape built_;       // the world sizes the Bullet shape was built for
-  float builtLength_ = 0;  // the segment length of built_
+  uint64_t refreshes_ = 0;  // counts Refresh calls: answers of an earlier one are stale
+  WorldShape built_;        // the world sizes the Bullet shape was built for
+  float builtLength_ = 0;   // the segment length of built_
   int builtDirection_ = -1;
   Vector3 localOffset_{0, 0, 0};  // shape centre relative to the object, in its rotated frame
+  struct BoxAnswer {
+    WorldShape box;
+    uint64_t refresh = 0;  // the Refresh it was given after
+    bool overlaps = false;
+    bool known = false;
+  };
+  BoxAnswer boxAnswers_[2];
+  int nextBoxAnswer_ = 0;
 };
 
 }  // namespace rs::detail
