@@ -596,9 +596,19 @@ void PhysicsWorld::WriteBack(Rigidbody& body) {
   const btRigidBody& rigid = body.state_->Body();
   if (body.isKinematic || !rigid.isActive()) return;
   const btTransform& pose = rigid.getWorldTransform();
+  const Vector3 position = FromBullet(pose.getOrigin());
+  const Quaternion rotation = Normalize(FromBullet(pose.getRotation()));
+  Transform& transform = body.GetTransform();
   body.writingBack_ = true;
-  body.GetTransform().SetPositionAndRotation(FromBullet(pose.getOrigin()),
-                                             Normalize(FromBullet(pose.getRotation())));
+  if (const Transform* parent = transform.Parent()) {
+    // Transform::SetPositionAndRotation, with the parent's inverse kept while the parent stays.
+    const Matrix4x4& inverse = body.state_->ParentInverse(parent->LocalToWorldMatrix());
+    transform.SetLocalPositionAndRotation(
+        Vector3(inverse * Vector4(position, 1)),
+        glm::normalize(glm::inverse(parent->Rotation()) * rotation));
+  } else {
+    transform.SetLocalPositionAndRotation(position, rotation);
+  }
   body.writingBack_ = false;
 }
 

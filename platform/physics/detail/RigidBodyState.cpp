@@ -1,5 +1,8 @@
 #include "platform/physics/detail/RigidBodyState.h"
 
+#include <cstring>
+#include <glm/matrix.hpp>
+
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -34,6 +37,15 @@ void RigidBodyState::RebuildShape() {
   body_.ForgetBounds();
   body_.setCollisionShape(children_.empty() ? static_cast<btCollisionShape*>(&placeholder_)
                                             : &compound_);
+}
+
+const Matrix4x4& RigidBodyState::ParentInverse(const Matrix4x4& parentWorld) {
+  if (!parentInverseKnown_ || std::memcmp(&parentWorld_, &parentWorld, sizeof parentWorld) != 0) {
+    parentWorld_ = parentWorld;
+    parentInverse_ = glm::inverse(parentWorld);
+    parentInverseKnown_ = true;
+  }
+  return parentInverse_;
 }
 
 }  // namespace rs::detail

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/math/Vector.h"
 #include "platform/physics/detail/BulletWorld.h"
 
 namespace rs {
@@ -28,6 +29,9 @@ class RigidBodyState {
   void RebuildShape();
   /// True when the body has at least one collider shape.
   bool HasShape() const { return !children_.empty(); }
+  /// The inverse of the parent's world matrix `parentWorld`, kept while that matrix stays the
+  /// same bit for bit: the pose written back each step is turned into local values with it.
+  const Matrix4x4& ParentInverse(const Matrix4x4& parentWorld);
 
  private:
   Rigidbody& owner_;
@@ -35,6 +39,9 @@ class RigidBodyState {
   btSphereShape placeholder_{0.05f};
   std::vector<std::unique_ptr<btCollisionShape>> children_;
   StepCachedBody body_;
+  bool parentInverseKnown_ = false;
+  Matrix4x4 parentWorld_{1.0f};
+  Matrix4x4 parentInverse_{1.0f};
 };
 
 }  // namespace rs::detail
