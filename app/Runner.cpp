@@ -292,6 +292,8 @@ int Runner::Run() {
 
   // Made before the engine so that SDL quits only after the engine's sound pools went.
   const std::unique_ptr<DesktopWindow> window = OpenWindow();
+  // Headless, nothing draws the videos' pictures: they are decoded without their pixels.
+  VideoPlayer::SetPicturesDrawn(window != nullptr);
   std::unique_ptr<Engine> engine = CreateStage();
   StartupLog::Mark("engine, preferences, cache folder");
   Trace::SetSink(

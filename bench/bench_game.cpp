@@ -25,6 +25,7 @@
 #include "platform/input/InputState.h"
 #include "platform/scene/EngineComponents.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/video/VideoPlayer.h"
 
 namespace rs {
 namespace {
@@ -51,6 +52,7 @@ struct DefaultStage {
     RegisterGameComponents();
     Screen::SetSize(1080, 1920);
     InputState::Reset();
+    VideoPlayer::SetPicturesDrawn(false);  // as the headless runner: nothing draws them
     SceneLoader::Load(engine, Assets() / "scenes/main.json", Assets(), ApplySceneSettings);
   }
   void Frame() {

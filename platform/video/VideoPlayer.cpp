@@ -15,14 +15,18 @@ namespace rs {
 namespace {
 
 std::atomic<bool> waitForFrames{true};
+std::atomic<bool> picturesDrawn{true};
 
 }  // namespace
 
 void VideoPlayer::SetWaitForFrames(bool wait) { waitForFrames = wait; }
 bool VideoPlayer::WaitsForFrames() { return waitForFrames; }
 
+void VideoPlayer::SetPicturesDrawn(bool drawn) { picturesDrawn = drawn; }
+bool VideoPlayer::PicturesDrawn() { return picturesDrawn; }
+
 VideoPlayer::VideoPlayer() : texture_(std::make_shared<Texture>(1, 1)) {}
-VideoPlayer::~VideoPlayer() = default;
+VideoPlayer::~VideoPlayer() { detail::DecoderPark::Discard(parkedTicket_); }
 
 void VideoPlayer::Reflect(FieldList<VideoPlayer>& f) {
   f.Field("url", &VideoPlayer::url_);
@@ -56,7 +60,8 @@ void VideoPlayer::Play() {
 void VideoPlayer::Pause() { playing_ = false; }
 
 void VideoPlayer::Stop() {
-  decoder_.reset();
+  // The decoder waits at its file's start for the next Play of the file, by any player.
+  if (decoder_) parkedTicket_ = detail::DecoderPark::Park(std::move(decoder_));
   prepared_ = false;
   playing_ = false;
   clock_ = 0;
@@ -93,10 +98,18 @@ void VideoPlayer::OnEnable() {
 
 void VideoPlayer::OnDisable() { Stop(); }
 
-void VideoPlayer::OnDestroy() { Stop(); }
+void VideoPlayer::OnDestroy() {
+  decoder_.reset();
+  // OnDisable, which comes first, parked it: a destroyed player leaves no decoding behind.
+  detail::DecoderPark::Discard(parkedTicket_);
+  parkedTicket_ = 0;
+  Stop();
+}
 
 void VideoPlayer::StartDecoder() {
-  decoder_ = std::make_unique<detail::VideoDecoder>(url_, isLooping_);
+  const bool pictures = picturesDrawn;
+  decoder_ = detail::DecoderPark::Take(url_, pictures, isLooping_);
+  if (!decoder_) decoder_ = std::make_unique<detail::VideoDecoder>(url_, isLooping_, pictures);
 }
 
 void VideoPlayer::Update() {
@@ -152,7 +165,7 @@ void VideoPlayer::Advance(float seconds) {
 void VideoPlayer::Show(detail::DecodedFrame& frame) {
   // The texture takes the frame's buffer and leaves its own in the ring for the decoder to fill,
   // instead of copying a whole picture each time.
-  if (!texture_->SwapPixels(frame.pixels)) {
+  if (!frame.pixels.empty() && !texture_->SwapPixels(frame.pixels)) {
     std::span<uint8_t> pixels = texture_->MutablePixels();
     const size_t bytes = std::min(pixels.size(), frame.pixels.size());
     std::memcpy(pixels.data(), frame.pixels.data(), bytes);

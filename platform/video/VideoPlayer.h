@@ -36,6 +36,13 @@ class VideoPlayer : public Component {
   /// default, for reproducible headless runs and tests).
   static void SetWaitForFrames(bool wait);
   static bool WaitsForFrames();
+  /// Whether anything draws the players' pictures (process-wide; true by default). A program
+  /// that draws none, as the headless runner, turns it off: videos are decoded all the same,
+  /// their pictures shown at the same frames with the same times, sizes and errors, but their
+  /// pixels are not made, and the textures keep the pixels they have. Takes effect at the next
+  /// start of a decoder.
+  static void SetPicturesDrawn(bool drawn);
+  static bool PicturesDrawn();
 
   VideoPlayer();
   ~VideoPlayer() override;
@@ -53,7 +60,9 @@ class VideoPlayer : public Component {
   void Play();
   /// Holds the current picture; Play goes on from it.
   void Pause();
-  /// Stops decoding and unprepares; the texture keeps its last picture.
+  /// Stops decoding and unprepares; the texture keeps its last picture. The decoder starts over
+  /// on its file and waits, so that the next Play of the file, by this player or another, finds
+  /// the first pictures decoded (while the file is unchanged: see detail::DecoderPark).
   void Stop();
 
   /// True from the frame the first picture arrived until the source changes or Stop.
@@ -90,8 +99,9 @@ class VideoPlayer : public Component {
   void OnEnable() override;
   /// Takes the due picture; finishes preparing.
   void Update() override;
-  /// Stops decoding: a player that is not shown holds no thread.
+  /// Stops as Stop does.
   void OnDisable() override;
+  /// Ends the decoder, whatever it is doing (and the one it parked last, if still parked).
   void OnDestroy() override;
 
   /// Editor fields: url, playOnAwake false, isLooping true, playbackSpeed 1, targetRawImage.
@@ -111,6 +121,7 @@ class VideoPlayer : public Component {
   Handle<RawImage> targetRawImage_;
 
   std::unique_ptr<detail::VideoDecoder> decoder_;
+  uint64_t parkedTicket_ = 0;  // the decoder Stop parked last, ended with the player
   std::shared_ptr<Texture> texture_;
   std::string failedUrl_;  // a source that failed; not tried again until the source changes
   bool prepared_ = false;

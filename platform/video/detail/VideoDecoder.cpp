@@ -11,6 +11,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -154,10 +156,11 @@ struct VideoDecoder::Codec {
   const Ffmpeg& ff;
   AVFormatContext* format = nullptr;
   AVCodecContext* context = nullptr;
-  SwsContext* scaler = nullptr;
   AVPacket* packet = nullptr;
   AVFrame* frame = nullptr;
   int stream = -1;
+  int width = 0;
+  int height = 0;
   double timeBase = 0;
   double frameDuration = kDefaultFrameDuration;
   int64_t firstPts = AV_NOPTS_VALUE;
@@ -168,14 +171,16 @@ struct VideoDecoder::Codec {
   ~Codec() {
     ff.frameFree(&frame);
     ff.packetFree(&packet);
-    ff.scalerFreeContext(scaler);
     ff.codecFreeContext(&context);
     ff.formatCloseInput(&format);
   }
 };
 
-VideoDecoder::VideoDecoder(std::string path, bool looping)
-    : path_(std::move(path)), looping_(looping) {
+VideoDecoder::VideoDecoder(std::string path, bool looping, bool pictures)
+    : path_(std::move(path)),
+      pictures_(pictures),
+      capacity_(pictures ? kRingSize : kTimesOnlyRingSize),
+      looping_(looping) {
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -189,6 +194,55 @@ VideoDecoder::~VideoDecoder() {
 }
 
 void VideoDecoder::SetLooping(bool looping) { looping_ = looping; }
+
+void VideoDecoder::Restart(bool held) {
+  {
+    // What the thread still does for the pass before is dropped: it counts no frame, sets no
+    // state and reports no failure while restart_ is set, and clears it when it starts over.
+    std::lock_guard lock(mutex_);
+    restart_ = true;
+    held_ = held;
+    head_ = 0;
+    count_ = 0;
+    state_ = State::Opening;
+    ended_ = false;
+    error_.clear();
+    openedKnown_ = false;
+  }
+  changed_.notify_all();
+}
+
+void VideoDecoder::Release(bool looping) {
+  {
+    std::lock_guard lock(mutex_);
+    looping_ = looping;
+    held_ = false;
+  }
+  changed_.notify_all();
+}
+
+bool VideoDecoder::FileStamp::operator==(const FileStamp& o) const {
+  return device == o.device && inode == o.inode && size == o.size &&
+         modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
+}
+
+bool VideoDecoder::Stamp(const std::string& path, FileStamp& out) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return false;
+  out = {info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+  return true;
+}
+
+bool VideoDecoder::OpenedFileUnchanged() const {
+  FileStamp opened;
+  {
+    std::lock_guard lock(mutex_);
+    if (!openedKnown_) return true;
+    opened = opened_;
+  }
+  FileStamp now;
+  return Stamp(path_, now) && now == opened;
+}
 
 VideoDecoder::State VideoDecoder::GetState() const {
   std::lock_guard lock(mutex_);
@@ -205,14 +259,14 @@ DecodedFrame* VideoDecoder::Peek(int index, bool wait) {
   if (wait)
     changed_.wait(lock,
                   [&] { return count_ > index || ended_ || state_ == State::Failed || stop_; });
-  return count_ > index ? &ring_[(head_ + index) % kRingSize] : nullptr;
+  return count_ > index ? &ring_[(head_ + index) % capacity_] : nullptr;
 }
 
 void VideoDecoder::Pop(int count) {
   {
     std::lock_guard lock(mutex_);
     count = std::min(count, count_);
-    head_ = (head_ + count) % kRingSize;
+    head_ = (head_ + count) % capacity_;
     count_ -= count;
   }
   changed_.notify_all();
@@ -224,12 +278,13 @@ bool VideoDecoder::Finished() const {
 }
 
 int VideoDecoder::Interrupted(void* decoder) {
-  return static_cast<VideoDecoder*>(decoder)->stop_ ? 1 : 0;
+  return static_cast<VideoDecoder*>(decoder)->Interrupted() ? 1 : 0;
 }
 
 void VideoDecoder::Fail(std::string error) {
   {
     std::lock_guard lock(mutex_);
+    if (restart_) return;
     state_ = State::Failed;
     error_ = std::move(error);
   }
@@ -239,22 +294,32 @@ void VideoDecoder::Fail(std::string error) {
 void VideoDecoder::Run() {
   std::string error;
   const Ffmpeg* ff = LoadedFfmpeg(error);
-  if (!ff) {
-    Fail(error);
-    return;
+  for (;;) {
+    if (!ff) {
+      Fail(error);
+    } else {
+      Codec codec(*ff);
+      if (Open(codec)) {
+        {
+          std::lock_guard lock(mutex_);
+          if (!restart_) state_ = State::Decoding;
+        }
+        const bool ended = DecodeAll(codec);
+        {
+          std::lock_guard lock(mutex_);
+          if (ended && !restart_) ended_ = true;
+        }
+        changed_.notify_all();
+      }
+    }  // the file is closed before the thread waits
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return stop_ || restart_; });
+    if (stop_) break;
+    restart_ = false;
+    width_ = 0;
+    height_ = 0;
   }
-  Codec codec(*ff);
-  if (!Open(codec)) return;
-  {
-    std::lock_guard lock(mutex_);
-    state_ = State::Decoding;
-  }
-  if (!DecodeAll(codec) || stop_) return;
-  {
-    std::lock_guard lock(mutex_);
-    ended_ = true;
-  }
-  changed_.notify_all();
+  if (ff) ff->scalerFreeContext(static_cast<SwsContext*>(scaler_));
 }
 
 bool VideoDecoder::Open(Codec& codec) {
@@ -263,6 +328,15 @@ bool VideoDecoder::Open(Codec& codec) {
   if (!std::filesystem::is_regular_file(path_, error)) {
     Fail(std::filesystem::exists(path_, error) ? "not a regular file" : "no such file");
     return false;
+  }
+  // Taken before the file opens, so that a file replaced after it never matches the stamp.
+  FileStamp stamp;
+  if (Stamp(path_, stamp)) {
+    std::lock_guard lock(mutex_);
+    if (!restart_) {
+      opened_ = stamp;
+      openedKnown_ = true;
+    }
   }
   const Ffmpeg& ff = codec.ff;
   codec.format = ff.formatAllocContext();
@@ -310,6 +384,12 @@ bool VideoDecoder::Open(Codec& codec) {
   ff.codecParametersToContext(codec.context, stream->codecpar);
   // One decoding thread per video: promotion videos are small, and the frame keeps its cores.
   codec.context->thread_count = 1;
+  if (!pictures_) {
+    // Both only change the pixels: the bitstream is parsed whole, so the frames, their times
+    // and the errors of damaged data stay those of a decoder with pictures.
+    codec.context->skip_loop_filter = AVDISCARD_ALL;
+    codec.context->skip_idct = AVDISCARD_ALL;
+  }
   if ((result = ff.codecOpen(codec.context, decoder, nullptr)) < 0) {
     Fail(ErrorText(ff, result));
     return false;
@@ -317,8 +397,18 @@ bool VideoDecoder::Open(Codec& codec) {
   codec.timeBase = av_q2d(stream->time_base);
   if (stream->avg_frame_rate.num > 0 && stream->avg_frame_rate.den > 0)
     codec.frameDuration = av_q2d(av_inv_q(stream->avg_frame_rate));
-  for (int i = 0; i < kRingSize; ++i)
-    ring_.push_back({std::vector<uint8_t>(static_cast<size_t>(width) * height * 4), 0, 0});
+  // A decoder started over on a file of the same size keeps its ring; the main thread reads no
+  // slot until one is counted ready.
+  const size_t bytes = pictures_ ? static_cast<size_t>(width) * height * 4 : 0;
+  const bool fits =
+      static_cast<int>(ring_.size()) == capacity_ &&
+      std::all_of(ring_.begin(), ring_.end(), [&](auto& f) { return f.pixels.size() == bytes; });
+  if (!fits) {
+    ring_.clear();
+    for (int i = 0; i < capacity_; ++i) ring_.push_back({std::vector<uint8_t>(bytes), 0, 0});
+  }
+  codec.width = width;
+  codec.height = height;
   width_ = width;
   height_ = height;
   return true;
@@ -326,7 +416,7 @@ bool VideoDecoder::Open(Codec& codec) {
 
 bool VideoDecoder::DecodeAll(Codec& codec) {
   const Ffmpeg& ff = codec.ff;
-  while (!stop_) {
+  while (!Interrupted()) {
     const int result = ff.readFrame(codec.format, codec.packet);
     if (result == AVERROR_EOF) {
       ff.codecSendPacket(codec.context, nullptr);  // drain the frames held back
@@ -335,6 +425,12 @@ bool VideoDecoder::DecodeAll(Codec& codec) {
         Fail("no picture in the file could be decoded");
         return false;
       }
+      {
+        // A parked decoder leaves looping or ending to the player that takes it over.
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return !held_ || Interrupted(); });
+      }
+      if (Interrupted()) return false;
       if (!looping_) return true;
       codec.passOffset += codec.lastFileTime + codec.frameDuration;
       codec.framesThisPass = 0;
@@ -343,7 +439,7 @@ bool VideoDecoder::DecodeAll(Codec& codec) {
       continue;
     }
     if (result < 0) {
-      if (stop_) return false;
+      if (Interrupted()) return false;
       Fail(ErrorText(ff, result));
       return false;
     }
@@ -370,27 +466,32 @@ bool VideoDecoder::ReceiveFrames(Codec& codec) {
 
 bool VideoDecoder::Deliver(Codec& codec) {
   AVFrame& frame = *codec.frame;
-  const int width = width_;
-  const int height = height_;
-  codec.scaler = codec.ff.scalerGetCachedContext(
-      codec.scaler, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), width,
-      height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-  if (!codec.scaler) {
+  const int width = codec.width;
+  const int height = codec.height;
+  // Made without pictures too: a format it cannot convert fails the same way.
+  auto* scaler =
+      codec.ff.scalerGetCachedContext(static_cast<SwsContext*>(scaler_), frame.width, frame.height,
+                                      static_cast<AVPixelFormat>(frame.format), width, height,
+                                      AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+  scaler_ = scaler;
+  if (!scaler) {
     Fail("pixel format cannot be converted");
     return false;
   }
   int slot = 0;
   {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return count_ < kRingSize || stop_; });
-    if (stop_) return false;
-    slot = (head_ + count_) % kRingSize;
+    changed_.wait(lock, [&] { return count_ < capacity_ || Interrupted(); });
+    if (Interrupted()) return false;
+    slot = (head_ + count_) % capacity_;
   }
   // The slot is not visible to the main thread until it is counted below.
   DecodedFrame& out = ring_[slot];
-  uint8_t* planes[4] = {out.pixels.data(), nullptr, nullptr, nullptr};
-  const int strides[4] = {width * 4, 0, 0, 0};
-  codec.ff.scalerScale(codec.scaler, frame.data, frame.linesize, 0, frame.height, planes, strides);
+  if (pictures_) {
+    uint8_t* planes[4] = {out.pixels.data(), nullptr, nullptr, nullptr};
+    const int strides[4] = {width * 4, 0, 0, 0};
+    codec.ff.scalerScale(scaler, frame.data, frame.linesize, 0, frame.height, planes, strides);
+  }
 
   int64_t pts = frame.best_effort_timestamp;
   if (pts == AV_NOPTS_VALUE) pts = frame.pts;
@@ -405,10 +506,112 @@ bool VideoDecoder::Deliver(Codec& codec) {
   ++codec.framesThisPass;
   {
     std::lock_guard lock(mutex_);
+    if (restart_) return false;
     ++count_;
   }
   changed_.notify_all();
   return true;
+}
+
+namespace {
+
+/// Set once the park is gone at the program's end: decoders parked later are destroyed.
+constinit std::atomic<bool> parkClosed{false};
+
+struct Parked {
+  struct Entry {
+    uint64_t ticket;
+    std::unique_ptr<VideoDecoder> decoder;
+  };
+  std::mutex mutex;
+  std::vector<Entry> entries;  // parked longest first
+  uint64_t lastTicket = 0;
+
+  ~Parked() {
+    parkClosed = true;
+    std::vector<Entry> gone;
+    std::lock_guard lock(mutex);
+    gone.swap(entries);
+  }
+};
+
+Parked& ThePark() {
+  static Parked park;
+  return park;
+}
+
+}  // namespace
+
+uint64_t DecoderPark::Park(std::unique_ptr<VideoDecoder> decoder) {
+  const int64_t pixels = decoder ? int64_t{decoder->Width()} * decoder->Height() : 0;
+  if (pixels == 0 || pixels > kMaxParkedPixels || parkClosed) return 0;
+  decoder->Restart(true);
+  std::unique_ptr<VideoDecoder> evicted;  // destroyed outside the lock
+  Parked& park = ThePark();
+  std::lock_guard lock(park.mutex);
+  if (park.entries.size() >= kMaxParked) {
+    evicted = std::move(park.entries.front().decoder);
+    park.entries.erase(park.entries.begin());
+  }
+  park.entries.push_back({++park.lastTicket, std::move(decoder)});
+  return park.lastTicket;
+}
+
+void DecoderPark::Discard(uint64_t ticket) {
+  if (ticket == 0 || parkClosed) return;
+  std::unique_ptr<VideoDecoder> gone;  // destroyed outside the lock
+  Parked& park = ThePark();
+  std::lock_guard lock(park.mutex);
+  auto& all = park.entries;
+  auto it = std::find_if(all.begin(), all.end(), [&](auto& e) { return e.ticket == ticket; });
+  if (it == all.end()) return;
+  gone = std::move(it->decoder);
+  all.erase(it);
+}
+
+std::unique_ptr<VideoDecoder> DecoderPark::Take(const std::string& path, bool pictures,
+                                                bool looping) {
+  if (parkClosed) return nullptr;
+  std::vector<std::unique_ptr<VideoDecoder>> stale;  // destroyed outside the lock
+  std::unique_ptr<VideoDecoder> taken;
+  {
+    Parked& park = ThePark();
+    std::lock_guard lock(park.mutex);
+    auto& all = park.entries;
+    for (size_t i = all.size(); i-- > 0;) {
+      VideoDecoder& d = *all[i].decoder;
+      if (d.Path() != path || d.DecodesPictures() != pictures) continue;
+      // A decoder that failed may have met a passing trouble; a new one tries again.
+      const bool usable = d.OpenedFileUnchanged() && d.GetState() != VideoDecoder::State::Failed;
+      if (usable && taken) continue;  // another player of the file may take it
+      (usable ? taken : stale.emplace_back()) = std::move(all[i].decoder);
+      all.erase(all.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
+  if (taken) taken->Release(looping);
+  return taken;
+}
+
+void DecoderPark::AwaitFirstPictures() {
+  if (parkClosed) return;
+  Parked& park = ThePark();
+  std::lock_guard lock(park.mutex);
+  for (auto& entry : park.entries) entry.decoder->Peek(0, true);
+}
+
+void DecoderPark::Clear() {
+  if (parkClosed) return;
+  std::vector<Parked::Entry> gone;
+  Parked& park = ThePark();
+  std::lock_guard lock(park.mutex);
+  gone.swap(park.entries);
+}
+
+size_t DecoderPark::Count() {
+  if (parkClosed) return 0;
+  Parked& park = ThePark();
+  std::lock_guard lock(park.mutex);
+  return park.entries.size();
 }
 
 }  // namespace rs::detail

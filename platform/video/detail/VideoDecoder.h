@@ -1,8 +1,11 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -13,6 +16,7 @@ namespace rs::detail {
 
 /// One decoded picture: RGBA bytes, top row first, and when it is due.
 struct DecodedFrame {
+  /// Empty for a decoder without pictures.
   std::vector<uint8_t> pixels;
   /// Seconds from the first frame of the first pass; later passes of a looping decoder go on
   /// counting, so times only grow.
@@ -23,23 +27,45 @@ struct DecodedFrame {
 
 /// Decodes a video file on a thread of its own into a small ring of RGBA frames that the main
 /// thread takes in order. Frames and the scaler are allocated when the file opens; decoding
-/// reuses them. The destructor stops the thread and waits for it, whatever it is doing.
+/// reuses them, and so does a decoder started over on the same file. The destructor stops the
+/// thread and waits for it, whatever it is doing.
+///
+/// A decoder without pictures decodes every frame of the file as one with pictures does, with
+/// the same times, sizes and errors, but does not convert them to RGBA (its frames hold no
+/// pixels) and skips the decoder's loop filter and inverse transforms, which only change the
+/// pixels: for programs that draw nothing.
 class VideoDecoder {
  public:
-  /// Frames decoded ahead of the one shown.
+  /// Frames decoded ahead of the one shown, and the most a player looks ahead.
   static constexpr int kRingSize = 4;
+  /// Frames a decoder without pictures decodes ahead: they cost no memory, and a video started
+  /// on a decoder that waited for its player finds its first half second decoded.
+  static constexpr int kTimesOnlyRingSize = 16;
 
   enum class State { Opening, Decoding, Failed };
 
   /// Starts opening `path` on the decoding thread. With `looping` the decoder starts the file
   /// over at its end, else it ends there.
-  VideoDecoder(std::string path, bool looping);
+  VideoDecoder(std::string path, bool looping, bool pictures = true);
   ~VideoDecoder();
   VideoDecoder(const VideoDecoder&) = delete;
   VideoDecoder& operator=(const VideoDecoder&) = delete;
 
+  const std::string& Path() const { return path_; }
+  bool DecodesPictures() const { return pictures_; }
+
   /// Takes effect at the file's next end.
   void SetLooping(bool looping);
+
+  /// Drops what is decoded and starts again from opening the file, as a new decoder of the same
+  /// file would; the frames it then decodes are the same, with the same times. While `held` it
+  /// waits at the file's end instead of ending or looping, until Release.
+  void Restart(bool held);
+  /// Ends the hold of Restart; the file's end then loops or ends as `looping` says.
+  void Release(bool looping);
+  /// False when the file at the path is no longer the one this decoder opened (another size,
+  /// modification time or file); true too while it has not opened it yet since the last start.
+  bool OpenedFileUnchanged() const;
 
   State GetState() const;
   /// Why opening or decoding failed; empty otherwise.
@@ -61,6 +87,15 @@ class VideoDecoder {
 
  private:
   struct Codec;
+  /// What identifies a file's contents on disk, as stat reports it.
+  struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    bool operator==(const FileStamp& o) const;
+  };
+  static bool Stamp(const std::string& path, FileStamp& out);
 
   void Run();
   bool Open(Codec& codec);
@@ -68,9 +103,13 @@ class VideoDecoder {
   bool ReceiveFrames(Codec& codec);
   bool Deliver(Codec& codec);
   void Fail(std::string error);
+  /// Stopping or starting over: what runs on the thread gives up.
+  bool Interrupted() const { return stop_ || restart_; }
   static int Interrupted(void* decoder);
 
   const std::string path_;
+  const bool pictures_;
+  const int capacity_;  // frames the ring holds
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<DecodedFrame> ring_;
@@ -78,12 +117,44 @@ class VideoDecoder {
   int count_ = 0;  // frames ready
   State state_ = State::Opening;
   bool ended_ = false;
+  bool held_ = false;  // waits at the file's end (see Restart)
+  FileStamp opened_;   // the file as it was when opened
+  bool openedKnown_ = false;
   std::atomic<bool> stop_{false};
+  std::atomic<bool> restart_{false};
   std::atomic<bool> looping_;
   std::string error_;
   std::atomic<int> width_{0};
   std::atomic<int> height_{0};
+  void* scaler_ = nullptr;  // SwsContext, kept while the picture size and format stay
   std::thread thread_;
+};
+
+/// Decoders of stopped players, each started over on its file and held there with its first
+/// pictures decoded, so that the next Play of the same file takes one over instead of waiting
+/// for a new decoder to open it. A decoder is handed out only while the file on disk is the one
+/// it opened. At most kMaxParked are kept (a thread, a ring and FFmpeg's decoder each), and
+/// only of videos up to kMaxParkedPixels a picture; parking another destroys the one parked
+/// longest. What is parked at the program's end is destroyed then.
+class DecoderPark {
+ public:
+  static constexpr size_t kMaxParked = 2;
+  static constexpr int64_t kMaxParkedPixels = 1280 * 720;
+
+  /// Starts `decoder` over, held, and keeps it; returns its ticket for Discard. A decoder that
+  /// has not opened its file, or of larger pictures, is destroyed instead (ticket 0).
+  static uint64_t Park(std::unique_ptr<VideoDecoder> decoder);
+  /// Destroys the decoder parked with `ticket` if it is still parked.
+  static void Discard(uint64_t ticket);
+  /// A parked decoder of `path` with or without pictures whose file is unchanged, released to
+  /// go on as `looping` says; null when there is none. Parked decoders of `path` whose file
+  /// changed are destroyed.
+  static std::unique_ptr<VideoDecoder> Take(const std::string& path, bool pictures, bool looping);
+  /// Waits until every parked decoder has its first picture decoded, or will have none.
+  static void AwaitFirstPictures();
+  /// Destroys every parked decoder.
+  static void Clear();
+  static size_t Count();
 };
 
 }  // namespace rs::detail

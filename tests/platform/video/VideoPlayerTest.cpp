@@ -13,6 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/ui/RawImage.h"
+#include "platform/video/detail/VideoDecoder.h"
 #include "tests/support/ErrorLog.h"
 #include "tests/support/TempDir.h"
 
@@ -26,15 +27,40 @@ const std::string kClip = std::string(RS_SOURCE_DIR) + "/tests/platform/video/qu
 constexpr int kClipFrames = 20;
 constexpr float kStep = 0.125f;  // exact in binary, so playback times add up exactly
 
+/// What a player shows after a frame.
+struct Seen {
+  int frame;  // of the clip, read from the texture
+  double time;
+  uint64_t shown;
+  bool prepared;
+  bool playing;
+  int width;
+  int height;
+  bool operator==(const Seen&) const = default;
+};
+
 class VideoPlayerTest : public ::testing::Test {
  protected:
+  VideoPlayerTest() { detail::DecoderPark::Clear(); }
+
   /// Which frame of the clip the texture shows, read from the grey quarter.
-  int ShownFrame() const {
-    const float grey = player.GetTexture()->GetPixel(48, 16).g * 255.0f;
+  static int ShownFrame(const VideoPlayer& p) {
+    const float grey = p.GetTexture()->GetPixel(48, 16).g * 255.0f;
     return static_cast<int>(std::lround(grey / (10.0f * 255.0f / 219.0f)));
   }
+  int ShownFrame() const { return ShownFrame(player); }
   void Steps(int count) {
     for (int i = 0; i < count; ++i) engine.Step(kStep);
+  }
+  /// What `p` shows over `count` frames.
+  std::vector<Seen> Watch(const VideoPlayer& p, int count) {
+    std::vector<Seen> seen;
+    for (int i = 0; i < count; ++i) {
+      engine.Step(kStep);
+      seen.push_back({ShownFrame(p), p.PlaybackTime(), p.FramesShown(), p.IsPrepared(),
+                      p.IsPlaying(), p.Width(), p.Height()});
+    }
+    return seen;
   }
 
   Engine engine;
@@ -191,6 +217,135 @@ TEST_F(VideoPlayerTest, SwitchingTheObjectOffStopsDecodingAndPlayPreparesAgain) 
   Steps(1);
   EXPECT_TRUE(player.IsPrepared());
   EXPECT_EQ(ShownFrame(), 0);
+}
+
+TEST_F(VideoPlayerTest, AVideoStartedAgainShowsThePicturesOfAFreshStartAtTheSameFrames) {
+  player.SetUrl(kClip);
+  player.Play();
+  const std::vector<Seen> fresh = Watch(player, 24);  // into the second pass
+  ASSERT_TRUE(fresh.back().playing);
+
+  // Stopped mid-play, just after the start, or while the first picture is still decoding; then
+  // played again by the same player or by another one.
+  for (const int playedFrames : {24, 1, 0}) {
+    for (const bool samePlayer : {true, false}) {
+      SCOPED_TRACE(std::to_string(playedFrames) + (samePlayer ? " same player" : " other player"));
+      Watch(player, playedFrames);
+      player.Stop();
+      // Waiting for the next start once it opened its file (a new one is made otherwise).
+      if (playedFrames > 0) {
+        EXPECT_EQ(detail::DecoderPark::Count(), 1u);
+      }
+      GameObject& object = engine.CreateObject("Other");
+      object.AddComponent<RawImage>();
+      VideoPlayer& other = object.AddComponent<VideoPlayer>();
+      VideoPlayer& next = samePlayer ? player : other;
+      next.SetUrl(kClip);
+      next.Play();
+      EXPECT_EQ(detail::DecoderPark::Count(), 0u);  // taken over
+      EXPECT_EQ(Watch(next, 24), fresh);
+      next.Stop();
+      player.Play();
+      engine.DestroyImmediate(object);
+    }
+  }
+}
+
+TEST_F(VideoPlayerTest, AFileChangedAfterItsPlayerStoppedIsPlayedAsItIsNow) {
+  const std::string promo = std::string(RS_SOURCE_DIR) + "/assets/houseads/videos/skyhopper.mp4";
+  enum Change { kReplaced, kRewrittenInPlace, kRemoved };
+  for (const Change change : {kReplaced, kRewrittenInPlace, kRemoved}) {
+    SCOPED_TRACE(change);
+    TempDir dir;
+    const fs::path file = dir / "promo.mp4";
+    fs::copy_file(kClip, file);
+    player.SetUrl(file.string());
+    player.Play();
+    Steps(3);
+    ASSERT_EQ(player.Width(), 64);
+    player.Stop();
+    detail::DecoderPark::AwaitFirstPictures();  // it opened the file again before the change
+    switch (change) {
+      case kReplaced:  // as a download is stored: written beside it, then renamed over it
+        fs::copy_file(promo, dir / "promo.part");
+        fs::rename(dir / "promo.part", file);
+        break;
+      case kRewrittenInPlace: {
+        const auto modified = fs::last_write_time(file);
+        std::ofstream(file, std::ios::binary) << std::string(fs::file_size(kClip), 'x');
+        fs::last_write_time(file, modified + std::chrono::seconds(1));  // the size is the same
+        break;
+      }
+      case kRemoved:
+        fs::remove(file);
+        break;
+    }
+    ErrorLog errors;
+    player.Play();
+    Steps(1);
+    if (change == kReplaced) {
+      EXPECT_TRUE(player.IsPrepared());
+      EXPECT_EQ(player.Width(), 320);
+      EXPECT_TRUE(errors.lines.empty());
+    } else {
+      EXPECT_FALSE(player.IsPrepared());
+      ASSERT_EQ(errors.lines.size(), 1u);
+      EXPECT_NE(errors.lines[0].find(change == kRemoved ? "no such file" : "promo.mp4"),
+                std::string::npos)
+          << errors.lines[0];
+    }
+    player.Stop();
+    player.SetUrl("");
+  }
+}
+
+TEST_F(VideoPlayerTest, WithoutPicturesDrawnAPlayerShowsTheSameFramesAndErrorsWithoutPixels) {
+  struct Restore {
+    ~Restore() { VideoPlayer::SetPicturesDrawn(true); }
+  } restore;
+  TempDir dir;
+  std::ofstream(dir / "notes.mp4") << "not a video\n";
+  const std::string files[] = {kClip, (dir / "notes.mp4").string(), (dir / "none.mp4").string()};
+  struct Run {
+    std::vector<Seen> seen;  // frame, read from the texture, left out
+    std::vector<std::string> errors;
+  };
+  auto play = [&](bool drawn) {
+    VideoPlayer::SetPicturesDrawn(drawn);
+    std::vector<Run> runs;
+    for (const std::string& file : files) {
+      detail::DecoderPark::Clear();
+      ErrorLog errors;
+      GameObject& object = engine.CreateObject("Shown");
+      object.AddComponent<RawImage>();
+      VideoPlayer& p = object.AddComponent<VideoPlayer>();
+      p.SetLooping(false);
+      p.SetUrl(file);
+      p.Play();
+      std::vector<Seen> seen = Watch(p, 24);  // past the end
+      p.Stop();
+      p.Play();  // started over, from the parked decoder
+      for (const Seen& s : Watch(p, 3)) seen.push_back(s);
+      if (!drawn) {
+        // The texture has the video's size and keeps its pixels.
+        EXPECT_EQ(p.GetTexture()->GetPixel(8, 56), Color(0, 0, 0, 0)) << file;
+      }
+      for (Seen& s : seen) s.frame = 0;
+      runs.push_back({seen, errors.lines});
+      engine.DestroyImmediate(object);
+    }
+    return runs;
+  };
+  const std::vector<Run> drawn = play(true);
+  const std::vector<Run> timesOnly = play(false);
+  for (size_t i = 0; i < std::size(files); ++i) {
+    SCOPED_TRACE(files[i]);
+    EXPECT_EQ(drawn[i].seen, timesOnly[i].seen);
+    EXPECT_EQ(drawn[i].errors, timesOnly[i].errors);
+  }
+  EXPECT_DOUBLE_EQ(drawn[0].seen[23].time, 1.9);  // the last picture
+  EXPECT_EQ(drawn[0].seen[23].width, 64);
+  EXPECT_EQ(drawn[1].errors.size(), 1u);
 }
 
 }  // namespace
