@@ -1,6 +1,7 @@
-// Playing a promotion video: how fast the decoder delivers RGBA pictures beside the `ffmpeg`
-// command decoding the same file, how long a Play takes to show its first picture, and the heap
-// allocations per picture once the video plays.
+// Playing a promotion video: how fast the decoder delivers RGBA pictures (or, for a program
+// that draws none, their times alone) beside the `ffmpeg` command decoding the same file, how
+// long a Play takes to show its first picture, and the heap allocations per picture once the
+// video plays.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <pthread.h>
@@ -146,10 +147,12 @@ BENCHMARK(BM_FfmpegCommandDecode)
     ->Unit(benchmark::kMillisecond);
 
 /// The player's decoder over the same kPasses passes (one decoding thread, RGBA pictures into
-/// its ring), taken as fast as it delivers them.
+/// its ring, or with arg 0 no pictures: the frames' times alone), taken as fast as it delivers
+/// them.
 void BM_DecoderDecode(benchmark::State& state) {
+  const bool pictures = state.range(0) == 1;
   for (auto _ : state) {
-    detail::VideoDecoder decoder(kVideo, true);
+    detail::VideoDecoder decoder(kVideo, true, pictures);
     for (int i = 0; i < kFramesPerPass * kPasses; ++i) {
       const detail::DecodedFrame* frame = decoder.Peek(0, true);
       if (!frame) {
@@ -163,12 +166,20 @@ void BM_DecoderDecode(benchmark::State& state) {
   const double frames = static_cast<double>(state.iterations()) * kFramesPerPass * kPasses;
   state.counters["frames_per_s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_DecoderDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecoderDecode)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("pictures")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 /// From Play on a player whose frames do not wait (the window's way) to the frame that finds the
-/// first picture decoded, becomes prepared and puts it in the texture: opening the file and
-/// decoding one picture. The frames are stepped back to back, so the time is the latency itself.
+/// first picture decoded, becomes prepared and puts it in the texture. Arg 0: a new decoder,
+/// which opens the file and decodes one picture; arg 1: the decoder the last Stop parked, given
+/// the time to open the file again. The frames are stepped back to back, so the time is the
+/// latency itself.
 void BM_PlayToFirstPicture(benchmark::State& state) {
+  const bool parked = state.range(0) == 1;
   VideoPlayer::SetWaitForFrames(false);
   Engine engine;
   GameObject& object = engine.CreateObject("Promo");
@@ -177,6 +188,10 @@ void BM_PlayToFirstPicture(benchmark::State& state) {
   player.SetUrl(kVideo);
   for (auto _ : state) {
     player.Stop();
+    if (parked)
+      detail::DecoderPark::AwaitFirstPictures();
+    else
+      detail::DecoderPark::Clear();
     const auto start = std::chrono::steady_clock::now();
     player.Play();
     while (!player.IsPrepared()) engine.Step(1.0f / 60);
@@ -185,7 +200,12 @@ void BM_PlayToFirstPicture(benchmark::State& state) {
   }
   VideoPlayer::SetWaitForFrames(true);
 }
-BENCHMARK(BM_PlayToFirstPicture)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayToFirstPicture)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("parked")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 /// A playing video, one new picture a frame (30 frames a second on a 30 fps video): the frame's
 /// cost, and the heap calls per picture shown, of our code (operator new) and of everything in
