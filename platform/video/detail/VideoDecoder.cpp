@@ -15,6 +15,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 
@@ -30,6 +31,9 @@ constexpr double kDefaultFrameDuration = 1.0 / 25.0;
 /// playlists, other files or the network.
 constexpr const char* kFormatWhitelist = "mov,mp4,m4a,3gp,3g2,mj2,matroska,webm,avi,mpegts,ogg";
 constexpr const char* kProtocolWhitelist = "file";
+/// FFmpeg's demuxer of MP4 and QuickTime files: it seeks by the sample index read from the
+/// file's header, so a seek to the start gives the packets a new open reads, from the first.
+constexpr const char* kMovDemuxer = "mov,mp4,m4a,3gp,3g2,mj2";
 
 /// FFmpeg's functions the decoder calls. The libraries (and the eighty-odd codec libraries they
 /// bring) are loaded when the first video opens, on its decoding thread, not at the program's
@@ -158,9 +162,12 @@ struct VideoDecoder::Codec {
   AVCodecContext* context = nullptr;
   AVPacket* packet = nullptr;
   AVFrame* frame = nullptr;
+  const AVCodec* decoder = nullptr;
   int stream = -1;
   int width = 0;
   int height = 0;
+  FileStamp stamp;  // the file as it was when it opened
+  bool stamped = false;
   double timeBase = 0;
   double frameDuration = kDefaultFrameDuration;
   int64_t firstPts = AV_NOPTS_VALUE;
@@ -294,24 +301,31 @@ void VideoDecoder::Fail(std::string error) {
 void VideoDecoder::Run() {
   std::string error;
   const Ffmpeg* ff = LoadedFfmpeg(error);
+  std::unique_ptr<Codec> codec;
   for (;;) {
     if (!ff) {
       Fail(error);
     } else {
-      Codec codec(*ff);
-      if (Open(codec)) {
+      if (!codec || !Rewind(*codec)) {
+        codec.reset();  // the file closes before it opens again
+        codec = std::make_unique<Codec>(*ff);
+        if (!Open(*codec)) codec.reset();
+      }
+      if (codec) {
         {
           std::lock_guard lock(mutex_);
           if (!restart_) state_ = State::Decoding;
         }
-        const bool ended = DecodeAll(codec);
+        const bool ended = DecodeAll(*codec);
         {
           std::lock_guard lock(mutex_);
           if (ended && !restart_) ended_ = true;
         }
+        // After a failure the next start opens the file again.
+        if (!ended && !Interrupted()) codec.reset();
         changed_.notify_all();
       }
-    }  // the file is closed before the thread waits
+    }
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return stop_ || restart_; });
     if (stop_) break;
@@ -319,7 +333,55 @@ void VideoDecoder::Run() {
     width_ = 0;
     height_ = 0;
   }
+  codec.reset();
   if (ff) ff->scalerFreeContext(static_cast<SwsContext*>(scaler_));
+}
+
+bool VideoDecoder::Rewind(Codec& codec) {
+  // Only where the seek is exact (see kMovDemuxer), the file read without an error (a stop or a
+  // start over interrupts reads, which leaves one) and unchanged since it opened: else the file
+  // opens again, as for a new decoder.
+  const Ffmpeg& ff = codec.ff;
+  if (std::strcmp(codec.format->iformat->name, kMovDemuxer) != 0 || !codec.format->pb ||
+      codec.format->pb->error != 0)
+    return false;
+  FileStamp now;
+  if (!codec.stamped || !Stamp(path_, now) || !(now == codec.stamp)) return false;
+  if (ff.seekFrame(codec.format, codec.stream, 0, AVSEEK_FLAG_BACKWARD) < 0) return false;
+  // A new decoder context, as a new open makes: nothing the last pass taught the old one (frame
+  // delays, timestamp corrections) carries over.
+  ff.codecFreeContext(&codec.context);
+  if (OpenContext(codec) < 0) return false;
+  codec.firstPts = AV_NOPTS_VALUE;
+  codec.passOffset = 0;
+  codec.lastFileTime = 0;
+  codec.framesThisPass = 0;
+  {
+    std::lock_guard lock(mutex_);
+    if (!restart_) {
+      opened_ = codec.stamp;
+      openedKnown_ = true;
+    }
+  }
+  width_ = codec.width;
+  height_ = codec.height;
+  return true;
+}
+
+int VideoDecoder::OpenContext(Codec& codec) {
+  const Ffmpeg& ff = codec.ff;
+  codec.context = ff.codecAllocContext(codec.decoder);
+  if (!codec.context) return AVERROR(ENOMEM);
+  ff.codecParametersToContext(codec.context, codec.format->streams[codec.stream]->codecpar);
+  // One decoding thread per video: promotion videos are small, and the frame keeps its cores.
+  codec.context->thread_count = 1;
+  if (!pictures_) {
+    // Both only change the pixels: the bitstream is parsed whole, so the frames, their times
+    // and the errors of damaged data stay those of a decoder with pictures.
+    codec.context->skip_loop_filter = AVDISCARD_ALL;
+    codec.context->skip_idct = AVDISCARD_ALL;
+  }
+  return ff.codecOpen(codec.context, codec.decoder, nullptr);
 }
 
 bool VideoDecoder::Open(Codec& codec) {
@@ -330,11 +392,10 @@ bool VideoDecoder::Open(Codec& codec) {
     return false;
   }
   // Taken before the file opens, so that a file replaced after it never matches the stamp.
-  FileStamp stamp;
-  if (Stamp(path_, stamp)) {
+  if ((codec.stamped = Stamp(path_, codec.stamp))) {
     std::lock_guard lock(mutex_);
     if (!restart_) {
-      opened_ = stamp;
+      opened_ = codec.stamp;
       openedKnown_ = true;
     }
   }
@@ -360,9 +421,8 @@ bool VideoDecoder::Open(Codec& codec) {
     Fail(ErrorText(ff, result));
     return false;
   }
-  const AVCodec* decoder = nullptr;
-  codec.stream = ff.findBestStream(codec.format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
-  if (codec.stream < 0 || !decoder) {
+  codec.stream = ff.findBestStream(codec.format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec.decoder, 0);
+  if (codec.stream < 0 || !codec.decoder) {
     Fail("no video stream it can decode");
     return false;
   }
@@ -374,24 +434,14 @@ bool VideoDecoder::Open(Codec& codec) {
          " is outside 1 to " + std::to_string(kMaxSide));
     return false;
   }
-  codec.context = ff.codecAllocContext(decoder);
   codec.packet = ff.packetAlloc();
   codec.frame = ff.frameAlloc();
-  if (!codec.context || !codec.packet || !codec.frame) {
+  if (!codec.packet || !codec.frame) {
     Fail("out of memory");
     return false;
   }
-  ff.codecParametersToContext(codec.context, stream->codecpar);
-  // One decoding thread per video: promotion videos are small, and the frame keeps its cores.
-  codec.context->thread_count = 1;
-  if (!pictures_) {
-    // Both only change the pixels: the bitstream is parsed whole, so the frames, their times
-    // and the errors of damaged data stay those of a decoder with pictures.
-    codec.context->skip_loop_filter = AVDISCARD_ALL;
-    codec.context->skip_idct = AVDISCARD_ALL;
-  }
-  if ((result = ff.codecOpen(codec.context, decoder, nullptr)) < 0) {
-    Fail(ErrorText(ff, result));
+  if ((result = OpenContext(codec)) < 0) {
+    Fail(codec.context ? ErrorText(ff, result) : "out of memory");
     return false;
   }
   codec.timeBase = av_q2d(stream->time_base);

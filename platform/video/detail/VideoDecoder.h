@@ -99,6 +99,11 @@ class VideoDecoder {
 
   void Run();
   bool Open(Codec& codec);
+  /// Takes an open file back to its start for another pass, as a new open would give it; false
+  /// when it cannot be sure to.
+  bool Rewind(Codec& codec);
+  /// Makes and opens the decoder's context for the stream; FFmpeg's error code, or 0.
+  int OpenContext(Codec& codec);
   bool DecodeAll(Codec& codec);
   bool ReceiveFrames(Codec& codec);
   bool Deliver(Codec& codec);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/TempDir.h"
@@ -25,7 +26,7 @@ struct Pass {
   std::vector<double> times;
   std::vector<double> fileTimes;
   std::vector<size_t> pixelBytes;
-  std::vector<uint64_t> pixelHashes;
+  std::vector<size_t> pixelHashes;
   VideoDecoder::State state = VideoDecoder::State::Opening;
   std::string error;
   int width = 0;
@@ -33,10 +34,9 @@ struct Pass {
   bool finished = false;
 };
 
-uint64_t Hash(const std::vector<uint8_t>& bytes) {
-  uint64_t h = 1469598103934665603ull;
-  for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
-  return h;
+size_t Hash(const std::vector<uint8_t>& bytes) {
+  return std::hash<std::string_view>()(
+      {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
 /// Takes every frame the decoder delivers until it ends or fails.
@@ -86,8 +86,9 @@ void WriteAll(const std::string& path, const std::vector<char>& bytes) {
       .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-TEST(VideoDecoderTest, WithoutPicturesTheFramesTimesAndErrorsAreThoseOfADecoderWithPictures) {
-  TempDir dir;
+/// The two videos, and copies of them with damaged pictures (some lose frames) or cut short (some
+/// end early, some have no picture left), written into `dir`.
+std::vector<std::string> VideosAndDamagedCopies(const TempDir& dir) {
   std::vector<std::string> files = {kClip, kPromo};
   auto variant = [&](const std::string& name, const std::vector<char>& bytes) {
     files.push_back((dir / name).string());
@@ -107,8 +108,12 @@ TEST(VideoDecoderTest, WithoutPicturesTheFramesTimesAndErrorsAreThoseOfADecoderW
   }
   for (size_t size : {1600u, 3000u, 4500u, 6000u})
     variant("cut-" + std::to_string(size) + ".mp4", {video.begin(), video.begin() + size});
+  return files;
+}
 
-  for (const std::string& file : files) {
+TEST(VideoDecoderTest, WithoutPicturesTheFramesTimesAndErrorsAreThoseOfADecoderWithPictures) {
+  TempDir dir;
+  for (const std::string& file : VideosAndDamagedCopies(dir)) {
     SCOPED_TRACE(file);
     const Pass drawn = Decode(file, true);
     const Pass timesOnly = Decode(file, false);
@@ -128,9 +133,10 @@ TEST(VideoDecoderTest, ADecoderStartedOverDeliversThePassOfANewOne) {
     bool looping;
     bool held;
   };
-  for (const std::string& file : {kPromo, kClip}) {
+  TempDir dir;
+  for (const std::string& file : VideosAndDamagedCopies(dir)) {
     const Pass fresh = Decode(file, true);
-    ASSERT_FALSE(fresh.times.empty());
+    if (fresh.times.empty()) continue;  // a decoder that fails is never parked
     const int frames = static_cast<int>(fresh.times.size());
     for (const Case c :
          {Case{0, false, false}, Case{0, false, true}, Case{7, false, false}, Case{7, false, true},
