@@ -531,7 +531,10 @@ bool VideoDecoder::Deliver(Codec& codec) {
   int slot = 0;
   {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return count_ < capacity_ || Interrupted(); });
+    // Held, it decodes as far ahead as its ring goes: the start of the next play. Playing, it
+    // keeps kRingSize ahead, so that little is decoded for nothing when the player stops.
+    changed_.wait(lock,
+                  [&] { return count_ < (held_ ? capacity_ : kRingSize) || Interrupted(); });
     if (Interrupted()) return false;
     slot = (head_ + count_) % capacity_;
   }

@@ -38,8 +38,9 @@ class VideoDecoder {
  public:
   /// Frames decoded ahead of the one shown, and the most a player looks ahead.
   static constexpr int kRingSize = 4;
-  /// Frames a decoder without pictures decodes ahead: they cost no memory, and a video started
-  /// on a decoder that waited for its player finds its first half second decoded.
+  /// Frames a held decoder without pictures decodes ahead (see Restart): they cost no memory,
+  /// and a video started on a parked decoder finds its first half second decoded. Playing, it
+  /// keeps kRingSize ahead.
   static constexpr int kTimesOnlyRingSize = 16;
 
   enum class State { Opening, Decoding, Failed };
