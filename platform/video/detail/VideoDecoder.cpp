@@ -204,17 +204,29 @@ void VideoDecoder::SetLooping(bool looping) { looping_ = looping; }
 
 void VideoDecoder::Restart(bool held) {
   {
-    // What the thread still does for the pass before is dropped: it counts no frame, sets no
-    // state and reports no failure while restart_ is set, and clears it when it starts over.
     std::lock_guard lock(mutex_);
-    restart_ = true;
     held_ = held;
-    head_ = 0;
-    count_ = 0;
-    state_ = State::Opening;
-    ended_ = false;
-    error_.clear();
-    openedKnown_ = false;
+    FileStamp now;
+    if (!pictures_ && !restart_ && state_ == State::Decoding && keptFromStart_ && !reachedEnd_ &&
+        openedKnown_ && Stamp(path_, now) && now == opened_) {
+      // Every frame of the pass is still kept: they are the frames a new decoder would deliver
+      // first, and the thread goes on after the last of them.
+      head_ = 0;
+      count_ = static_cast<int>(kept_.size());
+    } else {
+      // What the thread still does for the pass before is dropped: it counts no frame, sets no
+      // state and reports no failure while restart_ is set, and clears it when it starts over.
+      restart_ = true;
+      head_ = 0;
+      count_ = 0;
+      state_ = State::Opening;
+      ended_ = false;
+      error_.clear();
+      openedKnown_ = false;
+      kept_.clear();
+      keptFromStart_ = true;
+      reachedEnd_ = false;
+    }
   }
   changed_.notify_all();
 }
@@ -266,15 +278,24 @@ DecodedFrame* VideoDecoder::Peek(int index, bool wait) {
   if (wait)
     changed_.wait(lock,
                   [&] { return count_ > index || ended_ || state_ == State::Failed || stop_; });
-  return count_ > index ? &ring_[(head_ + index) % capacity_] : nullptr;
+  if (count_ <= index) return nullptr;
+  return pictures_ ? &ring_[(head_ + index) % capacity_] : &kept_[head_ + index];
 }
 
 void VideoDecoder::Pop(int count) {
   {
     std::lock_guard lock(mutex_);
     count = std::min(count, count_);
-    head_ = (head_ + count) % capacity_;
     count_ -= count;
+    if (pictures_) {
+      head_ = (head_ + count) % capacity_;
+    } else {
+      head_ += count;
+      if (!keptFromStart_) {
+        kept_.erase(kept_.begin(), kept_.begin() + head_);
+        head_ = 0;
+      }
+    }
   }
   changed_.notify_all();
 }
@@ -449,11 +470,11 @@ bool VideoDecoder::Open(Codec& codec) {
     codec.frameDuration = av_q2d(av_inv_q(stream->avg_frame_rate));
   // A decoder started over on a file of the same size keeps its ring; the main thread reads no
   // slot until one is counted ready.
-  const size_t bytes = pictures_ ? static_cast<size_t>(width) * height * 4 : 0;
+  const size_t bytes = static_cast<size_t>(width) * height * 4;
   const bool fits =
       static_cast<int>(ring_.size()) == capacity_ &&
       std::all_of(ring_.begin(), ring_.end(), [&](auto& f) { return f.pixels.size() == bytes; });
-  if (!fits) {
+  if (pictures_ && !fits) {
     ring_.clear();
     for (int i = 0; i < capacity_; ++i) ring_.push_back({std::vector<uint8_t>(bytes), 0, 0});
   }
@@ -478,6 +499,7 @@ bool VideoDecoder::DecodeAll(Codec& codec) {
       {
         // A parked decoder leaves looping or ending to the player that takes it over.
         std::unique_lock lock(mutex_);
+        if (!restart_) reachedEnd_ = true;
         changed_.wait(lock, [&] { return !held_ || Interrupted(); });
       }
       if (Interrupted()) return false;
@@ -533,13 +555,13 @@ bool VideoDecoder::Deliver(Codec& codec) {
     std::unique_lock lock(mutex_);
     // Held, it decodes as far ahead as its ring goes: the start of the next play. Playing, it
     // keeps kRingSize ahead, so that little is decoded for nothing when the player stops.
-    changed_.wait(lock,
-                  [&] { return count_ < (held_ ? capacity_ : kRingSize) || Interrupted(); });
+    changed_.wait(lock, [&] { return count_ < (held_ ? capacity_ : kRingSize) || Interrupted(); });
     if (Interrupted()) return false;
     slot = (head_ + count_) % capacity_;
   }
   // The slot is not visible to the main thread until it is counted below.
-  DecodedFrame& out = ring_[slot];
+  DecodedFrame kept;
+  DecodedFrame& out = pictures_ ? ring_[slot] : kept;
   if (pictures_) {
     uint8_t* planes[4] = {out.pixels.data(), nullptr, nullptr, nullptr};
     const int strides[4] = {width * 4, 0, 0, 0};
@@ -560,6 +582,15 @@ bool VideoDecoder::Deliver(Codec& codec) {
   {
     std::lock_guard lock(mutex_);
     if (restart_) return false;
+    if (!pictures_) {
+      if (keptFromStart_ && kept_.size() >= kMaxKeptFrames) {
+        // A long pass: frames are kept only until taken, and a restart decodes again.
+        keptFromStart_ = false;
+        kept_.erase(kept_.begin(), kept_.begin() + head_);
+        head_ = 0;
+      }
+      kept_.push_back(kept);
+    }
     ++count_;
   }
   changed_.notify_all();

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <ctime>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -42,6 +43,8 @@ class VideoDecoder {
   /// and a video started on a parked decoder finds its first half second decoded. Playing, it
   /// keeps kRingSize ahead.
   static constexpr int kTimesOnlyRingSize = 16;
+  /// Frames of a pass a decoder without pictures keeps for a restart (a minute at 30 fps).
+  static constexpr size_t kMaxKeptFrames = 1800;
 
   enum class State { Opening, Decoding, Failed };
 
@@ -60,7 +63,10 @@ class VideoDecoder {
 
   /// Drops what is decoded and starts again from opening the file, as a new decoder of the same
   /// file would; the frames it then decodes are the same, with the same times. While `held` it
-  /// waits at the file's end instead of ending or looping, until Release.
+  /// waits at the file's end instead of ending or looping, until Release. A decoder without
+  /// pictures that has kept every frame of its pass (it neither failed nor reached the file's
+  /// end, and the file is unchanged) delivers those frames again instead, and decodes on after
+  /// the last of them.
   void Restart(bool held);
   /// Ends the hold of Restart; the file's end then loops or ends as `looping` says.
   void Release(bool looping);
@@ -118,9 +124,14 @@ class VideoDecoder {
   const int capacity_;  // frames the ring holds
   mutable std::mutex mutex_;
   std::condition_variable changed_;
-  std::vector<DecodedFrame> ring_;
-  int head_ = 0;   // oldest frame ready (main thread takes it)
-  int count_ = 0;  // frames ready
+  std::vector<DecodedFrame> ring_;  // with pictures
+  // Without pictures, every frame of the pass decoded so far while keptFromStart_ (from its
+  // first), else those not taken yet; head_ indexes it.
+  std::deque<DecodedFrame> kept_;
+  bool keptFromStart_ = true;
+  bool reachedEnd_ = false;  // the pass came to the file's end
+  int head_ = 0;             // oldest frame ready (main thread takes it)
+  int count_ = 0;            // frames ready
   State state_ = State::Opening;
   bool ended_ = false;
   bool held_ = false;  // waits at the file's end (see Restart)

@@ -35,8 +35,7 @@ struct Pass {
 };
 
 size_t Hash(const std::vector<uint8_t>& bytes) {
-  return std::hash<std::string_view>()(
-      {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+  return std::hash<std::string_view>()({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
 /// Takes every frame the decoder delivers until it ends or fails.
@@ -127,7 +126,8 @@ TEST(VideoDecoderTest, WithoutPicturesTheFramesTimesAndErrorsAreThoseOfADecoderW
 
 TEST(VideoDecoderTest, ADecoderStartedOverDeliversThePassOfANewOne) {
   // Started over while opening, mid-file with frames waiting, after the end, and in a looping
-  // decoder's second pass; held or not.
+  // decoder's second pass; held or not; with pictures, and without them (where a start over
+  // mid-file delivers the frames it kept).
   struct Case {
     int framesTaken;
     bool looping;
@@ -135,28 +135,31 @@ TEST(VideoDecoderTest, ADecoderStartedOverDeliversThePassOfANewOne) {
   };
   TempDir dir;
   for (const std::string& file : VideosAndDamagedCopies(dir)) {
-    const Pass fresh = Decode(file, true);
-    if (fresh.times.empty()) continue;  // a decoder that fails is never parked
-    const int frames = static_cast<int>(fresh.times.size());
-    for (const Case c :
-         {Case{0, false, false}, Case{0, false, true}, Case{7, false, false}, Case{7, false, true},
-          Case{frames, false, true}, Case{frames + 5, true, false}, Case{frames + 5, true, true}}) {
-      SCOPED_TRACE(file + " after " + std::to_string(c.framesTaken) + " frames" +
-                   (c.looping ? ", looping" : "") + (c.held ? ", held" : ""));
-      VideoDecoder decoder(file, c.looping);
-      for (int i = 0; i < c.framesTaken; ++i) {
-        ASSERT_NE(decoder.Peek(0, true), nullptr);
-        decoder.Pop();
+    for (const bool pictures : {true, false}) {
+      const Pass fresh = Decode(file, pictures);
+      if (fresh.times.empty()) continue;  // a decoder that fails is never parked
+      const int frames = static_cast<int>(fresh.times.size());
+      for (const Case c : {Case{0, false, false}, Case{0, false, true}, Case{7, false, false},
+                           Case{7, false, true}, Case{frames, false, true},
+                           Case{frames + 5, true, false}, Case{frames + 5, true, true}}) {
+        SCOPED_TRACE(file + " after " + std::to_string(c.framesTaken) + " frames" +
+                     (c.looping ? ", looping" : "") + (c.held ? ", held" : "") +
+                     (pictures ? "" : ", without pictures"));
+        VideoDecoder decoder(file, c.looping, pictures);
+        for (int i = 0; i < c.framesTaken; ++i) {
+          ASSERT_NE(decoder.Peek(0, true), nullptr);
+          decoder.Pop();
+        }
+        decoder.Restart(c.held);
+        if (c.held) {
+          // Decoded ahead while held, as far as its ring goes.
+          ASSERT_NE(decoder.Peek(VideoDecoder::kRingSize - 1, true), nullptr);
+          decoder.Release(false);
+        } else {
+          decoder.SetLooping(false);
+        }
+        ExpectSame(TakeAll(decoder), fresh);
       }
-      decoder.Restart(c.held);
-      if (c.held) {
-        // Decoded ahead while held, as far as its ring goes.
-        ASSERT_NE(decoder.Peek(VideoDecoder::kRingSize - 1, true), nullptr);
-        decoder.Release(false);
-      } else {
-        decoder.SetLooping(false);
-      }
-      ExpectSame(TakeAll(decoder), fresh);
     }
   }
 }

@@ -52,13 +52,13 @@ class VideoPlayerTest : public ::testing::Test {
   void Steps(int count) {
     for (int i = 0; i < count; ++i) engine.Step(kStep);
   }
-  /// What `p` shows over `count` frames.
+  /// What `p` shows over `count` frames (without pictures drawn, the texture is left out).
   std::vector<Seen> Watch(const VideoPlayer& p, int count) {
     std::vector<Seen> seen;
     for (int i = 0; i < count; ++i) {
       engine.Step(kStep);
-      seen.push_back({ShownFrame(p), p.PlaybackTime(), p.FramesShown(), p.IsPrepared(),
-                      p.IsPlaying(), p.Width(), p.Height()});
+      seen.push_back({VideoPlayer::PicturesDrawn() ? ShownFrame(p) : 0, p.PlaybackTime(),
+                      p.FramesShown(), p.IsPrepared(), p.IsPlaying(), p.Width(), p.Height()});
     }
     return seen;
   }
@@ -220,34 +220,52 @@ TEST_F(VideoPlayerTest, SwitchingTheObjectOffStopsDecodingAndPlayPreparesAgain) 
 }
 
 TEST_F(VideoPlayerTest, AVideoStartedAgainShowsThePicturesOfAFreshStartAtTheSameFrames) {
-  player.SetUrl(kClip);
-  player.Play();
-  const std::vector<Seen> fresh = Watch(player, 24);  // into the second pass
-  ASSERT_TRUE(fresh.back().playing);
+  struct Restore {
+    ~Restore() { VideoPlayer::SetPicturesDrawn(true); }
+  } restore;
+  for (const bool drawn : {true, false}) {
+    SCOPED_TRACE(drawn ? "pictures drawn" : "no picture drawn");
+    VideoPlayer::SetPicturesDrawn(drawn);
+    player.Stop();
+    detail::DecoderPark::Clear();
+    player.SetUrl(kClip);
+    player.Play();
+    const std::vector<Seen> fresh = Watch(player, 24);  // into the second pass
+    ASSERT_TRUE(fresh.back().playing);
 
-  // Stopped mid-play, just after the start, or while the first picture is still decoding; then
-  // played again by the same player or by another one.
-  for (const int playedFrames : {24, 1, 0}) {
-    for (const bool samePlayer : {true, false}) {
-      SCOPED_TRACE(std::to_string(playedFrames) + (samePlayer ? " same player" : " other player"));
-      Watch(player, playedFrames);
-      player.Stop();
-      // Waiting for the next start once it opened its file (a new one is made otherwise).
-      if (playedFrames > 0) {
-        EXPECT_EQ(detail::DecoderPark::Count(), 1u);
+    // Stopped mid-play, just after the start, or while the first picture is still decoding; then
+    // played again by the same player or by another one.
+    for (const int playedFrames : {24, 1, 0}) {
+      for (const bool samePlayer : {true, false}) {
+        SCOPED_TRACE(std::to_string(playedFrames) +
+                     (samePlayer ? " same player" : " other player"));
+        Watch(player, playedFrames);
+        player.Stop();
+        // Waiting for the next start once it opened its file (a new one is made otherwise).
+        if (playedFrames > 0) {
+          EXPECT_EQ(detail::DecoderPark::Count(), 1u);
+        }
+        GameObject& object = engine.CreateObject("Other");
+        object.AddComponent<RawImage>();
+        VideoPlayer& other = object.AddComponent<VideoPlayer>();
+        VideoPlayer& next = samePlayer ? player : other;
+        next.SetUrl(kClip);
+        next.Play();
+        EXPECT_EQ(detail::DecoderPark::Count(), 0u);  // taken over
+        EXPECT_EQ(Watch(next, 24), fresh);
+        next.Stop();
+        player.Play();
+        engine.DestroyImmediate(object);
       }
-      GameObject& object = engine.CreateObject("Other");
-      object.AddComponent<RawImage>();
-      VideoPlayer& other = object.AddComponent<VideoPlayer>();
-      VideoPlayer& next = samePlayer ? player : other;
-      next.SetUrl(kClip);
-      next.Play();
-      EXPECT_EQ(detail::DecoderPark::Count(), 0u);  // taken over
-      EXPECT_EQ(Watch(next, 24), fresh);
-      next.Stop();
-      player.Play();
-      engine.DestroyImmediate(object);
     }
+    // Started again early in the first pass (without pictures: from the frames it kept).
+    player.Stop();
+    player.Play();
+    const std::vector<Seen> early = Watch(player, 6);
+    player.Stop();
+    player.Play();
+    EXPECT_EQ(Watch(player, 24), fresh);
+    EXPECT_EQ(early, std::vector<Seen>(fresh.begin(), fresh.begin() + 6));
   }
 }
 
@@ -330,7 +348,9 @@ TEST_F(VideoPlayerTest, WithoutPicturesDrawnAPlayerShowsTheSameFramesAndErrorsWi
         // The texture has the video's size and keeps its pixels.
         EXPECT_EQ(p.GetTexture()->GetPixel(8, 56), Color(0, 0, 0, 0)) << file;
       }
-      for (Seen& s : seen) s.frame = 0;
+      if (drawn) {
+        for (Seen& s : seen) s.frame = 0;
+      }
       runs.push_back({seen, errors.lines});
       engine.DestroyImmediate(object);
     }
