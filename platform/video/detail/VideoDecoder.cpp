@@ -366,8 +366,16 @@ bool VideoDecoder::Rewind(Codec& codec) {
   if (std::strcmp(codec.format->iformat->name, kMovDemuxer) != 0 || !codec.format->pb ||
       codec.format->pb->error != 0)
     return false;
-  FileStamp now;
-  if (!codec.stamped || !Stamp(path_, now) || !(now == codec.stamp)) return false;
+  if (!codec.stamped) return false;
+  {
+    // Checked and published at once: a Take that found no stamp yet and handed this decoder out
+    // comes before the check, which then sees the file as it is now.
+    std::lock_guard lock(mutex_);
+    FileStamp now;
+    if (restart_ || !Stamp(path_, now) || !(now == codec.stamp)) return false;
+    opened_ = codec.stamp;
+    openedKnown_ = true;
+  }
   if (ff.seekFrame(codec.format, codec.stream, 0, AVSEEK_FLAG_BACKWARD) < 0) return false;
   // A new decoder context, as a new open makes: nothing the last pass taught the old one (frame
   // delays, timestamp corrections) carries over.
@@ -377,13 +385,6 @@ bool VideoDecoder::Rewind(Codec& codec) {
   codec.passOffset = 0;
   codec.lastFileTime = 0;
   codec.framesThisPass = 0;
-  {
-    std::lock_guard lock(mutex_);
-    if (!restart_) {
-      opened_ = codec.stamp;
-      openedKnown_ = true;
-    }
-  }
   width_ = codec.width;
   height_ = codec.height;
   return true;
