@@ -67,7 +67,9 @@ struct DefaultStage {
 
 void BM_DefaultStageAutoplay(benchmark::State& state) {
   DefaultStage stage;
-  for (int i = 0; i < 600; ++i) stage.Frame();  // past start-up, pools and caches warm
+  // Past the first run's end, where the house-ad video first plays: start-up, pools, caches and
+  // the video library's one-time load are behind it.
+  for (int i = 0; i < 1000; ++i) stage.Frame();
   for (auto _ : state) stage.Frame();
   state.counters["sim_s_per_wall_s"] = benchmark::Counter(
       static_cast<double>(state.iterations()) * kDt, benchmark::Counter::kIsRate);
