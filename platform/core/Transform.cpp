@@ -94,12 +94,16 @@ void Transform::SetRotation(Quaternion rotation) {
 }
 
 void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
-  if (const Transform* parent = Parent()) {
-    SetLocalPositionAndRotation(Vector3(parent->WorldToLocalMatrix() * Vector4(position, 1)),
-                                glm::normalize(glm::inverse(parent->Rotation()) * rotation));
-  } else {
+  if (const Transform* parent = Parent())
+    SetPositionAndRotation(position, rotation, parent->WorldToLocalMatrix());
+  else
     SetLocalPositionAndRotation(position, rotation);
-  }
+}
+
+void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation,
+                                       const Matrix4x4& parentWorldToLocal) {
+  SetLocalPositionAndRotation(Vector3(parentWorldToLocal * Vector4(position, 1)),
+                              glm::normalize(glm::inverse(Parent()->Rotation()) * rotation));
 }
 
 Vector3 Transform::TransformPoint(Vector3 point) const {

@@ -32,6 +32,10 @@ class Transform : public Component {
   Quaternion Rotation() const;
   void SetRotation(Quaternion rotation);
   void SetPositionAndRotation(Vector3 position, Quaternion rotation);
+  /// The same for a transform with a parent, given the parent's world-to-local matrix (a caller
+  /// that keeps it while the parent stays put saves the inverse).
+  void SetPositionAndRotation(Vector3 position, Quaternion rotation,
+                              const Matrix4x4& parentWorldToLocal);
   Vector3 EulerAngles() const { return rs::EulerAngles(Rotation()); }
   void SetEulerAngles(Vector3 degrees) { SetRotation(Euler(degrees)); }
   /// The world scale, exact for uniform or axis-aligned scales.

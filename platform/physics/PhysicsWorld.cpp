@@ -600,15 +600,12 @@ void PhysicsWorld::WriteBack(Rigidbody& body) {
   const Quaternion rotation = Normalize(FromBullet(pose.getRotation()));
   Transform& transform = body.GetTransform();
   body.writingBack_ = true;
-  if (const Transform* parent = transform.Parent()) {
-    // Transform::SetPositionAndRotation, with the parent's inverse kept while the parent stays.
-    const Matrix4x4& inverse = body.state_->ParentInverse(parent->LocalToWorldMatrix());
-    transform.SetLocalPositionAndRotation(
-        Vector3(inverse * Vector4(position, 1)),
-        glm::normalize(glm::inverse(parent->Rotation()) * rotation));
-  } else {
-    transform.SetLocalPositionAndRotation(position, rotation);
-  }
+  // The parent's inverse is kept while the parent stays put.
+  if (const Transform* parent = transform.Parent())
+    transform.SetPositionAndRotation(position, rotation,
+                                     body.state_->ParentInverse(parent->LocalToWorldMatrix()));
+  else
+    transform.SetPositionAndRotation(position, rotation);
   body.writingBack_ = false;
 }
 
