@@ -432,7 +432,6 @@ void PhysicsWorld::Add(Collider& collider) {
   if (!collider.body_) collider.body_ = std::make_unique<ColliderBody>(collider);
   ColliderBody& body = *collider.body_;
   collider.world_ = this;
-  ++colliderCount_;
   body.worldIndex = static_cast<int>(colliders_.size());
   colliders_.push_back(&body);
   if (byLayer_.capacity() < colliders_.size()) byLayer_.reserve(colliders_.capacity());
@@ -458,7 +457,6 @@ void PhysicsWorld::Remove(Collider& collider) {
   body.worldIndex = -1;
   layerIndexStale_ = true;
   collider.world_ = nullptr;
-  --colliderCount_;
   ShapeChanged(collider.AttachedRigidbody());
 }
 

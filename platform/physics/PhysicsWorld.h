@@ -75,7 +75,7 @@ class PhysicsWorld final : public EngineExtension {
   void PhysicsStep(float fixedDeltaTime) override;
 
   /// Number of colliders in the world.
-  int ColliderCount() const { return colliderCount_; }
+  int ColliderCount() const { return static_cast<int>(colliders_.size()); }
   /// The Bullet world underneath, for benchmarks that compare with Bullet's own queries.
   detail::BulletWorld& Backend() { return *bullet_; }
 
@@ -118,7 +118,6 @@ class PhysicsWorld final : public EngineExtension {
   bool layerIndexStale_ = true;
   uint64_t layerChangesSeen_ = 0;
   std::vector<Rigidbody*> bodies_;
-  int colliderCount_ = 0;
   bool queriesHitTriggers_ = true;
 };
 
