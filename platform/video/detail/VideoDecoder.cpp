@@ -355,7 +355,7 @@ void VideoDecoder::Run() {
     height_ = 0;
   }
   codec.reset();
-  if (ff) ff->scalerFreeContext(static_cast<SwsContext*>(scaler_));
+  if (ff) ff->scalerFreeContext(scaler_);
 }
 
 bool VideoDecoder::Rewind(Codec& codec) {
@@ -542,10 +542,9 @@ bool VideoDecoder::Deliver(Codec& codec) {
   const int width = codec.width;
   const int height = codec.height;
   // Made without pictures too: a format it cannot convert fails the same way.
-  auto* scaler =
-      codec.ff.scalerGetCachedContext(static_cast<SwsContext*>(scaler_), frame.width, frame.height,
-                                      static_cast<AVPixelFormat>(frame.format), width, height,
-                                      AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+  auto* scaler = codec.ff.scalerGetCachedContext(
+      scaler_, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), width, height,
+      AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
   scaler_ = scaler;
   if (!scaler) {
     Fail("pixel format cannot be converted");

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+struct SwsContext;
+
 namespace rs::detail {
 
 /// One decoded picture: RGBA bytes, top row first, and when it is due.
@@ -143,7 +145,7 @@ class VideoDecoder {
   std::string error_;
   std::atomic<int> width_{0};
   std::atomic<int> height_{0};
-  void* scaler_ = nullptr;  // SwsContext, kept while the picture size and format stay
+  SwsContext* scaler_ = nullptr;  // kept while the picture size and format stay
   std::thread thread_;
 };
 
