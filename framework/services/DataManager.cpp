@@ -4,9 +4,15 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <random>
+#include <set>
 #include <system_error>
+#include <utility>
 
 #include "framework/services/DeviceManager.h"
+#include "framework/services/RetryBackoff.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineExtension.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/OneLine.h"
@@ -117,6 +123,91 @@ const char* CacheNameFault(std::string_view name) {
   if (name.find('\\') != std::string_view::npos) return "it holds a backslash";
   if (name.find('\0') != std::string_view::npos) return "it holds a NUL byte";
   return nullptr;
+}
+
+/// The same seed in every engine, so that a run's retry pauses repeat exactly.
+constexpr std::minstd_rand::result_type kJitterSeed = 20'240'117;
+
+using PathSet = std::set<std::string, std::less<>>;
+
+/// One engine's loads into cache files: the files being fetched, each by one loader (a load of
+/// a file in the set waits for that loader instead of sending requests of its own), and the
+/// source of the retry pauses' jitter, kept apart from the game's random sequence.
+struct CacheLoads : EngineExtension {
+  std::shared_ptr<PathSet> fetching = std::make_shared<PathSet>();
+  std::minstd_rand jitter{kJitterSeed};
+};
+
+CacheLoads* CurrentCacheLoads() {
+  Engine* engine = Engine::Current();
+  return engine ? &engine->Extension<CacheLoads>() : nullptr;
+}
+
+/// A number in [0, 1] from the engine's jitter source (0 without an engine).
+float Jitter() {
+  CacheLoads* loads = CurrentCacheLoads();
+  if (!loads) return 0;
+  const auto drawn = loads->jitter() - std::minstd_rand::min();
+  return static_cast<float>(drawn) /
+         static_cast<float>(std::minstd_rand::max() - std::minstd_rand::min());
+}
+
+/// A loader's hold on the cache file it fetches, given up when the loader ends (or is stopped).
+class FetchClaim {
+ public:
+  FetchClaim() = default;
+  ~FetchClaim() { Release(); }
+  FetchClaim(FetchClaim&& other) noexcept
+      : fetching_(std::move(other.fetching_)), path_(std::move(other.path_)), held_(other.held_) {
+    other.held_ = false;
+  }
+  FetchClaim& operator=(FetchClaim&& other) noexcept {
+    if (this != &other) {
+      Release();
+      fetching_ = std::move(other.fetching_);
+      path_ = std::move(other.path_);
+      held_ = std::exchange(other.held_, false);
+    }
+    return *this;
+  }
+
+  /// Claims `path` for the caller; an empty claim when another loader holds it.
+  static FetchClaim Take(const std::string& path) {
+    FetchClaim claim;
+    CacheLoads* loads = CurrentCacheLoads();
+    if (loads && !loads->fetching->insert(path).second) return claim;
+    if (loads) claim.fetching_ = loads->fetching;
+    claim.path_ = path;
+    claim.held_ = true;
+    return claim;
+  }
+  /// True while a loader of the running engine holds `path`.
+  static bool Held(std::string_view path) {
+    CacheLoads* loads = CurrentCacheLoads();
+    return loads && loads->fetching->contains(path);
+  }
+  explicit operator bool() const { return held_; }
+
+ private:
+  void Release() {
+    if (!held_) return;
+    held_ = false;
+    if (const std::shared_ptr<PathSet> fetching = fetching_.lock()) fetching->erase(path_);
+  }
+  std::weak_ptr<PathSet> fetching_;
+  std::string path_;
+  bool held_ = false;
+};
+
+/// True when a load that joined another loader's fetch still has somebody to hand the result to.
+template <class View>
+bool Awaited(const Handle<View>& view, const DataManager::FinishEvent& finished) {
+  return view.Get() != nullptr || static_cast<bool>(finished);
+}
+
+bool IsCachedFile(const std::string& path) {
+  std::error_code error;
+  return fs::is_regular_file(path, error);
 }
 
 }  // namespace
@@ -271,9 +362,15 @@ Routine DataManager::LoadCachedWebTextRoutine(TextBuffer result, std::string loc
   }
   if (!IsAllowedLocalPath(localPath)) co_return;
   result->clear();
-  if (std::optional<std::string> cached = WholeFile::ReadText(localPath)) {
-    result->append(*cached);
-    co_return;
+  FetchClaim claim;
+  for (;;) {
+    if (std::optional<std::string> cached = WholeFile::ReadText(localPath)) {
+      result->append(*cached);
+      co_return;
+    }
+    if ((claim = FetchClaim::Take(localPath))) break;
+    // Another load fetches this file: its copy is read once it is written.
+    while (FetchClaim::Held(localPath)) co_yield nullptr;
   }
   DataManager* host = Host("the download of " + Quote(webUrl));
   if (!host) co_return;
@@ -291,13 +388,16 @@ Routine DataManager::LoadWebTextRoutine(TextBuffer result, std::string webUrl) {
   while (!DeviceManager::InternetEnabled()) co_yield WaitForSecondsRealtime(kNetworkWaitSeconds);
   request.Send();
   while (!request.IsDone()) co_yield nullptr;
+  RetryBackoff backoff("the download of " + Quote(webUrl));
   while (!request.Error().empty()) {
-    Log::Info(request.Error());
+    const float pause = backoff.Failed(request.Error(), Jitter());
+    request = WebRequest();  // no connection is held through the pause
+    co_yield WaitForSeconds(pause);
     request = WebRequest::Get(webUrl);
     request.Send();
-    co_yield WaitForSeconds(kRetryPauseSeconds);
     while (!request.IsDone()) co_yield nullptr;
   }
+  backoff.Succeeded();
   result->append(request.Text());
 }
 
@@ -306,13 +406,16 @@ Routine DataManager::LoadWebTextAndParseRoutine(std::string webUrl, ParseFunctio
   while (!DeviceManager::InternetEnabled()) co_yield WaitForSecondsRealtime(kNetworkWaitSeconds);
   request.Send();
   while (!request.IsDone()) co_yield nullptr;
+  // Retried at once, a bounded number of times; the backoff only keeps the log to two lines.
+  RetryBackoff log("the download of " + Quote(webUrl));
   for (int failures = 0; !request.Error().empty();) {
-    Log::Info(request.Error());
+    log.Failed(request.Error(), 0);
     if (++failures >= kParseRequestLimit) co_return;
     request = WebRequest::Get(webUrl);
     request.Send();
     while (!request.IsDone()) co_yield nullptr;
   }
+  log.Succeeded();
   if (parseFunction) parseFunction(std::string(request.Text()));
 }
 
@@ -328,29 +431,40 @@ Routine DataManager::LoadCachedWebImageRoutine(std::string localPath, std::strin
                                                FinishEvent finishLoadEvent) {
   if (!IsAllowedLocalPath(localPath)) co_return;
   auto texture = std::make_shared<Texture>(kImageTextureSize, kImageTextureSize);
-  const std::optional<std::vector<uint8_t>> cached = WholeFile::ReadBytes(localPath);
-  if (!cached || !CheckPngFile(*cached) || !texture->LoadImage(*cached)) {
+  for (;;) {
+    const std::optional<std::vector<uint8_t>> cached = WholeFile::ReadBytes(localPath);
+    if (cached && CheckPngFile(*cached) && texture->LoadImage(*cached)) break;
+    FetchClaim claim = FetchClaim::Take(localPath);
+    if (!claim) {
+      // Another load fetches this file: its copy is read once it is written.
+      while (FetchClaim::Held(localPath) && Awaited(rawImage, finishLoadEvent)) co_yield nullptr;
+      if (!Awaited(rawImage, finishLoadEvent)) co_return;
+      continue;
+    }
     WebRequest request = WebRequest::Get(webUrl);
     request.Send();
     co_yield nullptr;
     while (!request.IsDone()) co_yield nullptr;
+    RetryBackoff backoff("the download of " + Quote(webUrl));
     for (;;) {
-      if (request.Error().empty() && CheckPngFile(request.Bytes())) {
+      std::string failure = request.Error();
+      if (failure.empty()) {
         // Only a body that decodes is kept: one that merely starts like an image (cut off,
         // damaged) would otherwise be cached and shown as a blank texture.
-        if (texture->LoadImage(request.Bytes())) {
-          StoreDownload(localPath, request.Bytes());
-          break;
-        }
-        Log::Warning("DataManager: the image from " + Quote(webUrl) + " does not decode");
+        if (CheckPngFile(request.Bytes()) && texture->LoadImage(request.Bytes())) break;
+        failure = "DataManager: the image from " + Quote(webUrl) + " does not decode";
       }
-      if (!request.Error().empty()) Log::Info(request.Error());
+      const float pause = backoff.Failed(failure, Jitter());
+      request = WebRequest();
+      co_yield WaitForSeconds(pause);
       request = WebRequest::Get(webUrl);
       request.Send();
-      co_yield WaitForSeconds(kRetryPauseSeconds);
       co_yield nullptr;
       while (!request.IsDone()) co_yield nullptr;
     }
+    backoff.Succeeded();
+    StoreDownload(localPath, request.Bytes());
+    break;
   }
   if (RawImage* image = rawImage.Get()) image->SetTexture(texture);
   if (finishLoadEvent) finishLoadEvent();
@@ -367,21 +481,31 @@ Routine DataManager::LoadCachedWebVideoRoutine(std::string localPath, std::strin
                                                Handle<VideoPlayer> video,
                                                FinishEvent finishLoadEvent) {
   if (!IsAllowedLocalPath(localPath)) co_return;
-  std::error_code error;
-  if (!fs::is_regular_file(localPath, error)) {
+  while (!IsCachedFile(localPath)) {
+    FetchClaim claim = FetchClaim::Take(localPath);
+    if (!claim) {
+      // Another load fetches this file: the player is pointed at it once it is written.
+      while (FetchClaim::Held(localPath) && Awaited(video, finishLoadEvent)) co_yield nullptr;
+      if (!Awaited(video, finishLoadEvent)) co_return;
+      continue;
+    }
     WebRequest request = WebRequest::Get(webUrl);
     request.Send();
     co_yield nullptr;
     while (!request.IsDone()) co_yield nullptr;
+    RetryBackoff backoff("the download of " + Quote(webUrl));
     while (!request.Error().empty()) {
-      Log::Info(request.Error());
+      const float pause = backoff.Failed(request.Error(), Jitter());
+      request = WebRequest();
+      co_yield WaitForSeconds(pause);
       request = WebRequest::Get(webUrl);
       request.Send();
-      co_yield WaitForSeconds(kRetryPauseSeconds);
       co_yield nullptr;
       while (!request.IsDone()) co_yield nullptr;
     }
+    backoff.Succeeded();
     StoreDownload(localPath, request.Bytes());
+    break;
   }
   if (VideoPlayer* player = video.Get()) {
     player->SetUrl(localPath);

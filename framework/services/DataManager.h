@@ -51,6 +51,13 @@ struct EnumName {
 /// passing the path to these operations (or use CachePath to check first). Paths elsewhere are
 /// the caller's own choice and are taken as given.
 ///
+/// One loader per cache file: a load of a file that another load of the same engine is fetching
+/// sends no request of its own; it waits for that fetch and then reads the copy it wrote (a
+/// waiting image or video load with no view left and no finish event just ends). A failed
+/// request is sent again after a pause of scaled time that grows (RetryBackoff: 1 s doubling up
+/// to a minute, with jitter from a source of the engine's own, so runs repeat); the log says the
+/// first failure and the recovery, not every retry.
+///
 /// Cache files are written whole or not at all (WholeFile): a write that is cut off leaves the
 /// old file or none, and its partial file is never read as a cached copy; the component removes
 /// partial files left in the cache folder when it is created.
@@ -68,10 +75,8 @@ class DataManager : public Component {
   static constexpr int kParseRequestLimit = 11;
   /// The size of the texture an image load starts from (decoding replaces it).
   static constexpr int kImageTextureSize = 512;
-  /// Seconds between reachability tests while there is no network (real time), and the pause
-  /// before a repeated request is polled (scaled time).
+  /// Seconds between reachability tests while there is no network (real time).
   static constexpr float kNetworkWaitSeconds = 1.0f;
-  static constexpr float kRetryPauseSeconds = 1.0f;
 
   /// The running engine's live manager, or null.
   static DataManager* Instance() { return EngineSingleton<DataManager>::Get(); }
@@ -117,11 +122,12 @@ class DataManager : public Component {
   static Routine LoadCachedWebTextRoutine(TextBuffer result, std::string localPath,
                                           std::string webUrl);
   /// Waits for the network (testing once a real second), then downloads `webUrl` and appends the
-  /// text to `result`. A failed request is logged and sent again after a scaled second, without
-  /// end.
+  /// text to `result`. A failed request is sent again after a growing pause (see the class
+  /// comment), without end.
   static Routine LoadWebTextRoutine(TextBuffer result, std::string webUrl);
   /// As LoadWebTextRoutine, but hands the text to `parseFunction`; a failed request is sent again
   /// at once, and after kParseRequestLimit failed requests the routine ends without calling it.
+  /// The log says the first failure and a recovery only.
   static Routine LoadWebTextAndParseRoutine(std::string webUrl, ParseFunction parseFunction);
 
   /// Starts LoadCachedWebImageRoutine on the live manager (an error is logged when there is none).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -350,6 +351,106 @@ TEST_F(DataManagerWebTest, LoadsWithoutAManagerAreRefusedWithAnError) {
   DataManager::LoadCachedWebImage(CacheFile("a.png"), server.Url("/a.png"), nullptr, nullptr);
   DataManager::LoadCachedWebVideo(CacheFile("a.mp4"), server.Url("/a.mp4"), nullptr, nullptr);
   EXPECT_EQ(log.lines.size(), 3u);
+}
+
+/// Collects the warning and information lines logged while it lives.
+class NoticeLog {
+ public:
+  NoticeLog()
+      : token_(Log::AddSink([this](LogLevel level, std::string_view text) {
+          if (level == LogLevel::Warning) warnings.emplace_back(text);
+          if (level == LogLevel::Info) infos.emplace_back(text);
+        })) {}
+  ~NoticeLog() { Log::RemoveSink(token_); }
+  NoticeLog(const NoticeLog&) = delete;
+  NoticeLog& operator=(const NoticeLog&) = delete;
+  std::vector<std::string> warnings;
+  std::vector<std::string> infos;
+
+ private:
+  int token_;
+};
+
+// Loads of one cache file share one fetch: the requests are those of a single loader, and every
+// load ends with the one copy it wrote.
+TEST_F(DataManagerWebTest, LoadsOfAFileBeingFetchedJoinThatFetch) {
+  server.Serve("/ad.mp4", "video bytes");
+  server.Fail("/ad.mp4", Failure::Status500, 2);
+  server.Serve("/list.txt", "entries");
+  server.Fail("/list.txt", Failure::Reset, 1);
+  constexpr int kLoads = 5;
+  int finished = 0;
+  std::vector<VideoPlayer*> players;
+  std::vector<DataManager::TextBuffer> texts;
+  for (int i = 0; i < kLoads; ++i) {
+    players.push_back(&engine.CreateObject("View").AddComponent<VideoPlayer>());
+    DataManager::LoadCachedWebVideo(CacheFile("ad.mp4"), server.Url("/ad.mp4"), players.back(),
+                                    [&] { ++finished; });
+    texts.push_back(std::make_shared<std::string>());
+    DataManager::LoadCachedWebText(texts.back(), CacheFile("list.txt"), server.Url("/list.txt"));
+  }
+  ASSERT_TRUE(RunUntil([&] {
+    return finished == kLoads &&
+           std::all_of(texts.begin(), texts.end(), [](const auto& t) { return !t->empty(); });
+  }));
+  EXPECT_EQ(server.Requests("/ad.mp4"), 3);
+  EXPECT_EQ(server.Requests("/list.txt"), 2);
+  for (VideoPlayer* player : players) EXPECT_EQ(player->Url(), CacheFile("ad.mp4"));
+  for (const auto& text : texts) EXPECT_EQ(*text, "entries");
+}
+
+// A loader stopped in the middle of its fetch (its host went) gives the file up: the next load
+// of it fetches it itself instead of waiting for good.
+TEST_F(DataManagerWebTest, ALoadTakesOverTheFileOfALoaderThatWasStopped) {
+  server.Serve("/ad.mp4", "video bytes");
+  server.Fail("/ad.mp4", Failure::StallSilent, 1);
+  GameObject& other = engine.CreateObject("OtherHost");
+  other.AddComponent<RawImage>().StartCoroutine(DataManager::LoadCachedWebVideoRoutine(
+      CacheFile("ad.mp4"), server.Url("/ad.mp4"), nullptr, [] {}));
+  ASSERT_TRUE(RunUntil([&] { return server.Requests("/ad.mp4") == 1; }));
+  bool finished = false;
+  DataManager::LoadCachedWebVideo(CacheFile("ad.mp4"), server.Url("/ad.mp4"), nullptr,
+                                  [&] { finished = true; });
+  RunFrames(5, 0.1f);
+  EXPECT_EQ(server.Requests("/ad.mp4"), 1);  // joined
+  engine.Destroy(other);
+  ASSERT_TRUE(RunUntil([&] { return finished; }));
+  EXPECT_EQ(server.Requests("/ad.mp4"), 2);
+  EXPECT_EQ(WholeFile::ReadText(CacheFile("ad.mp4")), "video bytes");
+}
+
+// A file that keeps failing is asked for after pauses that double up to a minute: over five
+// simulated minutes at most two requests a minute after the first, one warning for the whole
+// failure and one line when it is over.
+TEST_F(DataManagerWebTest, AFailingFileIsAskedForLessAndLessOftenAndLoggedOnce) {
+  server.Serve("/ad.mp4", "video bytes");
+  server.Fail("/ad.mp4", Failure::Status500);
+  NoticeLog log;
+  bool finished = false;
+  DataManager::LoadCachedWebVideo(CacheFile("ad.mp4"), server.Url("/ad.mp4"), nullptr,
+                                  [&] { finished = true; });
+  constexpr float kFrame = 0.25f;
+  constexpr int kFramesAMinute = 240;
+  std::vector<int> requestsByMinute;
+  for (int minute = 0; minute < 5; ++minute) {
+    const int before = server.Requests("/ad.mp4");
+    RunFrames(kFramesAMinute, kFrame);
+    requestsByMinute.push_back(server.Requests("/ad.mp4") - before);
+  }
+  EXPECT_GE(requestsByMinute[0], 5);  // 1, 2, 4, 8, 16 s and so on
+  for (int minute = 1; minute < 5; ++minute) {
+    EXPECT_LE(requestsByMinute[minute], 2) << "minute " << minute + 1;
+    EXPECT_GE(requestsByMinute[minute], 0);
+  }
+  EXPECT_GE(server.Requests("/ad.mp4"), 9);
+  EXPECT_EQ(log.warnings.size(), 1u);
+  EXPECT_TRUE(log.infos.empty());
+
+  server.Fail("/ad.mp4", Failure::Status500, 0);
+  ASSERT_TRUE(RunUntil([&] { return finished; }, kFrame, 60));
+  EXPECT_EQ(log.warnings.size(), 1u);
+  ASSERT_EQ(log.infos.size(), 1u);
+  EXPECT_NE(log.infos[0].find("succeeded after"), std::string::npos) << log.infos[0];
 }
 
 }  // namespace
