@@ -91,10 +91,10 @@ void ReadScreenshotEvery(const std::vector<std::string>& values, Options& o) {
     Refuse("--screenshot-every", "an existing folder after the frame count", o.screenshotFolder);
 }
 
-void CheckPath(const std::string& option, const std::string& path, bool mayBeEmpty) {
+void CheckPath(const std::string& option, const std::string& path) {
   if (path.find('\0') != std::string::npos)
     throw BadOption(OneLine(option + ": the path has a NUL byte: \"" + path + "\""));
-  if (path.empty() && !mayBeEmpty) throw BadOption(option + ": the path is empty");
+  if (path.empty()) throw BadOption(option + ": the path is empty");
 }
 
 // "a,b,c": package names, none empty.
@@ -208,14 +208,13 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
   o.framesGiven = app.count("--frames") > 0;
 
   const std::pair<const char*, const std::string*> paths[] = {
-      {"--scene", &o.scene},           {"--input", &o.input},   {"--trace", &o.trace},
-      {"--screenshot", &o.screenshot}, {"--assets", &o.assets}, {"--record", &o.record}};
+      {"--scene", &o.scene},           {"--input", &o.input},       {"--trace", &o.trace},
+      {"--screenshot", &o.screenshot}, {"--assets", &o.assets},     {"--record", &o.record},
+      {"--data-dir", &o.dataDir},      {"--cache-dir", &o.cacheDir}};
   for (const auto& [option, path] : paths)
-    if (app.count(option)) CheckPath(option, *path, false);
+    if (app.count(option)) CheckPath(option, *path);
   if (app.count("--screenshot")) CheckReplaceable("--screenshot", o.screenshot);
   if (app.count("--record")) CheckReplaceable("--record", o.record);
-  CheckPath("--data-dir", o.dataDir, true);
-  CheckPath("--cache-dir", o.cacheDir, true);
   return o;
 }
 

@@ -150,6 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--data-dir", kNul}, "--data-dir: the path has a NUL byte"},
         BadLine{{"--trace", ""}, "--trace: the path is empty"},
         BadLine{{"--scene", ""}, "--scene: the path is empty"},
+        BadLine{{"--data-dir", ""}, "--data-dir: the path is empty"},
+        BadLine{{"--cache-dir", ""}, "--cache-dir: the path is empty"},
         BadLine{{"--size", "1\n2"}, "got \"1\\u000a2\""}, BadLine{{"--frames"}, "--frames"},
         BadLine{{"--nope"}, "--nope"}, BadLine{{"--screenshot-frame", "2"}, "--screenshot"},
         BadLine{{"--headless", "--screenshot", "s.png"}, "excludes"},
