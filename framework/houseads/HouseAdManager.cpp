@@ -13,8 +13,10 @@
 #include "platform/core/EngineExtension.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/OneLine.h"
 #include "platform/core/Trace.h"
 #include "platform/device/Application.h"
+#include "platform/net/WebAddress.h"
 #include "platform/routines/Waits.h"
 #include "platform/storage/WholeFile.h"
 #include "platform/video/VideoPlayer.h"
@@ -64,6 +66,20 @@ bool Reachable() {
 /// cache folder (DataManager logs why).
 std::string CachePathOf(std::string_view name) {
   return DataManager::CachePath(name).value_or(std::string());
+}
+
+/// A "file:folder/name" URL, which WebRequest reads below the packaged assets folder.
+bool IsRelativeFileUrl(std::string_view url) {
+  constexpr std::string_view kFileScheme = "file:";
+  return url.starts_with(kFileScheme) && !url.substr(kFileScheme.size()).starts_with('/');
+}
+
+/// The longest piece of catalogue text quoted in a log line.
+constexpr size_t kQuoteLimit = 80;
+
+std::string Quote(std::string_view text) {
+  if (text.size() > kQuoteLimit) return "\"" + OneLine(text.substr(0, kQuoteLimit)) + "...\"";
+  return "\"" + OneLine(text) + "\"";
 }
 
 /// Appends the cached file's whole text; false when there is no such file.
@@ -239,10 +255,30 @@ Routine HouseAdManager::LoadNativeDataRoutine() {
   s.loadNativeDataEndAction.Invoke();
 }
 
+std::string HouseAdManager::VideoAddress(const HouseAdNativeData& entry) const {
+  const std::string& name = entry.videoFileName;
+  if (name.find("http") != std::string::npos) {
+    if (IsWebAddress(name)) return name;
+    Log::Error("HouseAdManager: the video " + Quote(name) + " of " + Quote(entry.gameName) +
+               " holds \"http\" but is not an http:// or https:// address; it is not loaded");
+    return {};
+  }
+  const std::string& folder = NativeVideoFolderUrl();
+  // A catalogue read from the packaged assets may keep its videos there too; ResolveUrl keeps a
+  // relative file URL inside the assets folder.
+  if (IsWebAddress(folder) ||
+      (IsRelativeFileUrl(folder) && IsRelativeFileUrl(CatalogueUrl(nativeDataTextFile))))
+    return folder + "/" + name;
+  Log::Error("HouseAdManager: the video folder " + Quote(folder) +
+             " is not an http:// or https:// address; the video " + Quote(name) + " of " +
+             Quote(entry.gameName) + " is not loaded");
+  return {};
+}
+
 void HouseAdManager::LoadVideo(const HouseAdNativeData& entry, VideoPlayer& video) {
+  const std::string webUrl = VideoAddress(entry);
+  if (webUrl.empty()) return;
   const bool fullAddress = entry.videoFileName.find("http") != std::string::npos;
-  const std::string webUrl =
-      fullAddress ? entry.videoFileName : NativeVideoFolderUrl() + "/" + entry.videoFileName;
   const std::string cacheName =
       fullAddress ? DataManager::GetFileNameFromUrl(entry.videoFileName) : entry.videoFileName;
   const std::string localPath = VideoCachePath(cacheName);

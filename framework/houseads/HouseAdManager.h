@@ -89,6 +89,11 @@ class HouseAdManager : public Component {
   Routine LoadNativeDataRoutine();
   /// Web address of a catalogue file: domain, controller folder and name joined by "/".
   static std::string CatalogueUrl(std::string_view fileName);
+  /// The address an entry's video is fetched from: its own when its name holds "http", else the
+  /// catalogue's video folder joined with its name. Both come from downloaded data, so only an
+  /// http or https address qualifies (and a relative file folder when the catalogue itself is a
+  /// packaged file); anything else is logged as an error and gives "".
+  std::string VideoAddress(const HouseAdNativeData& entry) const;
   void LoadVideo(const HouseAdNativeData& entry, VideoPlayer& video);
 };
 

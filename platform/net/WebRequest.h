@@ -49,8 +49,9 @@ class WebRequest {
   WebRequest& operator=(const WebRequest&) = delete;
 
   /// Prepares a GET of `url` in the current engine; nothing goes out before Send. A URL that
-  /// cannot be requested (empty, a scheme other than http, https and file, a relative file URL
-  /// climbing out of the assets folder) gives a request that is done at once with the reason.
+  /// cannot be requested (empty, without a scheme, a scheme other than http, https and file, a
+  /// relative file URL climbing out of the assets folder) gives a request that is done at once
+  /// with the reason; a name without a scheme is never looked up as a host.
   static WebRequest Get(std::string url);
 
   /// Hands the request to its engine, which starts it at the end of this frame. A second Send,

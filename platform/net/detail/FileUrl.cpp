@@ -34,6 +34,18 @@ std::string EscapePath(std::string_view path) {
   return out;
 }
 
+/// True when `url` starts with a scheme and its ":" (RFC 3986: a letter, then letters, digits,
+/// "+", "-" or "."), so that curl is never left to guess one and look a bare name up as a host.
+bool HasScheme(std::string_view url) {
+  const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  if (url.empty() || !letter(url.front())) return false;
+  for (const char c : url.substr(1)) {
+    if (c == ':') return true;
+    if (!letter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return false;
+  }
+  return false;
+}
+
 bool ClimbsOut(std::string_view relative) {
   size_t start = 0;
   while (start <= relative.size()) {
@@ -50,6 +62,7 @@ bool ClimbsOut(std::string_view relative) {
 std::string ResolveUrl(std::string_view url, std::string_view assetsFolder) {
   if (url.empty()) Refuse(url, "the URL is empty");
   if (url.find('\0') != std::string_view::npos) Refuse(url, "the URL has a NUL byte");
+  if (!HasScheme(url)) Refuse(url, "the URL names no scheme (http://, https:// or file:)");
   if (!url.starts_with(kFileScheme) || url.substr(kFileScheme.size()).starts_with('/'))
     return std::string(url);
   const std::string_view relative = url.substr(kFileScheme.size());

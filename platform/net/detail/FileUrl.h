@@ -7,8 +7,8 @@ namespace rs::detail {
 
 /// The URL curl is given for `url`: a relative file URL ("file:folder/name") becomes an
 /// absolute one below `assetsFolder`, every other URL stays as it is. Throws
-/// std::invalid_argument naming the URL when it cannot be requested: empty, a relative file URL
-/// with no path, a ".." step or a backslash, or a NUL byte anywhere.
+/// std::invalid_argument naming the URL when it cannot be requested: empty, without a scheme, a
+/// relative file URL with no path, a ".." step or a backslash, or a NUL byte anywhere.
 std::string ResolveUrl(std::string_view url, std::string_view assetsFolder);
 
 }  // namespace rs::detail

@@ -11,6 +11,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include "framework/services/DataManager.h"
 #include "framework/services/PlayerPrefsManager.h"
 #include "framework/services/PublishManager.h"
@@ -21,6 +25,7 @@
 #include "platform/device/Application.h"
 #include "platform/device/PhoneBridge.h"
 #include "platform/net/WebRequest.h"
+#include "platform/video/VideoPlayer.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/TempDir.h"
 
@@ -122,8 +127,10 @@ class HouseAdManagerTest : public testing::Test {
   std::vector<nlohmann::json> events;
   int announced = 0;
   std::vector<std::string> warnings;
+  std::vector<std::string> errors;
   const int logSink = Log::AddSink([this](LogLevel level, std::string_view text) {
     if (level == LogLevel::Warning) warnings.emplace_back(text);
+    if (level == LogLevel::Error) errors.emplace_back(text);
   });
 };
 
@@ -261,6 +268,131 @@ TEST_F(HouseAdManagerTest, AVideoNameNeverLeavesTheCacheFolder) {
   for (const char* name : {"../escape.mp4", "/etc/passwd", "a/../../b.mp4", "", "..", "a\\\\b.mp4"})
     EXPECT_EQ(HouseAdManager::VideoCachePath(name), "") << name;
   EXPECT_EQ(HouseAdManager::VideoCachePath("clips/a.mp4"), (cache.Path() / "clips/a.mp4").string());
+}
+
+/// Counts the times any file in a folder is opened, through inotify.
+class OpenCounter {
+ public:
+  explicit OpenCounter(const fs::path& folder) : fd_(inotify_init1(IN_NONBLOCK)) {
+    if (fd_ >= 0) inotify_add_watch(fd_, folder.c_str(), IN_OPEN | IN_ACCESS);
+  }
+  ~OpenCounter() {
+    if (fd_ >= 0) close(fd_);
+  }
+  OpenCounter(const OpenCounter&) = delete;
+  OpenCounter& operator=(const OpenCounter&) = delete;
+  bool Watching() const { return fd_ >= 0; }
+  /// Events since the last call.
+  int Take() {
+    int events = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = read(fd_, buffer, sizeof buffer)) > 0;)
+      for (char* at = buffer; at < buffer + n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(at);
+        ++events;
+        at += sizeof(inotify_event) + event->len;
+      }
+    return events;
+  }
+
+ private:
+  int fd_;
+};
+
+std::string VideoEntry(const std::string& name, const std::string& video) {
+  return "x\t" + name + "\t\t\t\t" + video + "\t" + name + " game\t" + name + " text\n";
+}
+
+TEST_F(HouseAdManagerTest, AddressesFromTheCatalogueNeverReadAFileOutsideTheAssetsAndCache) {
+  const fs::path outside = cache.Path().string() + "-outside";
+  fs::create_directories(outside);
+  const std::string canary = (outside / "canary.mp4").string();
+  fs::copy_file(std::string(RS_SOURCE_DIR) + "/assets/houseads/videos/skyhopper.mp4", canary,
+                fs::copy_options::overwrite_existing);
+  const std::string climb = "../../../../../../../../../..";
+  const std::string sibling = "../" + outside.filename().string() + "/canary.mp4";
+  server.Serve("/v/ok.mp4", ReadFile(canary), "video/mp4");
+  // Each hostile video column, and the one good address the check must let through.
+  const std::vector<std::string> hostile = {"file://" + canary + "?http",
+                                            "FILE://" + canary + "?http",
+                                            "file:" + canary + "?http",
+                                            "file:" + climb + canary + "?http",
+                                            "file:houseads/videos/skyhopper.mp4?http",
+                                            "httpcanary.mp4",
+                                            "http/../" + sibling,
+                                            sibling,
+                                            canary,
+                                            climb + canary};
+  const std::string good = server.Url("/v/ok.mp4");
+  // And hostile folders for a plain name, read from this (downloaded) catalogue.
+  const std::vector<std::string> folders = {"file://" + outside.string(),
+                                            "file:" + climb + outside.string(),
+                                            "file:houseads/videos", outside.string(), "videos"};
+
+  OpenCounter opens(outside);
+  ASSERT_TRUE(opens.Watching());
+  ReadFile(canary);
+  ASSERT_GT(opens.Take(), 0) << "the counter sees a read";
+
+  int outsideOpens = 0;
+  size_t refused = 0;
+  auto& videoObject = engine->CreateObject("Video");
+  VideoPlayer& video = videoObject.AddComponent<VideoPlayer>();
+  auto loadEach = [&](size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+      PPM::SetNativeIndex(static_cast<int>(i));
+      std::string storeLink, gameName, contents;
+      bool haveToLoad = true;
+      HouseAdManager::LoadNativeData(&video, storeLink, gameName, contents, haveToLoad);
+      StepUntil([] { return false; }, 30);
+    }
+  };
+
+  std::string text = "26.12.30\t" + server.Url("/v") + "\nheader\nend\t\n";
+  for (size_t i = 0; i < hostile.size(); ++i)
+    text += VideoEntry("h" + std::to_string(i), hostile[i]);
+  text += VideoEntry("good", good);
+  server.Serve(kDataPath, text, "text/plain");
+  Begin();
+  ASSERT_TRUE(Loaded());
+  loadEach(hostile.size() + 1);
+  outsideOpens += opens.Take();
+  refused += errors.size();
+  EXPECT_EQ(errors.size(), hostile.size());
+  for (const std::string& error : errors)
+    EXPECT_TRUE(error.find("is not an http:// or https:// address") != std::string::npos ||
+                error.find("refused the cache name") != std::string::npos)
+        << error;
+  ASSERT_TRUE(StepUntil([&] { return fs::exists(cache.Path() / "ok.mp4"); }));
+
+  for (const std::string& folder : folders) {
+    SCOPED_TRACE(folder);
+    engine = std::make_unique<Engine>();
+    errors.clear();
+    server.Serve(kDataPath, "26.12.31\t" + folder + "\nh\nend\t\n" + VideoEntry("p", "canary.mp4"),
+                 "text/plain");
+    server.Serve(kVersionPath, "26.12.31\n", "text/plain");
+    fs::remove(CacheFile());
+    Begin();
+    ASSERT_TRUE(Loaded());
+    auto& object = engine->CreateObject("Video");
+    VideoPlayer& player = object.AddComponent<VideoPlayer>();
+    std::string storeLink, gameName, contents;
+    bool haveToLoad = true;
+    HouseAdManager::LoadNativeData(&player, storeLink, gameName, contents, haveToLoad);
+    StepUntil([] { return false; }, 30);
+    EXPECT_EQ(errors.size(), 1u);
+    refused += errors.size();
+    outsideOpens += opens.Take();
+  }
+
+  EXPECT_EQ(outsideOpens, 0);
+  EXPECT_EQ(refused, hostile.size() + folders.size());
+  for (const auto& file : fs::recursive_directory_iterator(cache.Path()))
+    EXPECT_TRUE(file.path().filename() == "ok.mp4" || file.path().filename() == "NativeData.txt")
+        << file.path();
+  RecordProperty("outside_opens", outsideOpens);
+  fs::remove_all(outside);
 }
 
 TEST_F(HouseAdManagerTest, TheNewDateIsStoredOnlyOnceTheNewCopyIsCached) {

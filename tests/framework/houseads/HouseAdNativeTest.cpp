@@ -112,7 +112,7 @@ class HouseAdNativeTest : public testing::Test {
     b = engine.Find("Canvas/B")->GetComponent<HouseAdNative>();
   }
   static std::string Three() {
-    return "26.12.30\tvideos\nh\nend\t\n" + Entry("a") + Entry("b") + Entry("c");
+    return "26.12.30\tfile:videos\nh\nend\t\n" + Entry("a") + Entry("b") + Entry("c");
   }
   bool Shown(const char* path) { return engine.Find(path)->ActiveSelf(); }
   std::string Label(HouseAdNative& panel) { return panel.gameName->GetText(); }
@@ -130,7 +130,7 @@ class HouseAdNativeTest : public testing::Test {
 };
 
 TEST_F(HouseAdNativeTest, InitShowsTheAdLoadingOrComingSoon) {
-  Load("26.12.30\tvideos\nh\nend\t\n" + Entry("a"));
+  Load("26.12.30\tfile:videos\nh\nend\t\n" + Entry("a"));
   PhoneBridge::SetInstalledPackages({});
   a->Init();
   EXPECT_TRUE(Shown("Canvas/A/Ad"));
@@ -141,7 +141,7 @@ TEST_F(HouseAdNativeTest, InitShowsTheAdLoadingOrComingSoon) {
   // Every app installed: nothing to show, and ShowAd does not run.
   engine.ClearScene();
   PhoneBridge::SetInstalledPackages({"com.kestrivane.a"});
-  Load("26.12.30\tvideos\nh\nend\t\n" + Entry("a"));
+  Load("26.12.30\tfile:videos\nh\nend\t\n" + Entry("a"));
   events.clear();
   a->Init();
   EXPECT_FALSE(Shown("Canvas/A/Ad"));
@@ -205,7 +205,7 @@ TEST_F(HouseAdNativeTest, TheVideoReturnsToItsPlacementUnderTheAdOnceItIsPrepare
 }
 
 TEST_F(HouseAdNativeTest, APressRecordsItselfAndOpensOnlyAStoreAddress) {
-  Load("26.12.30\tvideos\nh\nend\t\n" + Entry("a") + Entry("b", "javascript:alert('http')"));
+  Load("26.12.30\tfile:videos\nh\nend\t\n" + Entry("a") + Entry("b", "javascript:alert('http')"));
   a->Init();
   a->OnClickButton();
   EXPECT_TRUE(PPM::NativeClicked());

@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/device/Application.h"
+#include "platform/net/WebAddress.h"
 #include "platform/net/detail/FileUrl.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/TempDir.h"
@@ -259,10 +260,31 @@ TEST(ResolveUrlTest, RelativeFileUrlsLandBelowTheAssetsFolder) {
                {"file:./x..y/..z", "file:///assets/./x..y/..z"}};
   for (const auto& c : cases) EXPECT_EQ(detail::ResolveUrl(c.url, "/assets"), c.resolved);
 
-  for (const char* refused : {"", "file:", "file:..", "file:a/../../b", "file:a\\b"})
+  for (const char* refused : {"", "file:", "file:..", "file:a/../../b", "file:a\\b", "httpclip.mp4",
+                              "videos/a.mp4", "127.0.0.1:8080/a", "/etc/passwd", ":x"})
     EXPECT_THROW(detail::ResolveUrl(refused, "/assets"), std::invalid_argument) << refused;
   EXPECT_THROW(detail::ResolveUrl(std::string("http://a\0b", 10), "/assets"),
                std::invalid_argument);
+}
+
+TEST(WebAddressTest, OnlyHttpAndHttpsAddressesWithAHostAreWebAddresses) {
+  for (const char* web : {"http://host/a.mp4", "https://cdn.example/v/a.mp4?x=http", "HTTPS://h/a",
+                          "http://127.0.0.1:8080/a", "http://[::1]/a"})
+    EXPECT_TRUE(IsWebAddress(web)) << web;
+  for (const char* other :
+       {"", "file:///etc/passwd?http", "FILE:///etc/passwd?http", "file:houseads/a.mp4?http",
+        "httpclip.mp4", "a/http/b.mp4", "cdn.example/http.mp4", "ftp://host/http", "http://",
+        "javascript:alert('http')", "//host/http.mp4"})
+    EXPECT_FALSE(IsWebAddress(other)) << other;
+  EXPECT_FALSE(IsWebAddress(std::string("http://a\0b", 10)));
+}
+
+TEST_F(WebRequestTest, ANameWithoutASchemeIsDoneAtOnceAndNeverSent) {
+  WebRequest request = Send("httpclip.mp4");
+  EXPECT_TRUE(request.IsDone()) << "refused before it is sent";
+  EXPECT_TRUE(Contains(request.Error(), "httpclip.mp4: the URL names no scheme"))
+      << request.Error();
+  EXPECT_EQ(WebRequest::InFlight(), 0);
 }
 
 TEST_F(WebRequestTest, MisuseIsRefusedWithAClearError) {

@@ -1,0 +1,45 @@
+#include "platform/net/WebAddress.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <string>
+
+namespace rs {
+
+namespace {
+
+struct UrlHandleDeleter {
+  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+struct PartDeleter {
+  void operator()(char* part) const { curl_free(part); }
+};
+using UrlHandle = std::unique_ptr<CURLU, UrlHandleDeleter>;
+using Part = std::unique_ptr<char, PartDeleter>;
+
+/// The part of a parsed URL, or null when it has none.
+Part GetPart(CURLU* url, CURLUPart which) {
+  char* text = nullptr;
+  if (curl_url_get(url, which, &text, 0) != CURLUE_OK) return nullptr;
+  return Part(text);
+}
+
+}  // namespace
+
+bool IsWebAddress(std::string_view text) {
+  if (text.empty() || text.find('\0') != std::string_view::npos) return false;
+  const UrlHandle url(curl_url());
+  if (!url) return false;
+  // Without CURLU_GUESS_SCHEME a text with no scheme is refused instead of being read as a host.
+  if (curl_url_set(url.get(), CURLUPART_URL, std::string(text).c_str(), 0) != CURLUE_OK)
+    return false;
+  const Part scheme = GetPart(url.get(), CURLUPART_SCHEME);
+  const Part host = GetPart(url.get(), CURLUPART_HOST);
+  if (!scheme || !host || *host.get() == '\0') return false;
+  // curl gives the scheme in lower case.
+  const std::string_view name(scheme.get());
+  return name == "http" || name == "https";
+}
+
+}  // namespace rs
