@@ -1,28 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
-#include "platform/core/MathFields.h"
+#include "platform/ui/RectTransform.h"
 #include "tests/platform/scene/SceneTestSupport.h"
 
 namespace rs::scenetest {
 namespace {
-
-/// Stands in for the UI's RectTransform where that is not registered (yet).
-class TestRect : public Transform {
- public:
-  Vector2 anchorMin{0.5f, 0.5f};
-  Vector2 anchorMax{0.5f, 0.5f};
-  Vector2 pivot{0.5f, 0.5f};
-  Vector2 anchoredPosition{0, 0};
-  Vector2 sizeDelta{100, 100};
-  static void Reflect(FieldList<TestRect>& f) {
-    f.Field("anchorMin", &TestRect::anchorMin);
-    f.Field("anchorMax", &TestRect::anchorMax);
-    f.Field("pivot", &TestRect::pivot);
-    f.Field("anchoredPosition", &TestRect::anchoredPosition);
-    f.Field("sizeDelta", &TestRect::sizeDelta);
-  }
-};
 
 const char* const kRectScene = R"json({"format": 1,
   "templates": {"Button": {"name": "Button", "rect": {"sizeDelta": [200, 80], "pivot": [0, 1]},
@@ -43,41 +26,34 @@ class SceneRectTest : public testing::Test {
   Engine engine;
 };
 
-TEST_F(SceneRectTest, RectMakesTheTransformARectangularElementOfTheRegisteredType) {
-  const bool standIn = ComponentRegistry::Find("RectTransform") == nullptr;
-  if (standIn) ComponentRegistry::Register<TestRect>("RectTransform");
-  const ComponentType* rectType = ComponentRegistry::Find("RectTransform");
+TEST_F(SceneRectTest, RectMakesTheTransformTheUisRectangularElement) {
   const auto path = files.Write("scene.json", kRectScene);
   SceneLoader::Load(engine, path, files.Assets(), ApplySceneSettings);
 
   GameObject* panel = engine.Find("Panel");
   ASSERT_NE(panel, nullptr);
   for (const char* name : {"Panel", "Panel/Ok", "Panel/Ok/Label", "Panel/Rotated"})
-    EXPECT_EQ(engine.Find(name)->GetTransform().Type(), rectType) << name;
+    ASSERT_NE(RectTransform::Of(engine.Find(name)->GetTransform()), nullptr) << name;
+  const auto rect = [&](const char* name) -> RectTransform& {
+    return *RectTransform::Of(engine.Find(name)->GetTransform());
+  };
   Transform& t = panel->GetTransform();
   EXPECT_NEAR(t.LocalEulerAngles().z, 90, 1e-3);
   EXPECT_EQ(t.LocalScale(), Vector3(2, 2, 1));
-  EXPECT_NEAR(engine.Find("Panel/Rotated")->GetTransform().LocalEulerAngles().z, 45, 1e-3);
-  if (!standIn) return;  // the real element's members are the UI's to test
-
-  auto& rect = static_cast<TestRect&>(t);
-  EXPECT_EQ(rect.anchorMax, Vector2(1, 1));
-  EXPECT_EQ(rect.anchoredPosition, Vector2(10, 20));
-  EXPECT_EQ(rect.sizeDelta, Vector2(-40, -60));
+  EXPECT_NEAR(rect("Panel/Rotated").LocalEulerAngles().z, 45, 1e-3);
+  EXPECT_EQ(rect("Panel").AnchorMax(), Vector2(1, 1));
+  EXPECT_EQ(rect("Panel").AnchoredPosition(), Vector2(10, 20));
+  EXPECT_EQ(rect("Panel").SizeDelta(), Vector2(-40, -60));
   // An instance's rect replaces the keys it gives and keeps the template's others.
-  auto& ok = static_cast<TestRect&>(engine.Find("Panel/Ok")->GetTransform());
-  EXPECT_EQ(ok.anchoredPosition, Vector2(5, 6));
-  EXPECT_EQ(ok.sizeDelta, Vector2(200, 80));
-  EXPECT_EQ(ok.pivot, Vector2(0, 1));
-  auto& label = static_cast<TestRect&>(engine.Find("Panel/Ok/Label")->GetTransform());
-  EXPECT_EQ(label.anchorMax, Vector2(1, 1));
-  EXPECT_EQ(static_cast<TestRect&>(engine.Find("Panel/Rotated")->GetTransform()).sizeDelta,
-            Vector2(200, 80));
+  EXPECT_EQ(rect("Panel/Ok").AnchoredPosition(), Vector2(5, 6));
+  EXPECT_EQ(rect("Panel/Ok").SizeDelta(), Vector2(200, 80));
+  EXPECT_EQ(rect("Panel/Ok").Pivot(), Vector2(0, 1));
+  EXPECT_EQ(rect("Panel/Ok/Label").AnchorMax(), Vector2(1, 1));
+  EXPECT_EQ(rect("Panel/Rotated").SizeDelta(), Vector2(200, 80));
+  EXPECT_EQ(rect("Panel/Rotated").Pivot(), Vector2(0, 1));
 }
 
 TEST_F(SceneRectTest, AnInstanceOfARectangularTemplateTakesRectNotTransform) {
-  if (!ComponentRegistry::Find("RectTransform"))
-    ComponentRegistry::Register<TestRect>("RectTransform");
   const auto path = files.Write("scene.json", R"json({
     "templates": {"Button": {"name": "Button", "rect": {}}},
     "objects": [{"instance": "Button", "transform": {"position": [1, 2, 0]}}]})json");
@@ -88,8 +64,6 @@ TEST_F(SceneRectTest, AnInstanceOfARectangularTemplateTakesRectNotTransform) {
 }
 
 TEST_F(SceneRectTest, RectKeysAreTheElementsFields) {
-  if (!ComponentRegistry::Find("RectTransform"))
-    ComponentRegistry::Register<TestRect>("RectTransform");
   const auto path = files.Write(
       "scene.json", R"json({"objects": [{"name": "A", "rect": {"position": [0, 0, 0]}}]})json");
   EXPECT_EQ(LoadError(engine, path, files.Assets()),
