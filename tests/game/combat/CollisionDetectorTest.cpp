@@ -86,11 +86,45 @@ TEST_F(CollisionDetectorTest, TheBufferLengthCapsTheReportsAndZeroReportsNothing
   EXPECT_EQ(got.front(), "nothing");
 }
 
-TEST_F(CollisionDetectorTest, TheDefaultEmptyMaskSeesNothing) {
-  Detector({{"size", {4, 4, 4}}, {"layerMask", json::array()}});
-  Cube("Cube", {0, 0, 0}, 0);
-  EXPECT_EQ(Frame(), Reports{"nothing"});
+struct MaskCase {
+  const char* name;
+  json shape;
+};
+void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.name; }
+
+class DetectorMaskTest : public CollisionDetectorTest,
+                         public ::testing::WithParamInterface<MaskCase> {
+ protected:
+  /// A detector of the case's shape with the given mask, over cubes at its centre on layers 0,
+  /// 3 and 8; what it reports in one frame.
+  Reports SeenWith(json mask) {
+    json fields = GetParam().shape;
+    fields["layerMask"] = std::move(mask);
+    Detector(fields);
+    for (int layer : {0, 3, 8}) Cube("Layer" + std::to_string(layer), {0, 0, 0}, layer);
+    Reports got = Frame();
+    std::sort(got.begin(), got.end());
+    return got;
+  }
+};
+
+TEST_P(DetectorMaskTest, SeesOnlyTheLayersOfItsMask) {
+  EXPECT_EQ(SeenWith({8}), Reports{"Layer8"});
 }
+
+TEST_P(DetectorMaskTest, SeesEveryLayerItNames) {
+  EXPECT_EQ(SeenWith({0, 8}), (Reports{"Layer0", "Layer8"}));
+}
+
+TEST_P(DetectorMaskTest, TheDefaultEmptyMaskSeesNothing) {
+  EXPECT_EQ(SeenWith(json::array()), Reports{"nothing"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, DetectorMaskTest,
+                         ::testing::Values(MaskCase{"Box", {{"size", {4, 4, 4}}}},
+                                           MaskCase{"Sphere",
+                                                    {{"shape", "Sphere"}, {"radius", 2}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ShapeCase {
   const char* name;
