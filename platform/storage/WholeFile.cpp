@@ -47,6 +47,22 @@ int WriteAndSync(int fd, std::span<const uint8_t> bytes) {
   return 0;
 }
 
+/// Flushes the folder's entries to the disk, so a rename into it survives a power cut; 0 or the
+/// errno of the failure. A file system that cannot sync a folder (EINVAL) keeps its entries by
+/// other means, so that is no failure.
+int SyncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int error = 0;
+  while (::fsync(fd) != 0) {
+    if (errno == EINTR) continue;
+    if (errno != EINVAL) error = errno;
+    break;
+  }
+  ::close(fd);
+  return error;
+}
+
 }  // namespace
 
 std::optional<std::vector<uint8_t>> WholeFile::ReadBytes(const fs::path& path) {
@@ -91,6 +107,8 @@ std::string WholeFile::Write(const fs::path& path, std::span<const uint8_t> byte
     ::unlink(partial.c_str());
     return Failure("cannot replace", path, renameError);
   }
+  if (const int syncError = SyncFolder(folder); syncError != 0)
+    return Failure("cannot sync the folder of", path, syncError);
   return {};
 }
 

@@ -12,7 +12,8 @@ namespace rs {
 
 /// Whole-file reads and writes for files that must never be seen half written (cached downloads).
 /// A write goes to a partial file beside the target, is flushed to the disk and then renamed over
-/// the target, so a reader finds the old file, the new one or none, never a part of either.
+/// the target, so a reader finds the old file, the new one or none, never a part of either; the
+/// folder is flushed last, so the rename itself survives a power cut.
 class WholeFile {
  public:
   WholeFile() = delete;
@@ -29,7 +30,9 @@ class WholeFile {
 
   /// Replaces the file at `path` by `bytes` whole or not at all, creating its folder (with missing
   /// parents) first. Returns an empty string on success, else what failed, naming the path; on
-  /// failure the file that was there is untouched and no partial file is left.
+  /// failure the file that was there is untouched and no partial file is left, except when only
+  /// the folder's final flush failed: the new file is then in place but may not outlive a power
+  /// cut.
   static std::string Write(const std::filesystem::path& path, std::span<const uint8_t> bytes);
   /// Write for text, stored as its bytes.
   static std::string WriteText(const std::filesystem::path& path, std::string_view text);

@@ -1,10 +1,12 @@
 #include "platform/storage/WholeFile.h"
 
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -14,10 +16,71 @@
 
 #include "tests/support/TempDir.h"
 
+// The test program links with fsync and rename wrapped (tests/CMakeLists.txt), so a test sees
+// the order in which a write makes its file durable and can make a step fail.
 namespace rs::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+/// The calls seen while a FileCallLog lives: "fsync PATH" and "rename FROM TO".
+std::vector<std::string>* gFileCalls = nullptr;
+/// The index of the recorded call that fails with EIO instead of running; -1 for none.
+int gFailingCall = -1;
+
+class FileCallLog {
+ public:
+  explicit FileCallLog(int failingCall = -1) {
+    gFileCalls = &calls;
+    gFailingCall = failingCall;
+  }
+  ~FileCallLog() {
+    gFileCalls = nullptr;
+    gFailingCall = -1;
+  }
+  FileCallLog(const FileCallLog&) = delete;
+  FileCallLog& operator=(const FileCallLog&) = delete;
+  std::vector<std::string> calls;
+};
+
+/// Records the call; true when it is the one to fail.
+bool Record(const std::string& call) {
+  if (gFileCalls == nullptr) return false;
+  gFileCalls->push_back(call);
+  return static_cast<int>(gFileCalls->size()) - 1 == gFailingCall;
+}
+
+std::string PathOf(int fd) {
+  char buffer[PATH_MAX];
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t n = ::readlink(link.c_str(), buffer, sizeof buffer);
+  return n < 0 ? "fd " + std::to_string(fd) : std::string(buffer, static_cast<size_t>(n));
+}
+
+}  // namespace
+}  // namespace rs::test
+
+extern "C" int __real_fsync(int fd);
+extern "C" int __real_rename(const char* from, const char* to);
+
+extern "C" int __wrap_fsync(int fd) {
+  if (rs::test::Record("fsync " + rs::test::PathOf(fd))) {
+    errno = EIO;
+    return -1;
+  }
+  return __real_fsync(fd);
+}
+
+extern "C" int __wrap_rename(const char* from, const char* to) {
+  if (rs::test::Record(std::string("rename ") + from + " " + to)) {
+    errno = EIO;
+    return -1;
+  }
+  return __real_rename(from, to);
+}
+
+namespace rs::test {
+namespace {
 
 std::vector<fs::path> FilesBelow(const fs::path& folder) {
   std::vector<fs::path> files;
@@ -49,6 +112,47 @@ TEST(WholeFileTest, AFailedWriteKeepsWhatWasThereAndLeavesNoPartialFile) {
 
   const std::string noName = WholeFile::WriteText(dir.Path() / "", "text");
   EXPECT_NE(noName.find("names no file"), std::string::npos) << noName;
+}
+
+/// The partial file a write of `target` used, read from its recorded data sync.
+std::string PartialOf(const std::vector<std::string>& calls, const fs::path& target) {
+  const std::string prefix = "fsync " + target.string() + std::string(WholeFile::kPartialMarker);
+  for (const std::string& call : calls)
+    if (call.starts_with(prefix)) return call.substr(6);
+  return "(no data sync)";
+}
+
+TEST(WholeFileTest, TheDataIsSyncedThenRenamedThenTheFolderIsSynced) {
+  TempDir dir;
+  const fs::path target = fs::canonical(dir.Path()) / "name.txt";
+  FileCallLog log;
+  ASSERT_EQ(WholeFile::WriteText(target, "text"), "");
+  const std::string partial = PartialOf(log.calls, target);
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"fsync " + partial,
+                                                 "rename " + partial + " " + target.string(),
+                                                 "fsync " + target.parent_path().string()}));
+}
+
+// Each step failing in turn: before the rename the old file stays; a failed folder sync is
+// reported with the new file in place. No partial file is left either way.
+TEST(WholeFileTest, AFailedStepIsReportedAndLeavesNoPartialFile) {
+  struct Case {
+    int failingCall;
+    const char* failure;
+    const char* left;
+  };
+  for (const Case& c : {Case{0, "cannot write ", "old"}, Case{1, "cannot replace ", "old"},
+                        Case{2, "cannot sync the folder of ", "new"}}) {
+    TempDir dir;
+    const fs::path target = fs::canonical(dir.Path()) / "name.txt";
+    ASSERT_EQ(WholeFile::WriteText(target, "old"), "");
+    FileCallLog log(c.failingCall);
+    const std::string failure = WholeFile::WriteText(target, "new");
+    EXPECT_TRUE(failure.starts_with(c.failure)) << c.failingCall << ": " << failure;
+    EXPECT_NE(failure.find("Input/output error"), std::string::npos) << failure;
+    EXPECT_EQ(WholeFile::ReadText(target), c.left) << c.failingCall;
+    EXPECT_EQ(FilesBelow(dir.Path()), std::vector<fs::path>{target}) << c.failingCall;
+  }
 }
 
 TEST(WholeFileTest, ReadsGiveNothingForMissingFilesAndFolders) {
