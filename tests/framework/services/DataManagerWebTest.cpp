@@ -76,9 +76,11 @@ class DataManagerWebTest : public ::testing::Test {
     }
   }
 
-  Engine engine;
-  TempDir cache;
+  // Declared first so it goes last: the engine's requests close their connections before the
+  // server stops, which would otherwise wait out their keep-alive.
   HttpTestServer server;
+  TempDir cache;
+  Engine engine;
   DataManager* manager = nullptr;
 };
 
