@@ -17,7 +17,7 @@ namespace {
 /// engine, after every object of the scene.
 class PreferencesExtension : public EngineExtension {
  public:
-  void FrameEnd() override { store->Commit(); }
+  void FrameEnd() override { store->CommitAtFrameEnd(); }
   std::unique_ptr<PreferenceStore> store = std::make_unique<PreferenceStore>();
 };
 

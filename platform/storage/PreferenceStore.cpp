@@ -1,10 +1,18 @@
 #include "platform/storage/PreferenceStore.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <ctime>
+
+#include <cctype>
 #include <optional>
 #include <system_error>
+#include <thread>
+#include <utility>
+#include <variant>
 
 #include "platform/core/Log.h"
 #include "platform/storage/detail/SqliteConnection.h"
@@ -12,20 +20,48 @@
 namespace rs {
 
 using detail::SqliteConnection;
+using detail::SqliteFault;
 using detail::SqliteStatement;
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr const char* kCreateSchema =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
-/// How long a commit waits for another process holding the file before it gives up (and keeps
-/// its changes for the next frame's commit).
-constexpr int kBusyTimeoutMs = 100;
+constexpr int kReadWrite = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+/// How long opening (and the last commit at quit) waits for another instance holding the file,
+/// such as a second copy of the app starting at the same moment. Opening runs before the first
+/// frame.
+constexpr int kOpenBusyTimeoutMs = 1000;
+/// How long a frame's commit waits for another instance's transaction before it keeps its
+/// changes for a later frame: short enough never to stall the frame.
+constexpr int kFrameBusyTimeoutMs = 2;
+/// The pause between attempts while another instance holds the file, when there is time for one.
+constexpr auto kBusyPause = std::chrono::milliseconds(10);
+
+/// Another connection holds the file.
+bool IsBusy(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+/// Only these say the bytes themselves are bad; every other failure may pass.
+bool IsDamage(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+/// The fault SQLite reports for the connection's last call.
+SqliteFault FaultOf(const SqliteConnection& db) {
+  const int code = db.OpenCode() != SQLITE_OK ? db.OpenCode() : db.ErrorCode();
+  return {code, db.Error(), IsDamage(code)};
+}
 
 /// Why the file cannot serve as a preference store, or nothing when it can.
-std::optional<std::string> CheckIntegrity(SqliteConnection& db) {
+std::optional<SqliteFault> CheckIntegrity(SqliteConnection& db) {
   SqliteStatement check(db.Get(), "PRAGMA integrity_check");
-  if (!check.Get()) return db.Error();
+  if (!check.Get()) return FaultOf(db);
   std::string problems;
   int rc;
   while ((rc = check.Step()) == SQLITE_ROW) {
@@ -35,33 +71,76 @@ std::optional<std::string> CheckIntegrity(SqliteConnection& db) {
     if (!problems.empty()) problems += "; ";
     problems += line;
   }
-  if (rc != SQLITE_DONE) return db.Error();
-  if (!problems.empty()) return "integrity check failed: " + problems;
+  if (rc != SQLITE_DONE) return FaultOf(db);
+  if (!problems.empty())
+    return SqliteFault{SQLITE_CORRUPT, "integrity check failed: " + problems, true};
   return std::nullopt;
 }
 
-/// Sets the journal and creates the table; why that failed, or nothing.
-std::optional<std::string> PrepareSchema(SqliteConnection& db) {
+/// Sets the journal and creates the table; why that failed, or nothing. Writes nothing to a
+/// file that already has both.
+std::optional<SqliteFault> PrepareSchema(SqliteConnection& db) {
+  if (sqlite3_db_readonly(db.Get(), "main") == 1)
+    return SqliteFault{SQLITE_READONLY, "the file is read-only", false};
   SqliteStatement journal(db.Get(), "PRAGMA journal_mode = WAL");
-  if (!journal.Get() || journal.Step() != SQLITE_ROW) return db.Error();
+  if (!journal.Get() || journal.Step() != SQLITE_ROW) return FaultOf(db);
   const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(journal.Get(), 0));
   if (!mode || std::string_view(mode) != "wal")
-    return std::string("the file refuses the WAL journal (mode ") + (mode ? mode : "none") + ")";
+    return SqliteFault{
+        SQLITE_CANTOPEN,
+        std::string("the file refuses the WAL journal (mode ") + (mode ? mode : "none") + ")",
+        false};
   journal = {};
   // In WAL mode NORMAL keeps every commit across a crash of the process; only a power loss may
   // take back the last commits.
-  if (db.Execute("PRAGMA synchronous = NORMAL") != SQLITE_OK) return db.Error();
-  if (db.Execute(kCreateSchema) != SQLITE_OK) return db.Error();
+  if (db.Execute("PRAGMA synchronous = NORMAL") != SQLITE_OK) return FaultOf(db);
+  if (db.Execute(kCreateSchema) != SQLITE_OK) return FaultOf(db);
   SqliteStatement version(db.Get(), "PRAGMA user_version");
-  if (!version.Get() || version.Step() != SQLITE_ROW) return db.Error();
+  if (!version.Get() || version.Step() != SQLITE_ROW) return FaultOf(db);
   if (sqlite3_column_int(version.Get(), 0) == 0) {
     version = {};
     const std::string set =
         "PRAGMA user_version = " + std::to_string(PreferenceStore::kSchemaVersion);
-    if (db.Execute(set.c_str()) != SQLITE_OK) return db.Error();
+    if (db.Execute(set.c_str()) != SQLITE_OK) return FaultOf(db);
   }
-  if (!db.PrepareWrites()) return db.Error();
+  if (!db.PrepareWrites()) return FaultOf(db);
   return std::nullopt;
+}
+
+/// True when the file has a preference table (of whatever shape); nothing when SQLite cannot
+/// tell.
+std::optional<bool> HasPrefsTable(SqliteConnection& db) {
+  SqliteStatement find(db.Get(),
+                       "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'");
+  if (!find.Get()) return std::nullopt;
+  const int rc = find.Step();
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  return std::nullopt;
+}
+
+/// The device and inode of the file at `path`, to tell whether another instance replaced it.
+std::optional<std::pair<uint64_t, uint64_t>> FileId(const fs::path& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return std::nullopt;
+  return std::pair<uint64_t, uint64_t>(info.st_dev, info.st_ino);
+}
+
+/// A `file:` URI that opens `path` as a file nobody changes: no locks, no shared memory, so a
+/// file in a read-only folder reads.
+std::string ImmutableUri(const fs::path& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const unsigned char c : fs::absolute(path).string()) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    }
+  }
+  return uri + "?immutable=1";
 }
 
 /// The time stamp of a moved-aside file: UTC, so names sort and never repeat across a clock
@@ -75,23 +154,22 @@ std::string TimeStamp() {
   return text;
 }
 
-/// Renames the file and its journal files to a free name with the time stamp; returns the name.
-std::filesystem::path MoveAside(const std::filesystem::path& path) {
+/// Renames the file and its journal files to a free name with the time stamp; returns the new
+/// name. Throws StorageError when the file cannot be renamed.
+fs::path MoveAside(const fs::path& path) {
   const std::string base = path.string() + ".damaged-" + TimeStamp();
-  std::filesystem::path target = base;
-  for (int n = 2;
-       std::filesystem::exists(target) || std::filesystem::exists(target.string() + "-wal"); ++n)
+  fs::path target = base;
+  for (int n = 2; fs::exists(target) || fs::exists(target.string() + "-wal"); ++n)
     target = base + "-" + std::to_string(n);
   std::error_code error;
-  std::filesystem::rename(path, target, error);
+  fs::rename(path, target, error);
   if (error)
     throw StorageError(path.string() +
                        ": cannot move the damaged preference file aside: " + error.message());
   // The journal belongs to the damaged file; a fresh store must not replay it.
   for (const char* suffix : {"-wal", "-shm"}) {
-    const std::filesystem::path journal = path.string() + suffix;
-    if (std::filesystem::exists(journal, error))
-      std::filesystem::rename(journal, target.string() + suffix, error);
+    const fs::path journal = path.string() + suffix;
+    if (fs::exists(journal, error)) fs::rename(journal, target.string() + suffix, error);
   }
   return target;
 }
@@ -100,41 +178,102 @@ std::filesystem::path MoveAside(const std::filesystem::path& path) {
 
 PreferenceStore::PreferenceStore() = default;
 
-PreferenceStore::PreferenceStore(const std::filesystem::path& path) : path_(path) {
-  db_ = std::make_unique<SqliteConnection>(path);
-  std::optional<std::string> problem = CheckIntegrity(*db_);
-  if (!problem) problem = PrepareSchema(*db_);
-  if (!problem) {
-    try {
-      Load();
-    } catch (const StorageError& e) {
-      problem = e.what();
-    }
-  }
-  if (!problem) return;
-  db_.reset();
-  values_.clear();
-  movedAside_ = MoveAside(path);
-  Log::Error("Preferences: " + path.string() + " is damaged (" + *problem + "); moved to " +
-             movedAside_.string() + ", starting with empty preferences");
-  db_ = std::make_unique<SqliteConnection>(path);
-  if (auto fresh = PrepareSchema(*db_))
-    throw StorageError(path.string() + ": cannot create the preference file: " + *fresh);
+PreferenceStore::PreferenceStore(const fs::path& path) : path_(path) {
+  if (auto fault = Patiently(&PreferenceStore::AttachOrReplace, kOpenBusyTimeoutMs))
+    ReportFault(fault->message);
 }
 
 PreferenceStore::~PreferenceStore() {
-  if (db_) Commit();
+  if (path_.empty() || CommitWithin(kOpenBusyTimeoutMs)) return;
+  Log::Error("Preferences: " + std::to_string(pending_.size()) +
+             " changes could not be written to " + path_.string() + " and are lost");
 }
 
-void PreferenceStore::Load() {
-  SqliteStatement select(db_->Get(), "SELECT key, value FROM prefs");
-  if (!select.Get()) throw StorageError(db_->Error());
+std::optional<SqliteFault> PreferenceStore::Patiently(Attempt attempt, int busyTimeoutMs) {
+  // SQLite gives up at once, without waiting, where waiting could deadlock (two instances
+  // turning a new file to WAL together): such an attempt is made again until the time is up.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(busyTimeoutMs);
+  while (true) {
+    std::optional<SqliteFault> fault = (this->*attempt)(busyTimeoutMs);
+    if (!fault || !IsBusy(fault->code)) return fault;
+    if (std::chrono::steady_clock::now() + kBusyPause >= deadline) return fault;
+    std::this_thread::sleep_for(kBusyPause);
+  }
+}
+
+std::optional<SqliteFault> PreferenceStore::AttachOrReplace(int busyTimeoutMs) {
+  std::optional<SqliteFault> fault = Attach(busyTimeoutMs);
+  if (fault && fault->damaged) return ReplaceDamaged(*fault, busyTimeoutMs);
+  return fault;
+}
+
+std::optional<SqliteFault> PreferenceStore::Attach(int busyTimeoutMs) {
+  db_.reset();
+  examined_ = FileId(path_);
+  if (examined_ && access(path_.c_str(), W_OK) != 0) {
+    // An ordinary open of a read-only file leaves read-only journal files beside it, which
+    // would keep it unwritable once it is writable again.
+    ReadSnapshot();
+    return SqliteFault{SQLITE_READONLY, "the file is read-only", false};
+  }
+  auto db = std::make_unique<SqliteConnection>(path_.string(), kReadWrite);
+  if (db->OpenCode() != SQLITE_OK) return FaultOf(*db);
+  sqlite3_busy_timeout(db->Get(), busyTimeoutMs);
+  std::optional<SqliteFault> fault = CheckIntegrity(*db);
+  if (!fault) fault = Load(*db);
+  if (!fault) fault = PrepareSchema(*db);
+  if (fault) {
+    const int primary = fault->code & 0xff;
+    if (!fault->damaged && (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN)) {
+      db.reset();
+      ReadSnapshot();
+    }
+    return fault;
+  }
+  db_ = std::move(db);
+  return std::nullopt;
+}
+
+std::optional<SqliteFault> PreferenceStore::ReplaceDamaged(const SqliteFault& fault,
+                                                           int busyTimeoutMs) {
+  db_.reset();
+  // Another instance that found the same damage may have replaced the file already: the file
+  // is moved only while it is still the one that was examined.
+  if (FileId(path_) == examined_) {
+    movedAside_ = MoveAside(path_);
+    Log::Error("Preferences: " + path_.string() + " is damaged (" + fault.message + "); moved to " +
+               movedAside_.string() + ", starting with fresh preferences");
+  }
+  // Whatever this run holds goes to the fresh file, so nothing it read or set is lost.
+  MarkAllPending();
+  std::optional<SqliteFault> fresh = Attach(busyTimeoutMs);
+  if (fresh && fresh->damaged) {
+    fresh->message = "a fresh file is damaged too (" + fresh->message + ")";
+    fresh->damaged = false;
+  }
+  return fresh;
+}
+
+std::optional<SqliteFault> PreferenceStore::Load(SqliteConnection& db) {
+  const std::optional<bool> hasTable = HasPrefsTable(db);
+  if (!hasTable) return FaultOf(db);
+  if (!*hasTable) return std::nullopt;  // a new file: the schema follows
+  SqliteStatement select(db.Get(), "SELECT key, value FROM prefs");
+  if (!select.Get()) {
+    SqliteFault fault = FaultOf(db);
+    // A table of another shape ("no such column") never serves: the file is not ours.
+    if ((fault.code & 0xff) == SQLITE_ERROR) fault.damaged = true;
+    return fault;
+  }
   int rc;
   while ((rc = select.Step()) == SQLITE_ROW) {
     sqlite3_stmt* row = select.Get();
     const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
     if (!key) continue;
     std::string name(key, static_cast<size_t>(sqlite3_column_bytes(row, 0)));
+    auto it = values_.find(name);
+    // A key changed in this run keeps its new value: it is written at the next commit.
+    if (it != values_.end() && it->second.pending) continue;
     Value value = Foreign{};
     switch (sqlite3_column_type(row, 1)) {
       case SQLITE_INTEGER: {
@@ -154,7 +293,22 @@ void PreferenceStore::Load() {
     }
     values_.insert_or_assign(std::move(name), Entry{std::move(value), false});
   }
-  if (rc != SQLITE_DONE) throw StorageError(db_->Error());
+  if (rc != SQLITE_DONE) return FaultOf(db);
+  return std::nullopt;
+}
+
+void PreferenceStore::ReadSnapshot() {
+  std::error_code error;
+  if (!fs::is_regular_file(path_, error)) return;
+  // An immutable open takes no locks and makes no journal files, so it reads a file in a
+  // read-only folder; only a journal that holds committed changes needs an ordinary open.
+  const fs::path wal = path_.string() + "-wal";
+  const bool journalled = fs::exists(wal, error) && fs::file_size(wal, error) != 0;
+  SqliteConnection reader(journalled ? path_.string() : ImmutableUri(path_),
+                          SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+  if (reader.OpenCode() != SQLITE_OK) return;
+  sqlite3_busy_timeout(reader.Get(), kFrameBusyTimeoutMs);
+  if (!CheckIntegrity(reader)) Load(reader);
 }
 
 const PreferenceStore::Value* PreferenceStore::Find(std::string_view key) const {
@@ -224,28 +378,63 @@ void PreferenceStore::DropDeleted() {
   pending_.clear();
 }
 
+void PreferenceStore::MarkAllPending() {
+  for (auto& slot : values_)
+    if (!std::holds_alternative<Foreign>(slot.second.value)) MarkPending(slot);
+}
+
 void PreferenceStore::DiscardPending() { DropDeleted(); }
 
-bool PreferenceStore::Commit() {
-  if (pending_.empty()) return true;
-  if (!db_) {
+bool PreferenceStore::Commit() { return CommitWithin(kFrameBusyTimeoutMs); }
+
+bool PreferenceStore::CommitAtFrameEnd() {
+  if (failing_ && ++framesSinceTry_ < kRetryFrames) return false;
+  framesSinceTry_ = 0;
+  return Commit();
+}
+
+bool PreferenceStore::CommitWithin(int busyTimeoutMs) {
+  if (path_.empty()) {
     DropDeleted();
     return true;
   }
-  sqlite3_busy_timeout(db_->Get(), kBusyTimeoutMs);
+  if (pending_.empty() && !failing_) return true;
+  if (auto fault = Patiently(&PreferenceStore::TryCommit, busyTimeoutMs)) {
+    ReportFault(fault->message);
+    return false;
+  }
+  ReportRecovery();
+  return true;
+}
+
+std::optional<SqliteFault> PreferenceStore::TryCommit(int busyTimeoutMs) {
+  if (!db_) {
+    try {
+      if (auto fault = AttachOrReplace(busyTimeoutMs)) return fault;
+    } catch (const StorageError& e) {
+      return SqliteFault{SQLITE_CANTOPEN, e.what(), false};
+    }
+  }
+  if (pending_.empty()) return std::nullopt;
+  return WritePending(busyTimeoutMs);
+}
+
+std::optional<SqliteFault> PreferenceStore::WritePending(int busyTimeoutMs) {
+  sqlite3_busy_timeout(db_->Get(), busyTimeoutMs);
   auto fail = [&](std::string_view step) {
-    const std::string message = db_->Error();
+    SqliteFault fault = FaultOf(*db_);
+    fault.message = std::string(step) + ": " + fault.message;
     db_->rollback.Step();
     db_->rollback.Reset();
-    if (!failing_)
-      Log::Error("Preferences: cannot write " + path_.string() + " (" + std::string(step) + ": " +
-                 message + "); the changes are kept and written again at the next frame's end");
-    failing_ = true;
-    return false;
+    // Waiting for another writer or for space keeps the connection; anything else (a file
+    // made read-only, moved or damaged under the store) opens the file afresh next time.
+    const int primary = fault.code & 0xff;
+    if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED && primary != SQLITE_FULL) db_.reset();
+    return fault;
   };
   const int began = db_->begin.Step();
   db_->begin.Reset();
-  if (began != SQLITE_DONE) return fail("begin");
+  if (began != SQLITE_DONE) return fail("begin writing");
   for (const auto* slot : pending_) {
     const std::string& key = slot->first;
     const Value& value = slot->second.value;
@@ -264,10 +453,23 @@ bool PreferenceStore::Commit() {
   const int committed = db_->commit.Step();
   db_->commit.Reset();
   if (committed != SQLITE_DONE) return fail("commit");
-  if (failing_) Log::Info("Preferences: " + path_.string() + " is written again");
-  failing_ = false;
   DropDeleted();
-  return true;
+  return std::nullopt;
+}
+
+void PreferenceStore::ReportFault(const std::string& message) {
+  if (failing_) return;
+  failing_ = true;
+  framesSinceTry_ = 0;
+  Log::Error("Preferences: cannot use " + path_.string() + " (" + message +
+             "); the file is kept, the values it could read are served and changes are held in "
+             "memory until it can be written again");
+}
+
+void PreferenceStore::ReportRecovery() {
+  if (!failing_) return;
+  failing_ = false;
+  Log::Info("Preferences: " + path_.string() + " is written again");
 }
 
 }  // namespace rs

@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "platform/storage/PreferenceStore.h"
-
 namespace rs::detail {
 
 SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) {
@@ -30,15 +28,10 @@ void SqliteStatement::Reset() {
   sqlite3_clear_bindings(stmt_);
 }
 
-SqliteConnection::SqliteConnection(const std::filesystem::path& path) {
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-  if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-    std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
-    sqlite3_close(db_);
-    db_ = nullptr;
-    throw StorageError(path.string() + ": cannot open the preference file: " + message);
-  }
-  sqlite3_extended_result_codes(db_, 1);
+SqliteConnection::SqliteConnection(const std::string& name, int flags) {
+  // A failed open still hands back a connection (unless memory ran out) that holds the reason.
+  openCode_ = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+  if (db_) sqlite3_extended_result_codes(db_, 1);
 }
 
 SqliteConnection::~SqliteConnection() {
