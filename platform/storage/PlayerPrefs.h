@@ -22,8 +22,9 @@ class PlayerPrefs {
   static constexpr const char* kFileName = "prefs.sqlite3";
 
   /// Opens DATA_DIR/prefs.sqlite3 as the engine's store, replacing its memory-only one (whose
-  /// values are dropped: call before anything is set). A file that cannot be opened at all is
-  /// logged as an error and the engine keeps a memory-only store, so the app still runs.
+  /// values are dropped: call before anything is set). A file that is only unavailable is kept
+  /// and tried again (see PreferenceStore); a damaged file that cannot be moved aside is logged
+  /// as an error and the engine keeps a memory-only store, so the app still runs.
   static void Open(Engine& engine, const std::filesystem::path& dataDir);
   /// The running engine's store.
   static PreferenceStore& Store();
