@@ -5,7 +5,7 @@
 #include "framework/services/TimeExtensions.h"
 #include "game/combat/Player.h"
 #include "game/flow/MainScene.h"
-#include "game/flow/RunStats.h"
+#include "game/flow/RunTally.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Trace.h"
 #include "platform/math/Vector.h"
@@ -53,7 +53,7 @@ bool Enemy::Hit(Vector3 direction) {
   GetTransform().LookAt(GetTransform().Position() - direction);
   isHit = true;
   if (Trace::Enabled()) Trace::Emit("hit", {{"unit", Name()}});
-  if (RunStats* stats = RunStats::Current()) ++stats->hits;
+  if (RunTally* tally = RunTally::Current()) tally->CountHit();
   StartCoroutine(DeathRoutine(direction));
   return true;
 }
@@ -79,7 +79,7 @@ void Enemy::DieOnce() {
   Die();
   if (!wasAlive) return;
   if (Trace::Enabled()) Trace::Emit("die", {{"unit", Name()}});
-  if (RunStats* stats = RunStats::Current()) ++stats->kills;
+  if (RunTally* tally = RunTally::Current()) tally->CountKill(killCountedRun);
 }
 
 void Enemy::OnDetectWall(GameObject& other) {

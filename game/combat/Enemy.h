@@ -37,7 +37,8 @@ class Enemy : public Unit {
   void DieOnce();
 
   bool isHit = false;
-  bool pinned = false;  // a wall report has pinned the enemy since the last Init
+  bool pinned = false;     // a wall report has pinned the enemy since the last Init
+  int killCountedRun = 0;  // the run whose kills count this enemy (RunTally::CountKill)
   Handle<CollisionDetector> wallDetector;
 };
 

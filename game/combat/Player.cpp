@@ -5,7 +5,7 @@
 #include "framework/services/BehaviourExtensions.h"
 #include "framework/services/TimeExtensions.h"
 #include "game/combat/Enemy.h"
-#include "game/flow/RunStats.h"
+#include "game/flow/RunTally.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
@@ -62,7 +62,7 @@ void Player::Shoot(Vector3 target) {
   if (Animator* a = animator.Get()) a->SetTrigger(useRightHand ? "RightHand" : "LeftHand");
   shootPoint = useRightHand ? shootPointRight : shootPointLeft;
   if (Trace::Enabled()) Trace::Emit("shot", {{"hand", useRightHand ? "right" : "left"}});
-  if (RunStats* stats = RunStats::Current()) ++stats->shots;
+  if (RunTally* tally = RunTally::Current()) tally->CountShot(Time().FrameCount());
 
   const Vector3 v = target - hands->Position();
   aimVector = Vector3(v.x, v.y, std::fabs(v.z));

@@ -1,6 +1,7 @@
 #include "game/feedback/DeathFeedback.h"
 
 #include "game/combat/Player.h"
+#include "game/flow/MainScene.h"
 #include "platform/core/GameObject.h"
 #include "platform/routines/Clock.h"
 
@@ -18,7 +19,10 @@ void DeathFeedback::Awake() {
 }
 
 void DeathFeedback::Start() {
-  if (Player* p = player.Get()) p->DieAction.Add(*this, [this] { OnPlayerDie(); });
+  if (MainScene* scene = MainScene::Instance())
+    scene->RunLostAction.Add(*this, [this] { OnPlayerDie(); });
+  else if (Player* p = player.Get())
+    p->DieAction.Add(*this, [this] { OnPlayerDie(); });
 }
 
 void DeathFeedback::OnPlayerDie() {

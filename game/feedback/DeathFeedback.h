@@ -9,12 +9,14 @@ namespace rs {
 class Player;
 
 /// What the player sees when killed: the camera shakes and a red edge flares round the screen
-/// and fades, at each death of the player (an enemy that keeps attacking kills again).
+/// and fades, at the death that lost the run. An enemy that keeps attacking a dead player (or
+/// attacks after a win) kills again without them; a scene without a controller has them at
+/// each of the player's deaths.
 class DeathFeedback : public Component {
  public:
   /// Hides the edge.
   void Awake() override;
-  /// Listens to the player's deaths.
+  /// Listens to the controller's lost runs, or without one to the player's deaths.
   void Start() override;
   /// Fades the edge.
   void Update() override;

@@ -60,7 +60,10 @@ void MainScene::AskForRating() {
   CommonUI::ShowRateAppScreen(nullptr);
 }
 
+// The first of finish and death decides the run; later end signals (a dead player riding on to
+// its path's end, an enemy attacking after the win) change no screen and no count.
 void MainScene::OnPlayerFinish() {
+  if (!world->Tally().Close()) return;
   lastRunWon = true;
   if (Stage* stage = world->GetStage()) stage->TouchGoal();
   SetScreenShown(*mainUI->GetPlayScreen(), false);
@@ -68,10 +71,12 @@ void MainScene::OnPlayerFinish() {
 }
 
 void MainScene::OnPlayerDie() {
-  lastRunWon = false;
   if (Trace::Enabled()) Trace::Emit("player_die");
+  if (!world->Tally().Close()) return;
+  lastRunWon = false;
   SetScreenShown(*mainUI->GetPlayScreen(), false);
   mainUI->GetLoseScreen()->Show();
+  if (RunLostAction) RunLostAction.Invoke();
 }
 
 void MainScene::OnClickNext() {

@@ -3,6 +3,7 @@
 #include "framework/services/EngineSingleton.h"
 #include "game/flow/MainUI.h"
 #include "game/flow/World.h"
+#include "platform/core/MulticastAction.h"
 #include "platform/routines/Routine.h"
 
 namespace rs {
@@ -17,6 +18,10 @@ class MainScene : public Component {
   static World* GetWorld() { return Instance() ? Instance()->world.Get() : nullptr; }
   /// The live controller's screens, or null.
   static MainUI* GetMainUI() { return Instance() ? Instance()->mainUI.Get() : nullptr; }
+
+  /// Raised once per lost run, after the lose screen shows, at the death that ended it; later
+  /// deaths of the player do not raise it.
+  MulticastAction<> RunLostAction;
 
   /// Claims the controller's place (a duplicate switches itself off) and finds its halves.
   void Awake() override;

@@ -2,14 +2,14 @@
 
 namespace rs {
 
-/// What the player did in one run: counted where the game traces its "shot", "hit" and "die"
-/// events, so the end screens and the trace agree. A stage reset starts a new count.
+/// What the player did in one run, as RunTally counts it where the game traces its "shot",
+/// "hit" and "die" events while the run is on.
 struct RunStats {
-  /// Shots fired (a press on any screen that hits a collider fires one).
+  /// Shots fired in the run (a press that hits a collider fires one).
   int shots = 0;
-  /// Enemies that accepted a hit.
+  /// Hits that enemies accepted.
   int hits = 0;
-  /// Enemy deaths, one per "die" event: an enemy killed again after a re-activation counts twice.
+  /// Enemies killed, each once: one killed before its activation and again after it counts once.
   int kills = 0;
 
   /// Hits per shot in whole percent, rounded half up; 0 before the first shot. At most 100: a
@@ -19,10 +19,6 @@ struct RunStats {
     const long long percent = (static_cast<long long>(hits) * 200 + shots) / (2LL * shots);
     return static_cast<int>(percent > 100 ? 100 : percent);
   }
-
-  /// The running count of the live controller's world, or null when the scene has none (a
-  /// unit tested on its own).
-  static RunStats* Current();
 };
 
 }  // namespace rs

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/flow/RunStats.h"
+#include "game/flow/RunTally.h"
 #include "platform/core/GameObject.h"
 
 namespace rs {
@@ -29,8 +29,8 @@ void RunStatsPanel::Reflect(FieldList<RunStatsPanel>& f) {
 void RunStatsPanel::LateUpdate() {
   if (!countOwed_) return;
   countOwed_ = false;
-  const RunStats* stats = RunStats::Current();
-  const RunStats counts = stats ? *stats : RunStats{};
+  const RunTally* tally = RunTally::Current();
+  const RunStats counts = tally ? tally->Counts() : RunStats{};
   CountUp(kills, counts.kills);
   CountUp(shots, counts.shots);
   CountUp(accuracy, counts.AccuracyPercent());

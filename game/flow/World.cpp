@@ -2,6 +2,7 @@
 
 #include "game/combat/Player.h"
 #include "platform/core/GameObject.h"
+#include "platform/routines/Clock.h"
 
 namespace rs {
 
@@ -14,9 +15,12 @@ void World::Init() {
   stage->Init();
   player->SetPath(*stage->Path());
   player->Init();
-  stats = RunStats{};
+  tally.Reset();
 }
 
-void World::StartGame() { player->Play(); }
+void World::StartGame() {
+  tally.Open(Time().FrameCount());
+  player->Play();
+}
 
 }  // namespace rs

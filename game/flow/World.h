@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/combat/Player.h"
-#include "game/flow/RunStats.h"
+#include "game/flow/RunTally.h"
 #include "game/flow/Stage.h"
 
 namespace rs {
@@ -15,19 +15,19 @@ class World : public Component {
   void Awake() override;
   Player* GetPlayer() const { return player.Get(); }
   Stage* GetStage() const { return stage.Get(); }
-  /// Resets the stage, gives the player the stage's path and resets the player; the run's
-  /// counts start again from zero.
+  /// Resets the stage, gives the player the stage's path and resets the player; no run is on
+  /// and the counts start again from zero.
   void Init();
-  /// Starts the player's ride.
+  /// Opens the run and starts the player's ride.
   void StartGame();
-  /// The counts of the run under way (or of the last one, until the next reset).
-  RunStats& Stats() { return stats; }
-  const RunStats& Stats() const { return stats; }
+  /// The run under way (or the last one, until the next reset) and its counts.
+  RunTally& Tally() { return tally; }
+  const RunTally& Tally() const { return tally; }
 
  private:
   Handle<Player> player;
   Handle<Stage> stage;
-  RunStats stats;
+  RunTally tally;
 };
 
 }  // namespace rs

@@ -20,8 +20,7 @@ constexpr int kFramesPerSecond = 64;
 const std::string kStage = "MainScene/World/Stage/";
 
 /// A whole game whose stage holds `units`; the player stands at the start of its path and is
-/// never played, so only the enemies act. Every attack's kill reaches the player through the
-/// controller, which shows the lose screen.
+/// never played, so only the enemies act and no run is on to be lost.
 class EnemyTest : public ::testing::Test {
  protected:
   void Load(const json& units) {
@@ -66,7 +65,6 @@ TEST_P(EnemyAttackTest, EachAttackKillsThePlayerHalfASecondLater) {
             (std::vector<int>{firstAttack, firstAttack + kFramesPerSecond}));
   EXPECT_EQ(trace.Frames("player_die"),
             (std::vector<int>{firstAttack + half, firstAttack + kFramesPerSecond + half}));
-  EXPECT_EQ(trace.Count("screen", {{"name", "LoseScreen"}, {"shown", true}}), 2);
   EXPECT_FALSE(MainScene::GetWorld()->GetPlayer()->IsAlive());
 }
 

@@ -272,6 +272,72 @@ TEST_F(GameRun, AHitWithinHalfASecondOfTheAttackSavesThePlayer) {
   EXPECT_EQ(Count("finish"), 1);
 }
 
+// Hits every living enemy the player waits for, so that a ride goes on to its path's end.
+void ClearTheWay(Player& player) {
+  for (const ActivateSet& set : player.CurrentActivateSets())
+    if (auto* enemy = dynamic_cast<Enemy*>(set.Unit.Get()); enemy && enemy->IsAlive())
+      enemy->Hit(Vector3(0, 0, 1));
+}
+
+// A player killed early rides on and reaches its path's end while enemies keep attacking: the
+// loss stands. No win screen, one house-ad showing, one red flare, and no rating request.
+TEST_F(GameRun, TheFirstEndOfARunStands) {
+  const CanvasGroup& edge =
+      *engine.Find("MainScene/MainUI/Canvas/DamageEdge")->GetComponent<CanvasGroup>();
+  PastLogo();
+  Tap();
+  for (int i = 0; i < 1200 && Count("player_die") == 0; ++i) Frame();
+  ASSERT_EQ(Count("player_die"), 1);
+  int flares = 0;
+  float lastAlpha = edge.Alpha();
+  for (int i = 0; i < 3000 && Count("finish") == 0; ++i) {
+    // Let the enemies that reached their ends go on attacking for a while first.
+    if (i > 600) ClearTheWay(GetPlayer());
+    Frame();
+    flares += edge.Alpha() > lastAlpha;
+    lastAlpha = edge.Alpha();
+  }
+  ASSERT_EQ(Count("finish"), 1);
+  EXPECT_GE(Count("player_die"), 2);
+  Frames(60);
+  EXPECT_EQ(flares, 0);  // the flare of the first death was already at full
+  EXPECT_FALSE(engine.Find("MainScene/MainUI/Canvas/WinScreen")->ActiveSelf());
+  EXPECT_TRUE(engine.Find("MainScene/MainUI/Canvas/LoseScreen")->ActiveSelf());
+  int loseShown = 0;
+  for (auto& e : events) {
+    EXPECT_FALSE(e["ev"] == "screen" && e["name"] == "WinScreen" && e["shown"] == true);
+    loseShown += e["ev"] == "screen" && e["name"] == "LoseScreen" && e["shown"] == true;
+  }
+  EXPECT_EQ(loseShown, 1);
+  EXPECT_EQ(Count("houseads_show"), 1);
+  for (int i = 0; i < 600 && Count("click") == 0; ++i) {
+    InputState::BeginFrame();
+    autoPlayer.BeforeFrame(engine, true);
+    engine.Step(kDt);
+  }
+  ASSERT_EQ(Count("click"), 1);
+  Frames(30);
+  for (auto& e : events) EXPECT_FALSE(e["ev"] == "dialog" && e["name"] == "RateAppScreen");
+}
+
+// An enemy that kills the player after the run was won changes no screen and flares nothing.
+TEST_F(GameRun, AWinStandsWhenThePlayerIsKilledAfterIt) {
+  const CanvasGroup& edge =
+      *engine.Find("MainScene/MainUI/Canvas/DamageEdge")->GetComponent<CanvasGroup>();
+  for (int i = 0; i < 3000 && Count("finish") == 0; ++i) Frame(true);
+  ASSERT_EQ(Count("finish"), 1);
+  Frames(10);
+  for (int kill = 0; kill < 2; ++kill) {
+    GetPlayer().Die();  // as an attack's delayed kill does
+    Frames(30);
+    EXPECT_EQ(edge.Alpha(), 0);
+  }
+  EXPECT_EQ(Count("player_die"), 2);
+  EXPECT_TRUE(engine.Find("MainScene/MainUI/Canvas/WinScreen")->ActiveSelf());
+  EXPECT_FALSE(engine.Find("MainScene/MainUI/Canvas/LoseScreen")->ActiveSelf());
+  EXPECT_EQ(Count("houseads_show"), 1);
+}
+
 TEST_F(GameRun, AnEnemyKnockedIntoABrickWallStaysPinnedToIt) {
   for (int i = 0; i < 3000 && Count("finish") == 0; ++i) Frame(true);
   GameObject* pinned = nullptr;

@@ -2,6 +2,7 @@
 // labels show them once counted up, on the default stage.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "framework/ui/LogoScreen.h"
 #include "framework/ui/animation/UIFadeAnimation.h"
 #include "game/GameComponents.h"
+#include "game/combat/Enemy.h"
 #include "game/flow/AutoPlayer.h"
 #include "game/flow/RunStats.h"
 #include "platform/core/Engine.h"
@@ -56,14 +58,27 @@ class RunStatsTest : public ::testing::Test {
     for (auto& e : events) n += e["ev"] == ev;
     return n;
   }
-  /// The trace's shot, hit and die events from event `from` up to the first `end` after it.
-  Counts TraceCounts(size_t from, const std::string& end) const {
+  /// The run's own events as the trace has them: shots, hits and the enemies that died (each
+  /// once), from the frame in which the run after event `from` started (the player's
+  /// "activate") up to its first end, "finish" or "player_die".
+  Counts TraceCounts(size_t from) const {
+    size_t start = from;
+    while (start < events.size() &&
+           !(events[start]["ev"] == "activate" && events[start]["unit"] == "Player"))
+      ++start;
+    if (start == events.size()) return {};
+    // The press that starts the run fires its first shot in the same frame, just before.
+    while (start > from && events[start - 1]["frame"] == events[start]["frame"]) --start;
     Counts c;
-    for (size_t i = from; i < events.size() && events[i]["ev"] != end; ++i) {
-      c.shots += events[i]["ev"] == "shot";
-      c.hits += events[i]["ev"] == "hit";
-      c.kills += events[i]["ev"] == "die";
+    std::set<std::string> killed;
+    for (size_t i = start; i < events.size(); ++i) {
+      const auto& ev = events[i]["ev"];
+      if (ev == "finish" || ev == "player_die") break;
+      c.shots += ev == "shot";
+      c.hits += ev == "hit";
+      if (ev == "die") killed.insert(events[i]["unit"].get<std::string>());
     }
+    c.kills = static_cast<int>(killed.size());
     return c;
   }
   UINumberAnimation& Number(const std::string& screen, const std::string& line) {
@@ -106,16 +121,15 @@ TEST(RunStatsAccuracy, IsWholePercentRoundedHalfUpZeroWithoutShotsAndAtMostAHund
   }
 }
 
-// Each run's win screen counts up to that run's own events. "Next" resets the count when it is
-// clicked: the press that clicks it also fires a shot, which belongs to the run before.
+// Each run's win screen counts up to that run's own events. The presses on "Next" and on the
+// rating request's "Not now" fire shots too, but they are neither run's.
 TEST_F(RunStatsTest, TheWinScreenShowsEachRunsKillsShotsAndAccuracyAsTraced) {
   size_t runStart = 0;
   for (int run = 0; run < 2; ++run) {
     const int finishes = Count("finish");
     for (int i = 0; i < 4000 && Count("finish") == finishes; ++i) Frame(true, run > 0);
     ASSERT_EQ(Count("finish"), finishes + 1) << "run " << run;
-    while (run > 0 && events[runStart]["ev"] != "click") ++runStart;
-    const Counts traced = TraceCounts(runStart, "finish");
+    const Counts traced = TraceCounts(runStart);
     EXPECT_GE(traced.kills, 9);
     EXPECT_GT(traced.shots, traced.hits);
     // Right after the screen shows the labels start from zero...
@@ -140,8 +154,23 @@ TEST_F(RunStatsTest, TheLoseScreenShowsTheLostRunsCounts) {
   for (int i = 0; i < 1500 && Count("player_die") == 0; ++i) Frame();
   ASSERT_EQ(Count("player_die"), 1);
   for (int i = 0; i < kCountFrames; ++i) Frame();
-  ExpectShown("LoseScreen", TraceCounts(0, "player_die"));
+  ExpectShown("LoseScreen", TraceCounts(0));
   EXPECT_EQ(Number("LoseScreen", "Kills").Number(), 0);
+}
+
+// An enemy shot down before its activation is revived by it and dies again: one kill.
+TEST_F(RunStatsTest, EachEnemyCountsOnceAmongTheKills) {
+  std::vector<Enemy*> enemies;
+  engine.Find("MainScene/World/Stage")->GetComponentsInChildren(enemies);
+  ASSERT_GE(enemies.size(), 2u);
+  for (int i = 0; i < 600 && Count("activate") == 0; ++i) Frame(true);
+  ASSERT_EQ(Count("activate"), 1);  // the player's ride has started
+  for (Enemy* enemy : enemies) enemy->Hit(Vector3(0, 0, 1));
+  for (int i = 0; i < 4000 && Count("finish") == 0; ++i) Frame(true);
+  ASSERT_EQ(Count("finish"), 1);
+  EXPECT_GT(Count("die"), static_cast<int>(enemies.size()));
+  for (int i = 0; i < kCountFrames; ++i) Frame();
+  EXPECT_EQ(Number("WinScreen", "Kills").Number(), static_cast<int>(enemies.size()));
 }
 
 }  // namespace

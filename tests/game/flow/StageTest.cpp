@@ -255,9 +255,10 @@ TEST_F(SceneFlowTest, APressOnTheTitleStartsTheRunAndFiresTheFirstShot) {
   EXPECT_TRUE(Shown("WinScreen"));
 }
 
-// Losing stops nothing: the ride and the shooting go on, a finish still shows the win screen
-// and every further death shows the lose screen again. The play screen stays hidden.
-TEST_F(SceneFlowTest, ALostRunRidesOnAndTheEndScreensLetPressesThrough) {
+// Losing stops nothing: the ride and the shooting go on. But the first end stands: the finish
+// shows no win screen, a further death shows no screen, and the run's counts keep the shots
+// fired while it was on. The play screen stays hidden.
+TEST_F(SceneFlowTest, ALostRunRidesOnAndItsLossStands) {
   Frames(2);
   Press();
   GetPlayer().Die();
@@ -267,15 +268,18 @@ TEST_F(SceneFlowTest, ALostRunRidesOnAndTheEndScreensLetPressesThrough) {
   Press();
   EXPECT_EQ(trace.Count("shot"), 2);
   Frames(80);
-  EXPECT_TRUE(Shown("WinScreen"));
+  EXPECT_EQ(trace.Count("finish"), 1);
+  EXPECT_FALSE(Shown("WinScreen"));
   EXPECT_TRUE(Shown("LoseScreen"));
   Press();
   EXPECT_EQ(trace.Count("shot"), 3);
   GetPlayer().Die();
   EXPECT_EQ(trace.Count("player_die"), 2);
-  EXPECT_EQ(trace.Count("screen", {{"name", "LoseScreen"}, {"shown", true}}), 2);
+  EXPECT_EQ(trace.Count("screen", {{"name", "LoseScreen"}, {"shown", true}}), 1);
+  EXPECT_EQ(trace.Count("screen", {{"name", "WinScreen"}, {"shown", true}}), 0);
   EXPECT_EQ(trace.Count("screen", {{"name", "PlayScreen"}, {"shown", true}}), 0);
   EXPECT_FALSE(Shown("PlayScreen"));
+  EXPECT_EQ(MainScene::GetWorld()->Tally().Counts().shots, 1);
 }
 
 class NextTest : public SceneFlowTest, public ::testing::WithParamInterface<const char*> {};
