@@ -249,6 +249,7 @@ TEST_F(SceneFlowTest, APressOnTheTitleStartsTheRunAndFiresTheFirstShot) {
   EXPECT_FALSE(Shown("TitleScreen"));
   EXPECT_EQ(trace.Count("activate", {{"unit", "Player"}}), 1);
   EXPECT_EQ(trace.Count("shot"), 1);
+  EXPECT_EQ(MainScene::GetWorld()->Tally().Counts().shots, 1);  // the run's first
   EXPECT_EQ(Bullets(), 1);
   Frames(80);
   EXPECT_EQ(trace.Count("finish"), 1);
