@@ -10,6 +10,7 @@
 #include "platform/core/OneLine.h"
 #include "platform/core/Trace.h"
 #include "platform/device/Application.h"
+#include "platform/math/Mathf.h"
 #include "platform/routines/Waits.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -96,7 +97,7 @@ void HouseAdNative::ShowAd() {
     player->GetGameObject().SetActive(true);
     BehaviourExtensions::RestartCoroutine(*this, playVideoRoutine, PlayVideoRoutine());
   }
-  PPM::SetNativeShowNum(PPM::NativeShowNum() + 1);
+  PPM::SetNativeShowNum(Mathf::SaturatingAdd(PPM::NativeShowNum(), 1));
   if (Trace::Enabled())
     Trace::Emit("houseads_show", {{"index", contentsIndex}, {"game", shownGameName}});
 }

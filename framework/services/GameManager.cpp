@@ -12,6 +12,7 @@
 #include "platform/device/Application.h"
 #include "platform/device/DateTime.h"
 #include "platform/input/Input.h"
+#include "platform/math/Mathf.h"
 
 namespace rs {
 
@@ -74,11 +75,11 @@ void GameManager::OnClickBackButton() {
 void GameManager::CheckNextDay() {
   if (!PlayerPrefsManager::CheckAfterDayAccess()) return;
   const int inRow = PlayerPrefsManager::CheckVeryNextDayAccess()
-                        ? PlayerPrefsManager::AccessDayInRowNum() + 1
+                        ? Mathf::SaturatingAdd(PlayerPrefsManager::AccessDayInRowNum(), 1)
                         : 1;
   PlayerPrefsManager::SetAccessDayInRowNum(inRow);
   PlayerPrefsManager::UpdateLastAccess();
-  PlayerPrefsManager::SetAccessDayNum(PlayerPrefsManager::AccessDayNum() + 1);
+  PlayerPrefsManager::SetAccessDayNum(Mathf::SaturatingAdd(PlayerPrefsManager::AccessDayNum(), 1));
   PlayerPrefsManager::SetTodayRateApp(false);
 }
 

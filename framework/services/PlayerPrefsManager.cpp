@@ -1,6 +1,7 @@
 #include "framework/services/PlayerPrefsManager.h"
 
 #include <charconv>
+#include <limits>
 #include <stdexcept>
 
 #include "framework/services/PublishManager.h"
@@ -8,6 +9,7 @@
 #include "platform/core/EngineExtension.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/math/Mathf.h"
 #include "platform/storage/PlayerPrefs.h"
 
 namespace rs {
@@ -20,6 +22,9 @@ struct PlayerPrefsManager::Registry : EngineExtension {
 };
 
 namespace {
+
+/// The total of a rank whose experience does not fit an int.
+constexpr int kUnreachableExp = std::numeric_limits<int>::max();
 
 int Int(std::string_view key, int defaultValue) { return PlayerPrefs::GetInt(key, defaultValue); }
 void SetInt(std::string_view key, int value) { PlayerPrefs::SetInt(key, value); }
@@ -299,8 +304,10 @@ int PlayerPrefsManager::GetTotalMainRankExp(int mainRank) {
                             " is negative");
   if (mainRankExpSumList.empty()) mainRankExpSumList.push_back(0);
   while (mainRankExpSumList.size() <= static_cast<size_t>(mainRank)) {
+    // Totals are held at the largest int; the ranks past the first such total all need it.
+    if (mainRankExpSumList.back() == kUnreachableExp) return kUnreachableExp;
     const int k = static_cast<int>(mainRankExpSumList.size());
-    mainRankExpSumList.push_back(mainRankExpSumList.back() + expInterval * k);
+    mainRankExpSumList.push_back(Mathf::SaturatingAdd(mainRankExpSumList.back(), expInterval * k));
   }
   return mainRankExpSumList[static_cast<size_t>(mainRank)];
 }
@@ -312,8 +319,11 @@ int PlayerPrefsManager::GetCurMainRankExp() { return Exp() - GetTotalMainRankExp
 int PlayerPrefsManager::GetIngameRankExp(int ingameRank) { return 55 - 5 * ingameRank; }
 
 void PlayerPrefsManager::TakeExp(int value) {
-  const int total = Exp() + value;
-  while (total >= GetTotalMainRankExp(MainRank())) SetMainRank(MainRank() + 1);
+  const int total = Mathf::SaturatingAdd(Exp(), value);
+  // A rank whose total is held at the largest int is never reached, so ranks stop there.
+  for (int needed;
+       (needed = GetTotalMainRankExp(MainRank())) != kUnreachableExp && total >= needed;)
+    SetMainRank(MainRank() + 1);
   SetExp(total);
 }
 

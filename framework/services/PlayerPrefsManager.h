@@ -165,10 +165,11 @@ class PlayerPrefsManager : public Component {
   static bool CheckVeryNextDayAccess();
 
   /// Raises "Exp" by `value` and "MainRank" by one for every rank total the new experience
-  /// reaches (one write per rank).
+  /// reaches (one write per rank). Experience is held at the largest or smallest int instead of
+  /// wrapping, and ranks stop at the first whose total does not fit an int.
   static void TakeExp(int value);
-  /// Experience needed to finish `mainRank` ranks: 25 r (r + 1) / 2. Throws std::out_of_range
-  /// for a negative rank.
+  /// Experience needed to finish `mainRank` ranks: 25 r (r + 1) / 2, held at the largest int
+  /// from the first rank beyond it on. Throws std::out_of_range for a negative rank.
   static int GetTotalMainRankExp(int mainRank);
   /// Experience gained within the current main rank.
   static int GetCurMainRankExp();

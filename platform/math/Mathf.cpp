@@ -1,5 +1,7 @@
 #include "platform/math/Mathf.h"
 
+#include <limits>
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +11,12 @@ float Clamp(float value, float min, float max) {
   if (value < min) return min;
   if (value > max) return max;
   return value;
+}
+
+int SaturatingAdd(int a, int b) {
+  int sum;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
 }
 
 int Clamp(int value, int min, int max) {

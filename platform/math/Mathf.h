@@ -15,6 +15,8 @@ inline constexpr float Epsilon = 1.401298464e-45f;
 float Clamp(float value, float min, float max);
 /// Returns value limited to [min, max]; below min gives min, otherwise above max gives max.
 int Clamp(int value, int min, int max);
+/// Returns a + b, held at the largest or smallest int instead of wrapping past it.
+int SaturatingAdd(int a, int b);
 /// Returns value limited to [0, 1]; NaN gives 0 so a bad blend factor picks the start point.
 float Clamp01(float value);
 

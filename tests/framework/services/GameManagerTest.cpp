@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -215,6 +216,21 @@ TEST(GameManagerDays, ARunOfDaysCountsVisitsAndDaysInARowAndResetsTheDailyRating
   EXPECT_NEAR(StartAt(dir, DateTime(2020, 6, 1, 15, 0)).offlineHours, 3, 1e-6);
   EXPECT_TRUE(StartAt(dir, DateTime(2020, 6, 1, 16, 0), true).todayRateApp);
   EXPECT_FALSE(StartAt(dir, DateTime(2020, 6, 2, 9, 0), true).todayRateApp);
+}
+
+TEST(GameManagerDays, TheDayCountersStayAtTheLargestIntInsteadOfWrapping) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  test::TempDir dir;
+  StartAt(dir, DateTime(2020, 5, 18, 8, 0));
+  {
+    Engine engine;
+    PlayerPrefs::Open(engine, dir.Path());
+    PlayerPrefsManager::SetAccessDayNum(kMax);
+    PlayerPrefsManager::SetAccessDayInRowNum(kMax);
+  }
+  const Visit v = StartAt(dir, DateTime(2020, 5, 19, 8, 0));  // the next day
+  EXPECT_EQ(v.accessDayNum, kMax);
+  EXPECT_EQ(v.accessDayInRowNum, kMax);
 }
 
 TEST(GameManagerDays, UpdatingTheLastAccessAlwaysStoresNow) {

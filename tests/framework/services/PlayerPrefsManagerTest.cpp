@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -197,6 +198,27 @@ TEST_F(PlayerPrefsManagerTest, TakeExpRaisesOneRankPerTotalReached) {
   PPM::SetMainRank(3);
   PPM::SetExp(80);
   EXPECT_EQ(PPM::GetCurMainRankExp(), 80 - 75);
+}
+
+TEST_F(PlayerPrefsManagerTest, ExperienceAndRanksStopAtTheLargestIntInsteadOfWrapping) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  // 13107 is the first rank whose total, 2,147,581,950, does not fit an int.
+  constexpr int kLastRank = 13107;
+  PPM::SetMainRank(1);
+  PPM::SetExp(kMax - 10);
+  PPM::TakeExp(100);
+  EXPECT_EQ(PPM::Exp(), kMax);
+  EXPECT_EQ(PPM::MainRank(), kLastRank);
+  PPM::TakeExp(1);
+  EXPECT_EQ(PPM::Exp(), kMax);
+  EXPECT_EQ(PPM::MainRank(), kLastRank);
+  PPM::SetExp(kMin + 5);
+  PPM::TakeExp(-10);
+  EXPECT_EQ(PPM::Exp(), kMin);
+  EXPECT_EQ(PPM::GetTotalMainRankExp(kLastRank - 1), 2'147'254'275);
+  EXPECT_EQ(PPM::GetTotalMainRankExp(kLastRank), kMax);
+  EXPECT_EQ(PPM::GetTotalMainRankExp(kMax), kMax);  // without a table of 2^31 entries
 }
 
 TEST(ExperienceTableTest, TotalsIntervalsAndInGameRanks) {
