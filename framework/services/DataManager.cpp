@@ -210,6 +210,25 @@ bool IsCachedFile(const std::string& path) {
   return fs::is_regular_file(path, error);
 }
 
+/// The cache name in a cache path (what follows the cache folder and "/"); empty for a path
+/// elsewhere.
+std::string_view CacheNameIn(std::string_view localPath, std::string_view folder) {
+  if (folder.empty() || localPath.size() <= folder.size() || !localPath.starts_with(folder) ||
+      localPath[folder.size()] != '/')
+    return {};
+  return localPath.substr(folder.size() + 1);
+}
+
+/// Writes a load's result whole: below the cache folder without following a symbolic link
+/// there, so that a link planted in the cache cannot send the file elsewhere; at a path of the
+/// caller's own choosing as given.
+std::string WriteWhole(const std::string& localPath, std::span<const uint8_t> bytes) {
+  const std::string folder = DataManager::CacheFolder();
+  const std::string_view name = CacheNameIn(localPath, folder);
+  return name.empty() ? WholeFile::Write(localPath, bytes)
+                      : WholeFile::WriteBelow(folder, std::string(name), bytes);
+}
+
 }  // namespace
 
 void DataManager::Awake() {
@@ -248,6 +267,14 @@ void DataManager::FindAndCreateFolder(const std::string& localPath) {
   if (!IsAllowedLocalPath(localPath)) return;
   const size_t slash = localPath.rfind('/');
   if (slash == std::string::npos || slash == 0) return;
+  const std::string cacheFolder = CacheFolder();
+  const std::string_view name = CacheNameIn(localPath, cacheFolder);
+  if (!name.empty()) {
+    const std::string failure =
+        WholeFile::CreateFoldersBelow(cacheFolder, fs::path(std::string(name)).parent_path());
+    if (!failure.empty()) Log::Error("DataManager: " + OneLine(failure));
+    return;
+  }
   const fs::path folder = localPath.substr(0, slash);
   std::error_code error;
   if (fs::is_directory(folder, error)) return;
@@ -288,8 +315,8 @@ std::optional<std::string> DataManager::CachePath(std::string_view name) {
 
 bool DataManager::IsAllowedLocalPath(std::string_view localPath) {
   const std::string folder = CacheFolder();
-  if (folder.empty() || localPath.size() <= folder.size() ||
-      localPath.substr(0, folder.size()) != folder || localPath[folder.size()] != '/') {
+  if (folder.empty() || localPath.size() <= folder.size() || !localPath.starts_with(folder) ||
+      localPath[folder.size()] != '/') {
     // A path elsewhere is the caller's choice; only a NUL byte makes it no path at all.
     if (localPath.find('\0') == std::string_view::npos) return true;
     Log::Error("DataManager: refused the local path " + Quote(localPath) + ": it holds a NUL byte");
@@ -305,7 +332,8 @@ bool DataManager::IsAllowedLocalPath(std::string_view localPath) {
 
 bool DataManager::WriteCacheText(const std::string& localPath, std::string_view text) {
   if (!IsAllowedLocalPath(localPath)) return false;
-  const std::string failure = WholeFile::WriteText(localPath, text);
+  const std::string failure =
+      WriteWhole(localPath, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
   if (failure.empty()) return true;
   Log::Error("DataManager: " + OneLine(failure));
   return false;
@@ -388,7 +416,7 @@ Routine DataManager::LoadWebTextRoutine(TextBuffer result, std::string webUrl) {
   while (!DeviceManager::InternetEnabled()) co_yield WaitForSecondsRealtime(kNetworkWaitSeconds);
   request.Send();
   while (!request.IsDone()) co_yield nullptr;
-  RetryBackoff backoff("the download of " + Quote(webUrl));
+  RetryBackoff backoff("DataManager: GET " + webUrl);
   while (!request.Error().empty()) {
     const float pause = backoff.Failed(request.Error(), Jitter());
     request = WebRequest();  // no connection is held through the pause
@@ -407,7 +435,7 @@ Routine DataManager::LoadWebTextAndParseRoutine(std::string webUrl, ParseFunctio
   request.Send();
   while (!request.IsDone()) co_yield nullptr;
   // Retried at once, a bounded number of times; the backoff only keeps the log to two lines.
-  RetryBackoff log("the download of " + Quote(webUrl));
+  RetryBackoff log("DataManager: GET " + webUrl);
   for (int failures = 0; !request.Error().empty();) {
     log.Failed(request.Error(), 0);
     if (++failures >= kParseRequestLimit) co_return;
@@ -445,7 +473,7 @@ Routine DataManager::LoadCachedWebImageRoutine(std::string localPath, std::strin
     request.Send();
     co_yield nullptr;
     while (!request.IsDone()) co_yield nullptr;
-    RetryBackoff backoff("the download of " + Quote(webUrl));
+    RetryBackoff backoff("DataManager: GET " + webUrl);
     for (;;) {
       std::string failure = request.Error();
       if (failure.empty()) {
@@ -493,7 +521,7 @@ Routine DataManager::LoadCachedWebVideoRoutine(std::string localPath, std::strin
     request.Send();
     co_yield nullptr;
     while (!request.IsDone()) co_yield nullptr;
-    RetryBackoff backoff("the download of " + Quote(webUrl));
+    RetryBackoff backoff("DataManager: GET " + webUrl);
     while (!request.Error().empty()) {
       const float pause = backoff.Failed(request.Error(), Jitter());
       request = WebRequest();
@@ -515,7 +543,7 @@ Routine DataManager::LoadCachedWebVideoRoutine(std::string localPath, std::strin
 }
 
 void DataManager::StoreDownload(const std::string& localPath, std::span<const uint8_t> bytes) {
-  const std::string failure = WholeFile::Write(localPath, bytes);
+  const std::string failure = WriteWhole(localPath, bytes);
   if (!failure.empty()) Log::Error("DataManager: " + OneLine(failure));
 }
 

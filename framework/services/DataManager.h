@@ -60,7 +60,9 @@ struct EnumName {
 ///
 /// Cache files are written whole or not at all (WholeFile): a write that is cut off leaves the
 /// old file or none, and its partial file is never read as a cached copy; the component removes
-/// partial files left in the cache folder when it is created.
+/// partial files left in the cache folder by processes that have gone when it is created. Below
+/// the cache folder no symbolic link is followed for writing: a link where a folder of a cache
+/// name should be makes the write fail, so the cache folder holds everything written to it.
 class DataManager : public Component {
  public:
   /// A caller-owned text buffer that a routine fills; shared so that it outlives whichever of
@@ -82,7 +84,7 @@ class DataManager : public Component {
   static DataManager* Instance() { return EngineSingleton<DataManager>::Get(); }
 
   /// Claims Instance (a duplicate switches its object off) and removes partial files left in
-  /// the cache folder by writes that were cut off.
+  /// the cache folder by writes of processes that have gone (never another running instance's).
   void Awake() override;
 
   /// The text of the packaged resource "Data/" + fileName below the data folder (the file of

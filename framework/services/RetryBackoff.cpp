@@ -7,7 +7,7 @@
 namespace rs {
 
 float RetryBackoff::Failed(const std::string& error, float jitter) {
-  if (failures_ == 0) Log::Warning(error + "; " + what_ + " is retried with growing pauses");
+  if (failures_ == 0) Log::Warning(error + "; retried with growing pauses");
   ++failures_;
   const float pause = pauseSeconds_;
   pauseSeconds_ = std::min(pauseSeconds_ * 2, kMaxSeconds);

@@ -15,7 +15,7 @@ class RetryBackoff {
   static constexpr float kMaxSeconds = 60.0f;
   static constexpr float kJitterShare = 0.25f;
 
-  /// `what` names the download in the log lines ("the download of URL").
+  /// `what` names the download in the line that tells the recovery ("DataManager: GET URL").
   explicit RetryBackoff(std::string what) : what_(std::move(what)) {}
 
   /// Records a failed request: logs `error` when it is the first failure since the last

@@ -9,13 +9,14 @@
 
 namespace rs::test {
 
-/// A fresh folder named after the running test, removed again when the fixture goes.
+/// A fresh folder named after the running test (and `suffix`, for a second folder of one test),
+/// removed again when the fixture goes.
 class TempDir {
  public:
-  TempDir() {
+  explicit TempDir(const std::string& suffix = "") {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string("rs-") + info->test_suite_name() + "-" + info->name() + "-" +
-                       std::to_string(::getpid());
+                       std::to_string(::getpid()) + suffix;
     for (char& c : name)
       if (c == '/') c = '_';
     path_ = std::filesystem::temp_directory_path() / name;

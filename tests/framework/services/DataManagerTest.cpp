@@ -14,6 +14,7 @@
 #include "platform/device/Application.h"
 #include "platform/storage/WholeFile.h"
 #include "tests/support/ErrorLog.h"
+#include "tests/support/Processes.h"
 #include "tests/support/TempDir.h"
 
 namespace rs {
@@ -212,14 +213,15 @@ TEST_F(DataManagerTest, RefusedCachePathsAreNeitherWrittenNorGivenFolders) {
 }
 
 TEST_F(DataManagerTest, TheFirstManagerWinsAndClearsPartialFilesLeftInTheCache) {
-  ASSERT_EQ(WholeFile::WriteText(cache / "ad.png..partial-7-0", "cut off"), "");
+  const std::string leftover = PartialNameOf("ad.png", EndedProcessId());
+  ASSERT_EQ(WholeFile::WriteText(cache / leftover, "cut off"), "");
   ASSERT_EQ(WholeFile::WriteText(cache / "ad.png", "kept"), "");
   DataManager& first = engine.CreateObject("DataManager").AddComponent<DataManager>();
   GameObject& second = engine.CreateObject("Duplicate");
   second.AddComponent<DataManager>();
   EXPECT_EQ(DataManager::Instance(), &first);
   EXPECT_FALSE(second.ActiveSelf());
-  EXPECT_FALSE(fs::exists(cache / "ad.png..partial-7-0"));
+  EXPECT_FALSE(fs::exists(cache / leftover));
   EXPECT_EQ(WholeFile::ReadText(cache / "ad.png"), "kept");
 }
 

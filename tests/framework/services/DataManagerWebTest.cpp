@@ -21,6 +21,7 @@
 #include "platform/video/VideoPlayer.h"
 #include "tests/support/ErrorLog.h"
 #include "tests/support/HttpTestServer.h"
+#include "tests/support/Processes.h"
 #include "tests/support/TempDir.h"
 
 namespace rs::test {
@@ -171,8 +172,12 @@ TEST_F(DataManagerWebTest, ALeftoverOfAnInterruptedWriteIsNotACachedCopy) {
   server.Serve("/ad.png", AsText(kPng));
   server.Serve("/catalogue.txt", "whole text");
   // What a write cut off by a crash leaves: the start of the file, under its partial name.
-  ASSERT_EQ(WholeFile::WriteText(CacheFile("ad.png..partial-1-0"), AsText(kPng).substr(0, 20)), "");
-  ASSERT_EQ(WholeFile::WriteText(CacheFile("catalogue.txt..partial-1-1"), "whole"), "");
+  const pid_t crashed = EndedProcessId();
+  ASSERT_EQ(
+      WholeFile::WriteText(CacheFile(PartialNameOf("ad.png", crashed)), AsText(kPng).substr(0, 20)),
+      "");
+  ASSERT_EQ(WholeFile::WriteText(CacheFile(PartialNameOf("catalogue.txt", crashed, 1)), "whole"),
+            "");
   auto text = std::make_shared<std::string>();
   bool imageDone = false;
   DataManager::LoadCachedWebText(text, CacheFile("catalogue.txt"), server.Url("/catalogue.txt"));
@@ -192,6 +197,39 @@ TEST_F(DataManagerWebTest, ALeftoverOfAnInterruptedWriteIsNotACachedCopy) {
   Application::SetTemporaryCachePath(cache.Path().string());
   nextRun.CreateObject("DataManager").AddComponent<DataManager>();
   EXPECT_EQ(FilesBelow(cache.Path()).size(), 2u);
+}
+
+// A second instance starting on the same cache folder leaves the first one's download alone.
+TEST_F(DataManagerWebTest, StartingLeavesTheDownloadsOfARunningInstanceAlone) {
+  const SleepingProcess firstInstance;
+  const std::string inProgress = CacheFile(PartialNameOf("big.mp4", firstInstance.Id(), 3));
+  ASSERT_EQ(WholeFile::WriteText(inProgress, "first part"), "");
+  Engine nextRun;
+  Engine::Scope scope(nextRun);
+  Application::SetTemporaryCachePath(cache.Path().string());
+  nextRun.CreateObject("DataManager").AddComponent<DataManager>();
+  EXPECT_EQ(WholeFile::ReadText(inProgress), "first part");
+}
+
+// A symbolic link planted in the cache folder leads no load out of it: the write fails with an
+// error, nothing lands outside, and the load still ends.
+TEST_F(DataManagerWebTest, ALinkInTheCacheFolderIsNotFollowedForWriting) {
+  const TempDir outside("-outside");
+  fs::create_symlink(outside.Path(), cache / "link");
+  server.Serve("/esc.mp4", "video bytes");
+  server.Serve("/esc.txt", "text");
+  ErrorLog log;
+  bool finished = false;
+  DataManager::LoadCachedWebVideo(CacheFile("link/esc.mp4"), server.Url("/esc.mp4"), nullptr,
+                                  [&] { finished = true; });
+  auto text = std::make_shared<std::string>();
+  DataManager::LoadCachedWebText(text, CacheFile("link/sub/esc.txt"), server.Url("/esc.txt"));
+  DataManager::FindAndCreateFolder(CacheFile("link/made/x.txt"));
+  EXPECT_FALSE(DataManager::WriteCacheText(CacheFile("link/direct.txt"), "text"));
+  ASSERT_TRUE(RunUntil([&] { return finished && !text->empty(); }));
+  RunFrames(3, 0.1f);
+  EXPECT_EQ(log.lines.size(), 4u);
+  EXPECT_TRUE(fs::is_empty(outside.Path()));
 }
 
 TEST_F(DataManagerWebTest, CachedCopiesAreUsedWithoutARequestAndAnEmptyTextCounts) {

@@ -10,14 +10,16 @@
 #include <chrono>
 #include <filesystem>
 #include <random>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/support/Processes.h"
 #include "tests/support/TempDir.h"
 
-// The test program links with fsync and rename wrapped (tests/CMakeLists.txt), so a test sees
-// the order in which a write makes its file durable and can make a step fail.
+// The test program links with fsync, rename and renameat wrapped (tests/CMakeLists.txt), so a test
+// sees the order in which a write makes its file durable and can make a step fail.
 namespace rs::test {
 namespace {
 
@@ -69,6 +71,18 @@ extern "C" int __wrap_fsync(int fd) {
     return -1;
   }
   return __real_fsync(fd);
+}
+
+extern "C" int __real_renameat(int fromFolder, const char* from, int toFolder, const char* to);
+
+// Recorded as a rename of the two full paths.
+extern "C" int __wrap_renameat(int fromFolder, const char* from, int toFolder, const char* to) {
+  if (rs::test::Record("rename " + rs::test::PathOf(fromFolder) + "/" + from + " " +
+                       rs::test::PathOf(toFolder) + "/" + to)) {
+    errno = EIO;
+    return -1;
+  }
+  return __real_renameat(fromFolder, from, toFolder, to);
 }
 
 extern "C" int __wrap_rename(const char* from, const char* to) {
@@ -161,19 +175,97 @@ TEST(WholeFileTest, ReadsGiveNothingForMissingFilesAndFolders) {
   EXPECT_FALSE(WholeFile::ReadText(dir.Path()));
 }
 
-TEST(WholeFileTest, PartialFilesAreNamedApartAndRemovedByTheCleanUp) {
+// The clean-up removes the leftovers of processes that have gone, in their exact form only: a
+// running instance's download and a user's file that merely looks alike stay.
+TEST(WholeFileTest, TheCleanUpRemovesOnlyExactLeftoversOfEndedProcesses) {
   TempDir dir;
+  const pid_t ended = EndedProcessId();
+  const SleepingProcess running;
   EXPECT_FALSE(WholeFile::IsPartialName("video.mp4"));
   EXPECT_TRUE(WholeFile::IsPartialName("video.mp4..partial-12-3"));
   fs::create_directories(dir / "sub");
   ASSERT_EQ(WholeFile::WriteText(dir / "keep.txt", "kept"), "");
-  ASSERT_EQ(WholeFile::WriteText(dir / "sub/keep.png", "kept"), "");
-  for (const char* left : {"keep.txt..partial-1-0", "sub/other.png..partial-99-7"})
-    ASSERT_EQ(WholeFile::WriteText(dir / left, "cut off"), "");
+  const std::vector<std::string> leftovers = {PartialNameOf("keep.txt", ended),
+                                              "sub/" + PartialNameOf("other.png", ended, 7)};
+  const std::vector<std::string> kept = {
+      PartialNameOf("download.mp4", running.Id()),  // another instance is writing it
+      PartialNameOf("mine.mp4", ::getpid()),
+      "notes..partial-draft",
+      "notes..partial-12",
+      "..partial-1-2",
+      "notes..partial-12-3b",
+      "notes..partial--3",
+      "notes..partial-99999999999999999999-1",
+  };
+  for (const std::string& name : leftovers) ASSERT_EQ(WholeFile::WriteText(dir / name, "cut"), "");
+  for (const std::string& name : kept) ASSERT_EQ(WholeFile::WriteText(dir / name, "user"), "");
+  // A link named like a leftover is not followed to the file it names.
+  const TempDir outside("-outside");
+  ASSERT_EQ(WholeFile::WriteText(outside / "precious.txt", "user"), "");
+  fs::create_symlink(outside / "precious.txt", dir / PartialNameOf("link", ended));
+
   EXPECT_EQ(WholeFile::RemovePartialFiles(dir.Path()), 2);
-  EXPECT_EQ(FilesBelow(dir.Path()).size(), 2u);
+  for (const std::string& name : leftovers) EXPECT_FALSE(fs::exists(dir / name)) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(dir / name)) << name;
   EXPECT_EQ(WholeFile::ReadText(dir / "keep.txt"), "kept");
+  EXPECT_EQ(WholeFile::ReadText(outside / "precious.txt"), "user");
   EXPECT_EQ(WholeFile::RemovePartialFiles(dir / "missing"), 0);
+}
+
+// Below the root nothing is reached through a symbolic link: a link (or a file) where a folder
+// should be, or a ".." step, fails and writes nothing anywhere; a link at the file's own place
+// is replaced, not written through.
+TEST(WholeFileTest, WritesBelowARootNeverFollowALinkOut) {
+  TempDir root;
+  const TempDir outside("-outside");
+  ASSERT_EQ(WholeFile::WriteText(outside / "target.mp4", "user"), "");
+  fs::create_symlink(outside.Path(), root / "link");
+  fs::create_symlink(outside / "target.mp4", root / "esc.mp4");
+  ASSERT_EQ(WholeFile::WriteText(root / "file", "a file"), "");
+  const std::string bytes = "downloaded";
+  const auto span = std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  for (const char* name : {"link/esc.mp4", "link/sub/esc.mp4", "file/x.mp4", "sub/../../x.mp4"}) {
+    const std::string failure = WholeFile::WriteBelow(root.Path(), name, span);
+    EXPECT_FALSE(failure.empty()) << name;
+  }
+  EXPECT_FALSE(WholeFile::CreateFoldersBelow(root.Path(), "link/sub").empty());
+  EXPECT_EQ(FilesBelow(outside.Path()), std::vector<fs::path>{outside / "target.mp4"});
+  EXPECT_FALSE(fs::exists(outside / "sub"));
+
+  EXPECT_EQ(WholeFile::WriteBelow(root.Path(), "esc.mp4", span), "");
+  EXPECT_FALSE(fs::is_symlink(root / "esc.mp4"));
+  EXPECT_EQ(WholeFile::ReadText(root / "esc.mp4"), bytes);
+  EXPECT_EQ(WholeFile::ReadText(outside / "target.mp4"), "user");
+  EXPECT_EQ(WholeFile::WriteBelow(root.Path(), "new/deeper/x.mp4", span), "");
+  EXPECT_EQ(WholeFile::ReadText(root / "new/deeper/x.mp4"), bytes);
+  EXPECT_EQ(WholeFile::CreateFoldersBelow(root.Path(), "made/here"), "");
+  EXPECT_TRUE(fs::is_directory(root / "made/here"));
+}
+
+// A writer fed in pieces shows nothing at the target until it commits, and one dropped before
+// that leaves nothing at all.
+TEST(WholeFileTest, AWriterFedInPiecesReplacesTheFileOnlyWhenItCommits) {
+  TempDir dir;
+  ASSERT_EQ(WholeFile::WriteText(dir / "video.mp4", "old"), "");
+  const std::string piece(1000, 'v');
+  const auto span = std::span(reinterpret_cast<const uint8_t*>(piece.data()), piece.size());
+  {
+    WholeFile::Writer dropped(dir.Path(), "video.mp4");
+    ASSERT_TRUE(dropped.Append(span));
+  }
+  EXPECT_EQ(FilesBelow(dir.Path()), std::vector<fs::path>{dir / "video.mp4"});
+  WholeFile::Writer writer(dir.Path(), "video.mp4");
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(writer.Append(span));
+  EXPECT_EQ(writer.Size(), 3000u);
+  EXPECT_EQ(WholeFile::ReadText(dir / "video.mp4"), "old");
+  const auto back = writer.ReadBack();
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->size(), 3000u);
+  WholeFile::Writer moved = std::move(writer);
+  EXPECT_EQ(moved.Commit(), "");
+  EXPECT_EQ(WholeFile::ReadText(dir / "video.mp4"), piece + piece + piece);
+  EXPECT_FALSE(moved.Append(span));
+  EXPECT_EQ(FilesBelow(dir.Path()), std::vector<fs::path>{dir / "video.mp4"});
 }
 
 // A child rewrites one file with two big contents in turn and is killed at random moments: the
