@@ -37,7 +37,7 @@ void VideoPlayer::Reflect(FieldList<VideoPlayer>& f) {
 }
 
 void VideoPlayer::SetUrl(std::string url) {
-  if (url == url_) return;
+  if (url == url_ && !HasFailed()) return;
   Stop();
   url_ = std::move(url);
   failedUrl_.clear();

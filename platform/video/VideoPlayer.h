@@ -23,8 +23,8 @@ struct DecodedFrame;
 /// Preparing starts with Play or Prepare and ends at the first frame (Update) after the first
 /// picture was decoded: IsPrepared is then true, the texture holds that picture at the video's
 /// size and the target raw image shows it. A file that cannot be played never becomes prepared
-/// and logs one error; asking again for the same source does not retry it. Playback advances by
-/// the frame's real (unscaled) time times PlaybackSpeed.
+/// and logs one error; playing it again does not retry it, setting it again does. Playback
+/// advances by the frame's real (unscaled) time times PlaybackSpeed.
 ///
 /// While frames wait for the decoder (the default, see SetWaitForFrames) a frame that needs a
 /// picture not yet decoded waits for it, so a run at a fixed frame delta shows the same
@@ -48,9 +48,13 @@ class VideoPlayer : public Component {
   ~VideoPlayer() override;
 
   /// The file played: a path (relative paths from the working folder). Setting another source
-  /// stops what plays and unprepares the player; setting the same one changes nothing.
+  /// stops what plays and unprepares the player; setting the same one changes nothing, unless
+  /// it failed: then it is tried again at the next Prepare or Play (the file may be new).
   const std::string& Url() const { return url_; }
   void SetUrl(std::string url);
+  /// True when the source could not be played (the error was logged once); until the source is
+  /// set again, Prepare and Play do not try it again.
+  bool HasFailed() const { return !url_.empty() && url_ == failedUrl_; }
 
   /// Starts preparing the source unless it is prepared, preparing, or failed before. Does
   /// nothing without a source.
@@ -123,7 +127,7 @@ class VideoPlayer : public Component {
   std::unique_ptr<detail::VideoDecoder> decoder_;
   uint64_t parkedTicket_ = 0;  // the decoder Stop parked last, ended with the player
   std::shared_ptr<Texture> texture_;
-  std::string failedUrl_;  // a source that failed; not tried again until the source changes
+  std::string failedUrl_;  // a source that failed; not tried again until the source is set
   bool prepared_ = false;
   bool playing_ = false;
   double clock_ = 0;  // playback seconds since the first picture, over every loop

@@ -189,6 +189,31 @@ TEST_F(VideoPlayerTest, AnotherSourceUnpreparesAndPreparesTheNewOne) {
   EXPECT_TRUE(player.IsPrepared());
 }
 
+TEST_F(VideoPlayerTest, AFailedSourceSetAgainIsTriedAgainOnItsNewFile) {
+  TempDir dir;
+  const std::string path = (dir / "clip.mp4").string();
+  std::ofstream(path) << "text";
+  ErrorLog errors;
+  player.SetUrl(path);
+  player.Play();
+  Steps(2);
+  ASSERT_TRUE(player.HasFailed());
+  player.SetUrl(path);  // the same bytes, asked for again: tried once more, failing again
+  player.Play();
+  Steps(2);
+  EXPECT_TRUE(player.HasFailed());
+  EXPECT_EQ(errors.lines.size(), 2u);
+  std::filesystem::copy_file(kClip, path, std::filesystem::copy_options::overwrite_existing);
+  player.Play();
+  Steps(1);
+  EXPECT_FALSE(player.IsPrepared()) << "a failed source is not tried again by Play alone";
+  player.SetUrl(path);
+  EXPECT_FALSE(player.HasFailed());
+  player.Play();
+  Steps(1);
+  EXPECT_TRUE(player.IsPrepared());
+}
+
 TEST_F(VideoPlayerTest, APlayerDestroyedWhileDecodingStopsItsDecoder) {
   // Opening, and decoded ahead with the ring full: both end at once with the object.
   player.SetUrl(kClip);
