@@ -1,14 +1,19 @@
 #include "framework/houseads/HouseAdManager.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
+#include <random>
+#include <system_error>
 
 #include "framework/services/DataManager.h"
 #include "framework/services/DeviceManager.h"
 #include "framework/services/EngineSingleton.h"
 #include "framework/services/PlayerPrefsManager.h"
 #include "framework/services/PublishManager.h"
+#include "framework/services/RetryBackoff.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EngineExtension.h"
 #include "platform/core/GameObject.h"
@@ -23,6 +28,22 @@
 
 namespace rs {
 
+namespace {
+
+/// The same seed in every engine, so that a run's retry pauses repeat exactly.
+constexpr std::minstd_rand::result_type kRetryJitterSeed = 20'270'104;
+
+}  // namespace
+
+/// A promotion video the manager handed to a player: where it is fetched from, and the pauses
+/// between fetches of a copy that does not decode.
+struct HouseAdManager::VideoSource {
+  std::string webUrl;
+  RetryBackoff backoff;
+  /// A broken copy was removed and a new one is on its way: further reports wait for it.
+  bool replacing = false;
+};
+
 /// One engine's catalogue.
 struct HouseAdManager::State : EngineExtension {
   std::string nativeVideoFolderUrl;
@@ -33,6 +54,16 @@ struct HouseAdManager::State : EngineExtension {
   bool loadedNativeData = false;
   DateTime nativeUpdateDate;
   MulticastAction<> loadNativeDataEndAction;
+  /// The videos loaded, by cache path.
+  std::map<std::string, VideoSource, std::less<>> videoSources;
+  std::minstd_rand retryJitter{kRetryJitterSeed};
+
+  /// A number in [0, 1] for a retry pause's jitter.
+  float Jitter() {
+    const auto drawn = retryJitter() - std::minstd_rand::min();
+    return static_cast<float>(drawn) /
+           static_cast<float>(std::minstd_rand::max() - std::minstd_rand::min());
+  }
 };
 
 namespace {
@@ -57,6 +88,8 @@ bool IsInstalled(const std::string& packageName) {
 
 /// Seconds of real time between two tests of the network while it is unreachable.
 constexpr float kReachabilityPollSeconds = 1.0f;
+/// Real seconds a catalogue text may take to arrive before the cached copy is shown meanwhile.
+constexpr float kCachedCopyAfterSeconds = 3.0f;
 
 bool Reachable() {
   return Application::InternetReachability() != NetworkReachability::NotReachable;
@@ -149,6 +182,8 @@ void HouseAdManager::Awake() {
   State& s = Shared();
   s.nativeBoostDatas.clear();
   s.nativeNormalDatas.clear();
+  // A replacement cut off with the last manager must not hold its file for good.
+  s.videoSources.clear();
 }
 
 bool HouseAdManager::LoadNativeDatas(std::string_view text) {
@@ -228,27 +263,92 @@ void HouseAdManager::Start() {
   StartCoroutine(LoadNativeDataRoutine());
 }
 
+bool HouseAdManager::ShowCachedCopy(std::string_view why) {
+  State& s = Shared();
+  if (s.loadedNativeData) return false;
+  const std::string path = CachePathOf(nativeDataTextFile);
+  std::string text;
+  if (path.empty() || !ReadCachedText(path, text)) return false;
+  Log::Info("HouseAdManager: " + std::string(why) + "; the cached catalogue is shown meanwhile");
+  if (!LoadNativeDatas(text)) return false;
+  s.loadedNativeData = true;
+  s.loadNativeDataEndAction.Invoke();
+  return true;
+}
+
+bool HouseAdManager::Downloading(RoutineHandle download) const {
+  return GetEngine().Routines().IsRunning(download);
+}
+
 Routine HouseAdManager::LoadNativeDataRoutine() {
   while (!Reachable()) co_yield WaitForSecondsRealtime(kReachabilityPollSeconds);
-  auto buffer = std::make_shared<std::string>();
-  StartCoroutine(DataManager::LoadWebTextRoutine(buffer, CatalogueUrl(nativeVersionTextFile)));
-  while (buffer->empty()) co_yield nullptr;
   State& s = Shared();
-  s.nativeUpdateDate = DataManager::GetDateTime(*buffer);
-  buffer->clear();
   const std::string path = CachePathOf(nativeDataTextFile);
-  if (PPM::LastUpdateHouseAdNative() >= s.nativeUpdateDate && !path.empty() &&
-      ReadCachedText(path, *buffer)) {
-    // The cached copy is current: no download, and the copy is not rewritten.
-  } else {
+  const std::string versionUrl = CatalogueUrl(nativeVersionTextFile);
+  const std::string dataUrl = CatalogueUrl(nativeDataTextFile);
+  auto buffer = std::make_shared<std::string>();
+  // Pauses before both files are fetched again after a version or catalogue that is no use.
+  RetryBackoff retry("the catalogue of the house ads");
+  bool cachedTried = false;  // once per run: a cached copy that does not parse is not read again
+  bool cachedShown = false;  // by this routine, and announced
+  for (;;) {
+    // A download that fails is retried by DataManager; while it has not arrived, the panels get
+    // the cached copy after a while instead of a loading view for good.
     buffer->clear();
-    StartCoroutine(DataManager::LoadWebTextRoutine(buffer, CatalogueUrl(nativeDataTextFile)));
-    while (buffer->empty()) co_yield nullptr;
-    // The date is stored once the new copy is cached: a download cut short (the app quit
-    // meanwhile) leaves the older date, so the next start fetches again instead of taking an
-    // older copy for the current one.
-    if (!path.empty() && DataManager::WriteCacheText(path, *buffer))
-      PPM::UpdateLastHouseAdNativeDate(s.nativeUpdateDate);
+    RoutineHandle download = StartCoroutine(DataManager::LoadWebTextRoutine(buffer, versionUrl));
+    for (const double since = Time().UnscaledTime(); buffer->empty() && Downloading(download);
+         co_yield nullptr)
+      if (!cachedTried && Time().UnscaledTime() - since >= kCachedCopyAfterSeconds) {
+        cachedTried = true;
+        cachedShown = ShowCachedCopy("the catalogue version has not arrived yet");
+      }
+
+    std::string fault;
+    std::optional<DateTime> date;
+    try {
+      if (buffer->empty())
+        fault = "the version file " + Quote(versionUrl) + " is empty";
+      else
+        date = DataManager::GetDateTime(*buffer);
+    } catch (const FormatError& e) {
+      fault = "the version file " + Quote(versionUrl) + " does not start with a date: " + e.what();
+    }
+    if (date) {
+      s.nativeUpdateDate = *date;
+      buffer->clear();
+      if (PPM::LastUpdateHouseAdNative() >= s.nativeUpdateDate && !path.empty() &&
+          ReadCachedText(path, *buffer)) {
+        // The cached copy is current: no download, and the copy is not rewritten.
+        retry.Succeeded();
+        if (cachedShown) co_return;  // shown and announced already
+        break;
+      }
+      buffer->clear();
+      download = StartCoroutine(DataManager::LoadWebTextRoutine(buffer, dataUrl));
+      for (const double since = Time().UnscaledTime(); buffer->empty() && Downloading(download);
+           co_yield nullptr)
+        if (!cachedTried && Time().UnscaledTime() - since >= kCachedCopyAfterSeconds) {
+          cachedTried = true;
+          cachedShown = ShowCachedCopy("the catalogue has not arrived yet");
+        }
+      if (!buffer->empty()) {
+        retry.Succeeded();
+        // The date is stored once the new copy is cached: a download cut short (the app quit
+        // meanwhile) leaves the older date, so the next start fetches again instead of taking
+        // an older copy for the current one.
+        if (!path.empty() && DataManager::WriteCacheText(path, *buffer))
+          PPM::UpdateLastHouseAdNativeDate(s.nativeUpdateDate);
+        break;
+      }
+      fault = "the catalogue " + Quote(dataUrl) + " is empty";
+    }
+    // Nothing to parse: the cached copy stays in use and both files are fetched again later.
+    if (!cachedTried) {
+      cachedTried = true;
+      cachedShown = ShowCachedCopy(fault);
+    }
+    const float pause = retry.Failed("HouseAdManager: " + fault, s.Jitter());
+    co_yield WaitForSecondsRealtime(pause);
   }
   if (!LoadNativeDatas(*buffer)) co_return;
   s.loadedNativeData = true;
@@ -283,8 +383,57 @@ void HouseAdManager::LoadVideo(const HouseAdNativeData& entry, VideoPlayer& vide
       fullAddress ? DataManager::GetFileNameFromUrl(entry.videoFileName) : entry.videoFileName;
   const std::string localPath = VideoCachePath(cacheName);
   if (localPath.empty()) return;
+  State& s = Shared();
+  auto known = s.videoSources.find(localPath);
+  if (known == s.videoSources.end())
+    s.videoSources.emplace(localPath,
+                           VideoSource{webUrl, RetryBackoff("the video " + Quote(webUrl)), false});
+  else
+    known->second.webUrl = webUrl;
   StartCoroutine(
       DataManager::LoadCachedWebVideoRoutine(localPath, webUrl, Handle<VideoPlayer>(&video), {}));
+}
+
+void HouseAdManager::ReplaceBrokenVideo(VideoPlayer& video) {
+  State* s = Find();
+  HouseAdManager* self = Instance();
+  if (!s || !self || !video.HasFailed()) return;
+  const auto known = s->videoSources.find(video.Url());
+  if (known == s->videoSources.end() || known->second.replacing) return;
+  VideoSource& source = known->second;
+  source.replacing = true;
+  std::error_code error;
+  std::filesystem::remove(known->first, error);
+  const float pause = source.backoff.Failed(
+      "HouseAdManager: the cached copy " + Quote(DataManager::GetFileNameFromUrl(known->first)) +
+          " does not play; it is removed",
+      s->Jitter());
+  self->StartCoroutine(
+      self->FetchVideoAgainRoutine(known->first, pause, Handle<VideoPlayer>(&video)));
+}
+
+void HouseAdManager::VideoPrepared(const VideoPlayer& video) {
+  State* s = Find();
+  if (!s) return;
+  const auto known = s->videoSources.find(video.Url());
+  if (known != s->videoSources.end() && !known->second.replacing) known->second.backoff.Succeeded();
+}
+
+Routine HouseAdManager::FetchVideoAgainRoutine(std::string localPath, float pauseSeconds,
+                                               Handle<VideoPlayer> video) {
+  co_yield WaitForSecondsRealtime(pauseSeconds);
+  State& s = Shared();
+  const auto known = s.videoSources.find(localPath);
+  if (known == s.videoSources.end()) co_return;
+  // Through DataManager's own loads, so a failing server gets its pauses and a copy already
+  // being fetched is waited for; the player is pointed at the new copy, which it tries afresh.
+  const std::string webUrl = known->second.webUrl;
+  StartCoroutine(DataManager::LoadCachedWebVideoRoutine(localPath, webUrl, video, [localPath] {
+    if (State* state = Find()) {
+      const auto source = state->videoSources.find(localPath);
+      if (source != state->videoSources.end()) source->second.replacing = false;
+    }
+  }));
 }
 
 }  // namespace rs

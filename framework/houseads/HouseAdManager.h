@@ -75,6 +75,15 @@ class HouseAdManager : public Component {
   /// whatever a catalogue says, its files stay inside the cache folder.
   static std::string VideoCachePath(std::string_view name);
 
+  /// Told by a panel whose player could not play the video the manager loaded into it: the
+  /// cached copy is removed and fetched again after a pause that grows with each broken copy
+  /// of that file (RetryBackoff; the first is logged as a warning), and the player is pointed at
+  /// the new copy. Reports for a copy already being replaced, or for a source the manager did
+  /// not load, change nothing.
+  static void ReplaceBrokenVideo(VideoPlayer& video);
+  /// Told by a panel whose player prepared its video: the pauses of that file start over.
+  static void VideoPrepared(const VideoPlayer& video);
+
   /// Claims the manager's place (a duplicate switches its own object off) and empties the lists.
   void Awake() override;
   /// Offline, parses the cached data file at once when there is one; then starts the loading
@@ -82,11 +91,23 @@ class HouseAdManager : public Component {
   void Start() override;
 
  private:
+  struct VideoSource;
   struct State;
   static State* Find();
   static State& Shared();
 
+  /// Fetches the version file and, when it is newer than the stored date or nothing is cached,
+  /// the data file; parses and announces the catalogue. A version file that is empty or holds no
+  /// date, or an empty catalogue, leaves the cached copy in use (shown and announced, if not yet
+  /// parsed) and both are fetched again after a growing pause; a download that has not arrived
+  /// after kCachedCopyAfterSeconds shows the cached copy meanwhile.
   Routine LoadNativeDataRoutine();
+  /// Parses and announces the cached copy unless a catalogue is parsed already; true when it did.
+  bool ShowCachedCopy(std::string_view why);
+  /// True while the download routine is still running.
+  bool Downloading(RoutineHandle download) const;
+  Routine FetchVideoAgainRoutine(std::string localPath, float pauseSeconds,
+                                 Handle<VideoPlayer> video);
   /// Web address of a catalogue file: domain, controller folder and name joined by "/".
   static std::string CatalogueUrl(std::string_view fileName);
   /// The address an entry's video is fetched from: its own when its name holds "http", else the

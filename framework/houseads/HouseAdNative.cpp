@@ -119,10 +119,13 @@ Routine HouseAdNative::PlayVideoRoutine() {
   video->GetTransform().SetParent(nullptr, true);
   video->Play();
   while (!video->IsPrepared()) {
+    // A cached copy that does not play is fetched again instead of waited on for good.
+    if (video->HasFailed()) HouseAdManager::ReplaceBrokenVideo(*video);
     video->Play();
     co_yield WaitForSecondsRealtime(kPreparePollSeconds);
     if (!video) co_return;
   }
+  HouseAdManager::VideoPrepared(*video);
   SetActive(loadingImage, false);
   if (GameObject* adObject = ad.Get()) {
     video->GetTransform().SetParent(&adObject->GetTransform(), true);

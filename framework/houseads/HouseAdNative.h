@@ -73,7 +73,8 @@ class HouseAdNative : public Component {
   void OnClickButton();
   /// A new routine, not started: shows the loading view and plays the video out of the
   /// element tree until it is prepared, then puts it back under `ad` at its first placement
-  /// (anchored position, scale and place among its siblings).
+  /// (anchored position, scale and place among its siblings). A video the player cannot play is
+  /// reported to HouseAdManager::ReplaceBrokenVideo, which fetches a new copy.
   Routine PlayVideoRoutine();
 
   /// True for a link a press may open: an http, https, market or itms-apps address.

@@ -405,9 +405,59 @@ TEST_F(HouseAdManagerTest, TheNewDateIsStoredOnlyOnceTheNewCopyIsCached) {
   EXPECT_EQ(PPM::LastUpdateHouseAdNative(), DateTime(2026, 1, 1, 9));
   EXPECT_EQ(ReadFile(CacheFile()), Catalogue({}, {"old"}));
   server.Fail(kDataPath, Failure::StallSilent, 0);
-  ASSERT_TRUE(Loaded());
+  ASSERT_TRUE(StepUntil([&] { return announced == 2; }));  // the cached copy meanwhile, then this
   EXPECT_EQ(PPM::LastUpdateHouseAdNative(), DateTime(2026, 12, 30, 10));
   EXPECT_EQ(ReadFile(CacheFile()), Catalogue({"a"}, {"b", "c"}));
+}
+
+struct DegradeCase {
+  const char* name;
+  std::string version;  // served at kVersionPath; "missing" serves nothing there
+  std::string data;     // served at kDataPath
+  const char* warning;  // the one warning logged
+};
+
+TEST_F(HouseAdManagerTest, AVersionOrCatalogueOfNoUseKeepsTheCachedCopyAndIsFetchedAgainLater) {
+  const std::string good = Catalogue({"a"}, {"b", "c"});
+  const std::vector<DegradeCase> cases = {
+      {"empty version", "", good, "NativeVersion.txt\" is empty"},
+      {"not a date", "<html>busy</html>\n", good, "does not start with a date"},
+      {"missing version", "missing", good, "HTTP 404"},
+      {"empty catalogue", "26.12.30.10\n", "", "NativeData.txt\" is empty"},
+  };
+  for (const DegradeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine = std::make_unique<Engine>();
+    warnings.clear();
+    announced = 0;
+    PPM::UpdateLastHouseAdNativeDate(DateTime(2026, 1, 1, 9));
+    WriteFile(CacheFile(), Catalogue({}, {"cached"}));
+    test::HttpTestServer faulty;
+    if (std::string(c.version) != "missing") faulty.Serve(kVersionPath, c.version, "text/plain");
+    faulty.Serve(kDataPath, c.data, "text/plain");
+    Begin();
+    engine->FindObjectOfType<PublishManager>()->domain = faulty.Url("");
+
+    ASSERT_TRUE(StepUntil([&] { return announced == 1; }, 2000));
+    ASSERT_EQ(HouseAdManager::NativeNormalDatas().size(), 1u);
+    EXPECT_EQ(HouseAdManager::NativeNormalDatas()[0].gameName, "cached game");
+    EXPECT_EQ(ReadFile(CacheFile()), Catalogue({}, {"cached"}));
+    EXPECT_EQ(PPM::LastUpdateHouseAdNative(), DateTime(2026, 1, 1, 9));
+    StepUntil([] { return false; }, 750);  // 15 s of retries
+    const int requests = faulty.Requests(c.data.empty() ? kDataPath : kVersionPath);
+    EXPECT_GE(requests, 3) << "fetched again later";
+    EXPECT_LE(requests, 6) << "after pauses that grow";
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
+
+    faulty.Serve(kVersionPath, "26.12.30.10\n", "text/plain");
+    faulty.Serve(kDataPath, good, "text/plain");
+    ASSERT_TRUE(StepUntil([&] { return announced == 2; }, 5000));
+    EXPECT_EQ(ReadFile(CacheFile()), good);
+    EXPECT_EQ(PPM::LastUpdateHouseAdNative(), DateTime(2026, 12, 30, 10));
+    EXPECT_EQ(warnings.size(), 1u);
+    engine = std::make_unique<Engine>();  // its connections end before the server does
+  }
 }
 
 }  // namespace

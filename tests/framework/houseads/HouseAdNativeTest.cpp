@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +16,7 @@
 #include "game/GameComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/device/Application.h"
 #include "platform/device/PhoneBridge.h"
@@ -22,6 +25,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/video/VideoPlayer.h"
+#include "tests/support/HttpTestServer.h"
 #include "tests/support/TempDir.h"
 
 namespace rs {
@@ -202,6 +206,55 @@ TEST_F(HouseAdNativeTest, TheVideoReturnsToItsPlacementUnderTheAdOnceItIsPrepare
   EXPECT_EQ(element.LocalScale(), Vector3(0.5f, 0.5f, 0.5f));
   EXPECT_FALSE(Shown("Canvas/A/Loading"));
   EXPECT_EQ(a->video->Url(), (cache.Path() / "a.mp4").string());
+}
+
+TEST_F(HouseAdNativeTest, ACachedVideoThatDoesNotPlayIsFetchedAgainAfterGrowingPauses) {
+  test::HttpTestServer server;
+  const std::string good = std::string(RS_SOURCE_DIR) + "/assets/houseads/videos/skyhopper.mp4";
+  server.Serve("/v/broken.mp4", "not a video either", "video/mp4");
+  server.ServeFile("/v/fixed.mp4", good, "video/mp4");
+  auto entry = [&](const std::string& name, const std::string& file) {
+    return "x\t" + name + "\t\t\t\t" + server.Url("/v/" + file) + "\t" + name + " game\tt\n";
+  };
+  std::vector<std::string> warnings;
+  const int sink = Log::AddSink([&](LogLevel level, std::string_view text) {
+    if (level == LogLevel::Warning) warnings.emplace_back(text);
+  });
+  const auto stepSeconds = [&](float seconds) {
+    for (float t = 0; t < seconds; t += 0.02f) {
+      engine.Step(0.02f);
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+  };
+
+  // A broken cached copy whose server has a good one: replaced once, then the video plays.
+  Load("26.12.30\tfile:videos\nh\nend\t\n" + entry("a", "fixed.mp4"));
+  std::ofstream(cache.Path() / "fixed.mp4", std::ios::binary) << "damaged";
+  a->Init();
+  for (int i = 0; i < 3000 && !a->video->IsPrepared(); ++i) stepSeconds(0.02f);
+  stepSeconds(0.4f);  // the routine's next poll
+  ASSERT_TRUE(a->video->IsPrepared());
+  EXPECT_FALSE(Shown("Canvas/A/Loading"));
+  EXPECT_EQ(server.Requests("/v/fixed.mp4"), 1);
+  EXPECT_EQ(fs::file_size(cache.Path() / "fixed.mp4"), fs::file_size(good));
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("fixed.mp4\" does not play; it is removed"), std::string::npos)
+      << warnings[0];
+
+  // A server whose copy is broken too: fetched again after pauses of 1, 2, 4, ... seconds.
+  engine.ClearScene();
+  warnings.clear();
+  Load("26.12.30\tfile:videos\nh\nend\t\n" + entry("a", "broken.mp4"));
+  std::ofstream(cache.Path() / "broken.mp4", std::ios::binary) << "damaged";
+  a->Init();
+  stepSeconds(60);
+  const int requests = server.Requests("/v/broken.mp4");
+  EXPECT_GE(requests, 4);
+  EXPECT_LE(requests, 7);  // not every 0.2 s poll
+  EXPECT_TRUE(Shown("Canvas/A/Loading"));
+  EXPECT_EQ(warnings.size(), 1u);
+  engine.ClearScene();
+  Log::RemoveSink(sink);
 }
 
 TEST_F(HouseAdNativeTest, APressRecordsItselfAndOpensOnlyAStoreAddress) {
