@@ -217,20 +217,22 @@ int HouseAdManager::LoadNativeData(VideoPlayer* video, std::string& storeLink,
   if (list.empty()) return 0;
   const int count = static_cast<int>(list.size());
 
-  int i = PPM::NativeIndex();
+  const int stored = PPM::NativeIndex();
+  int i = stored;
   const int shown = PPM::NativeShowNum();
   const bool clicked = PPM::NativeClicked();
-  if (i < 0 || i >= count) {
+  const bool due = clicked ? shown >= self->clickedShowNum : shown >= self->defaultShowNum;
+  if (due) {
+    // (i + 1) mod count also brings an index the list outgrew back inside it.
+    const long long next = (static_cast<long long>(stored) + 1) % count;
+    i = NotInstalledFrom(list, static_cast<int>(next < 0 ? next + count : next));
+  } else if (i < 0 || i >= count) {
     // The list got shorter or switched since the index was stored: start over at its head.
     i = NotInstalledFrom(list, 0);
+  }
+  if (due || i != stored) {
     PPM::SetNativeShowNum(0);
     PPM::SetNativeClicked(false);
-    PPM::SetNativeIndex(i);
-    haveToLoad = true;
-  } else if (clicked ? shown >= self->clickedShowNum : shown >= self->defaultShowNum) {
-    PPM::SetNativeShowNum(0);
-    PPM::SetNativeClicked(false);
-    i = NotInstalledFrom(list, (i + 1) % count);
     PPM::SetNativeIndex(i);
     haveToLoad = true;
   }

@@ -87,7 +87,7 @@ TEST_F(HouseAdRotationTest, ALoadHandsBackTheEntryAndOtherShowingsLeaveTheTextsA
   EXPECT_EQ(PPM::NativeShowNum(), 1);  // reset by the move, then counted
 }
 
-TEST_F(HouseAdRotationTest, AStoredIndexOutsideTheListStartsTheRotationOverAtItsHead) {
+TEST_F(HouseAdRotationTest, AStoredIndexOutsideTheListStartsOverAtItsHeadWhenNoRotationIsDue) {
   ASSERT_TRUE(HouseAdManager::LoadNativeDatas(Catalogue({}, {"a", "b"})));
   for (const int stored : {2, 7, -1}) {
     PPM::SetNativeIndex(stored);
@@ -98,6 +98,20 @@ TEST_F(HouseAdRotationTest, AStoredIndexOutsideTheListStartsTheRotationOverAtIts
     EXPECT_EQ(PPM::NativeIndex(), 0);
     EXPECT_EQ(PPM::NativeShowNum(), 1);  // a fresh count, this showing included
     EXPECT_FALSE(PPM::NativeClicked());
+  }
+}
+
+// A due rotation wraps whatever index was stored: (i + 1) mod count.
+TEST_F(HouseAdRotationTest, ADueRotationWrapsAStoredIndexOutsideTheList) {
+  ASSERT_TRUE(HouseAdManager::LoadNativeDatas(Catalogue({}, {"a", "b", "c"})));
+  for (const auto& [stored, shown] : std::vector<std::pair<int, int>>{
+           {3, 1}, {4, 2}, {7, 2}, {-1, 0}, {-5, 2}, {2147483647, 2}}) {
+    PPM::SetNativeIndex(stored);
+    PPM::SetNativeShowNum(3);  // due
+    PPM::SetNativeClicked(false);
+    EXPECT_EQ(Show(false), shown) << stored;
+    EXPECT_EQ(PPM::NativeIndex(), shown) << stored;
+    EXPECT_EQ(PPM::NativeShowNum(), 1) << stored;
   }
 }
 
