@@ -1,5 +1,6 @@
 #include "framework/services/PlayerPrefsManager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <stdexcept>
@@ -50,15 +51,33 @@ const PublishManager& Publish() {
   return *publish;
 }
 
-/// The stored date, or the release date (with a warning) when the parts form none.
-DateTime StoredDate(std::string_view what, int year, int month, int day, int hour, int minute) {
+/// The stored date records whose damage was reported in this engine: each is warned about once
+/// per start, however often it is read.
+struct DamagedDateWarnings : EngineExtension {
+  std::vector<std::string> reported;
+};
+
+/// The stored date, or `missing` (what the record reads as when its keys are absent) when the
+/// parts form none, with one warning per record and start.
+DateTime StoredDate(std::string_view what, int year, int month, int day, int hour, int minute,
+                    const DateTime& missing) {
   if (auto date = DateTime::FromParts(year, month, day, hour, minute)) return *date;
-  const DateTime release = PublishManager::ReleaseDate();
+  if (Engine* engine = Engine::Current()) {
+    auto& reported = engine->Extension<DamagedDateWarnings>().reported;
+    if (std::find(reported.begin(), reported.end(), what) != reported.end()) return missing;
+    reported.emplace_back(what);
+  }
   Log::Warning("PlayerPrefsManager: the stored " + std::string(what) + " " + std::to_string(year) +
                "-" + std::to_string(month) + "-" + std::to_string(day) + " " +
                std::to_string(hour) + ":" + std::to_string(minute) +
-               " is not a valid date; reading it as the release date " + release.ToString());
-  return release;
+               " is not a valid date; reading it as a missing one, " + missing.ToString());
+  return missing;
+}
+
+/// The release date at 00:00: the last access of a fresh install.
+DateTime ReleaseDayStart() {
+  const DateTime release = PublishManager::ReleaseDate();
+  return *DateTime::FromParts(release.Year(), release.Month(), release.Day(), 0, 0);
 }
 
 }  // namespace
@@ -254,18 +273,19 @@ std::vector<int> PlayerPrefsManager::StringToIntList(std::string_view str) {
 
 DateTime PlayerPrefsManager::LastAccessDateTime() {
   return StoredDate("last access", LastAccessYear(), LastAccessMonth(), LastAccessDay(),
-                    LastAccessHour(), LastAccessMinute());
+                    LastAccessHour(), LastAccessMinute(), ReleaseDayStart());
 }
 
 DateTime PlayerPrefsManager::LastUpdateHouseAdPopup() {
   return StoredDate("pop-up update", LastUpdateHouseAdPopupYear(), LastUpdateHouseAdPopupMonth(),
-                    LastUpdateHouseAdPopupDay(), LastUpdateHouseAdPopupHour(), 0);
+                    LastUpdateHouseAdPopupDay(), LastUpdateHouseAdPopupHour(), 0,
+                    PublishManager::ReleaseDate());
 }
 
 DateTime PlayerPrefsManager::LastUpdateHouseAdNative() {
   return StoredDate("catalogue update", LastUpdateHouseAdNativeYear(),
                     LastUpdateHouseAdNativeMonth(), LastUpdateHouseAdNativeDay(),
-                    LastUpdateHouseAdNativeHour(), 0);
+                    LastUpdateHouseAdNativeHour(), 0, PublishManager::ReleaseDate());
 }
 
 void PlayerPrefsManager::UpdateLastHouseAdPopupDate(const DateTime& dateTime) {

@@ -146,10 +146,11 @@ class PlayerPrefsManager : public Component {
   static std::vector<int> StringToIntList(std::string_view str);
 
   /// The last access (the five last-access keys, second 0). Stored parts that form no date (a
-  /// damaged store) read as the release date, with a logged warning.
+  /// damaged store) read as missing keys do, the release date at 00:00, with one logged warning
+  /// per start.
   static DateTime LastAccessDateTime();
-  /// The pop-up's and the panel catalogue's last update (four keys each, minute 0), read as the
-  /// release date like LastAccessDateTime when they form no date.
+  /// The pop-up's and the panel catalogue's last update (four keys each, minute 0); parts that
+  /// form no date read as missing keys do, the release date and hour, with one warning per start.
   static DateTime LastUpdateHouseAdPopup();
   static DateTime LastUpdateHouseAdNative();
   /// Stores year, month, day and hour of `dateTime` under the four keys; minutes are dropped.

@@ -232,14 +232,19 @@ TEST(ExperienceTableTest, TotalsIntervalsAndInGameRanks) {
   EXPECT_EQ(PPM::GetIngameRankExp(13), -10);
 }
 
-TEST_F(PlayerPrefsManagerTest, StoredDatesThatFormNoDateReadAsTheReleaseDateWithAWarning) {
+// A damaged date reads as a missing one: the last access as the release date at 00:00, the
+// catalogue dates as the release date and hour. Each is reported once, however often it is read.
+TEST_F(PlayerPrefsManagerTest, StoredDatesThatFormNoDateReadAsMissingOnesWithOneWarningEach) {
   WarningLog log;
+  EXPECT_EQ(PPM::LastAccessDateTime(), DateTime(2020, 5, 17, 0));  // missing
   PPM::SetLastAccessMonth(13);
-  EXPECT_EQ(PPM::LastAccessDateTime(), DateTime(2020, 5, 17, 9));
+  for (int read = 0; read < 4; ++read)
+    EXPECT_EQ(PPM::LastAccessDateTime(), DateTime(2020, 5, 17, 0));
   PPM::SetLastUpdateHouseAdPopupMonth(2);
   PPM::SetLastUpdateHouseAdPopupDay(30);
   EXPECT_EQ(PPM::LastUpdateHouseAdPopup(), DateTime(2020, 5, 17, 9));
   PPM::SetLastUpdateHouseAdNativeHour(24);
+  EXPECT_EQ(PPM::LastUpdateHouseAdNative(), DateTime(2020, 5, 17, 9));
   EXPECT_EQ(PPM::LastUpdateHouseAdNative(), DateTime(2020, 5, 17, 9));
   ASSERT_EQ(log.lines.size(), 3u);
   EXPECT_NE(log.lines[0].find("2020-13-17"), std::string::npos) << log.lines[0];
