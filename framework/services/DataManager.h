@@ -99,8 +99,8 @@ class DataManager : public Component {
   static void FindAndCreateFolder(const std::string& localPath);
   /// The date stamp at the start of a catalogue text: the first tab-separated field of its first
   /// line (CR LF read as LF), "yy.MM.dd" (at midnight) when it has three "."-separated parts,
-  /// else "yy.MM.dd.HH". Each part is exactly two digits; years 00-29 are 2000-2029 and 30-99
-  /// are 1930-1999, as the invariant calendar reads two-digit years. Throws FormatError when the
+  /// else "yy.MM.dd.HH". Each part is exactly two digits; years 00-49 are 2000-2049 and 50-99
+  /// are 1950-1999, as the invariant calendar reads two-digit years. Throws FormatError when the
   /// field does not match or names no date.
   static DateTime GetDateTime(std::string_view text);
 

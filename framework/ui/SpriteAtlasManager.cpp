@@ -57,8 +57,11 @@ SpriteAtlasManager& SpriteAtlasManager::Indexed(const char* operation) {
 }
 
 std::string SpriteAtlasManager::TwoDigits(int number) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d", number);
+  // The sign stands before the padded digits ("-03"), as the "D2" format writes it; the
+  // magnitude is taken wide so that the smallest int has one too.
+  const long long magnitude = number < 0 ? -static_cast<long long>(number) : number;
+  char text[24];
+  std::snprintf(text, sizeof text, "%s%02lld", number < 0 ? "-" : "", magnitude);
   return text;
 }
 

@@ -36,7 +36,8 @@ class SpriteAtlasManager : public Component {
   /// "Cote d\u2019Ivoire" are found whatever accents the name carries; throws std::logic_error
   /// when there is no manager or it built no lookups.
   static std::shared_ptr<Sprite> GetCountryFlag(const std::string& countryName);
-  /// `number` in decimal with at least two digits, zero-padded ("D2").
+  /// `number` in decimal with at least two digits, zero-padded after the sign ("D2": 3 gives
+  /// "03", -3 gives "-03").
   static std::string TwoDigits(int number);
 
   /// Claims the manager's place, then indexes both atlases; without a general atlas nothing is

@@ -60,6 +60,17 @@ TEST_F(SpriteAtlasManagerTest, PreviewsAndThumbnailsAreFoundByTheirTwoDigitNames
   for (const Case& c : cases) EXPECT_EQ(NameOf(c.found), c.name);
 }
 
+TEST(SpriteAtlasTwoDigits, PadsTheDigitsAfterTheSign) {
+  const std::pair<int, const char*> cases[] = {{0, "00"},
+                                               {3, "03"},
+                                               {12, "12"},
+                                               {123, "123"},
+                                               {-3, "-03"},
+                                               {-12, "-12"},
+                                               {-2147483647 - 1, "-2147483648"}};
+  for (const auto& [number, text] : cases) EXPECT_EQ(SpriteAtlasManager::TwoDigits(number), text);
+}
+
 TEST_F(SpriteAtlasManagerTest, AMissingSpriteIsAnErrorNamingItAndAMissingFlagIsNull) {
   Manager(Atlas({"Gem"}), Atlas({"France"}));
   try {
