@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -68,6 +69,7 @@ struct BadInput {
   const char* scene;
   const char* expectedError;
 };
+void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
 
 class RunnerBadSceneTest : public ::testing::TestWithParam<BadInput> {};
 
@@ -209,6 +211,7 @@ struct TraceFault {
   int status;
   const char* error;
 };
+void PrintTo(const TraceFault& c, std::ostream* os) { *os << c.name; }
 
 class RunnerTraceFaultTest : public ::testing::TestWithParam<TraceFault> {};
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -286,6 +287,7 @@ struct BadRun {
   int status;
   const char* error;
 };
+void PrintTo(const BadRun& c, std::ostream* os) { *os << c.name; }
 
 class WindowedRunnerFaultTest : public WindowedRunnerTest,
                                 public ::testing::WithParamInterface<BadRun> {};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "framework/services/BehaviourExtensions.h"
 #include "framework/services/SceneObjectExtensions.h"
 #include "framework/services/TimeExtensions.h"
@@ -57,6 +59,7 @@ struct ActiveCase {
   float delay;
   bool changedAtOnce;
 };
+void PrintTo(const ActiveCase& c, std::ostream* os) { *os << "delay_" << c.delay; }
 
 class HandleActiveTest : public BehaviourExtensionsTest,
                          public ::testing::WithParamInterface<ActiveCase> {};

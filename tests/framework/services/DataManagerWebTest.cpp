@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -98,6 +99,9 @@ std::string CaseName(const testing::TestParamInfo<RetryCase>& info) {
   const char* failures[] = {"Status500", "StallAfterHeaders", "StallSilent", "Reset", "Truncate"};
   return std::string(loads[static_cast<int>(info.param.load)]) +
          failures[static_cast<int>(info.param.failure)];
+}
+void PrintTo(const RetryCase& c, std::ostream* os) {
+  *os << CaseName(testing::TestParamInfo<RetryCase>(c, 0));
 }
 
 class DataManagerRetryTest : public DataManagerWebTest,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "tests/platform/ui/UiTestScene.h"
@@ -20,6 +21,7 @@ struct AnchorCase {
   Vector2 anchorMax;
   Vector2 pivot;
 };
+void PrintTo(const AnchorCase& c, std::ostream* os) { *os << c.name; }
 
 class SetAnchorTest : public testing::TestWithParam<AnchorCase> {};
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +44,7 @@ struct KickCase {
   const char* name;
   json fields;
 };
+void PrintTo(const KickCase& c, std::ostream* os) { *os << c.name; }
 
 class TransformKickTest : public ::testing::TestWithParam<KickCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "game/units/Unit.h"
 #include "game/units/UnitPath.h"
 #include "platform/core/Engine.h"
@@ -71,6 +73,7 @@ struct SetsCase {
   std::vector<float> progress;
   std::vector<int> expectedFrames;  // frame in which each listed unit is played; -1: never
 };
+void PrintTo(const SetsCase& c, std::ostream* os) { *os << c.name; }
 
 class ActivateSetsTest : public UnitTest, public ::testing::WithParamInterface<SetsCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/audio/SilentSoundPool.h"
 #include "tests/platform/audio/AudioTestSupport.h"
 
@@ -73,6 +75,7 @@ struct FullPoolCase {
   int firstPriority, secondPriority, newPriority;
   int taken;  // 0: the first stream, 1: the second, -1: the play is refused
 };
+void PrintTo(const FullPoolCase& c, std::ostream* os) { *os << c.name; }
 
 class FullPoolTest : public SoundPoolTest, public ::testing::WithParamInterface<FullPoolCase> {};
 
@@ -135,6 +138,9 @@ struct LengthCase {
   float rate;
   double seconds;  // how long a 0.1 s sound sounds; < 0: until stopped
 };
+void PrintTo(const LengthCase& c, std::ostream* os) {
+  *os << "loop_" << c.loop << "_rate_" << c.rate;
+}
 
 class StreamLengthTest : public SoundPoolTest, public ::testing::WithParamInterface<LengthCase> {};
 

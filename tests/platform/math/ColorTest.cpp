@@ -56,6 +56,7 @@ struct HexCase {
   std::string_view text;
   Color expected;
 };
+void PrintTo(const HexCase& c, std::ostream* os) { *os << c.text; }
 
 class ColorFromHexTest : public testing::TestWithParam<HexCase> {};
 

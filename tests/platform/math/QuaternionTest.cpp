@@ -1,6 +1,9 @@
 #include "platform/math/Quaternion.h"
 
 #include <cmath>
+#include <ostream>
+#include <sstream>
+#include <string>
 
 #include <gtest/gtest.h>
 #include <glm/ext/quaternion_geometric.hpp>
@@ -25,6 +28,15 @@ struct EulerCase {
   Vector3 input;
   Vector3 expected;
 };
+/// A vector as a test name has it: "x,y,z".
+std::string Named(Vector3 v) {
+  std::ostringstream text;
+  text << v.x << "," << v.y << "," << v.z;
+  return text.str();
+}
+void PrintTo(const EulerCase& c, std::ostream* os) {
+  *os << Named(c.degrees) << "_turns_" << Named(c.input) << "_onto_" << Named(c.expected);
+}
 
 class EulerConventionTest : public testing::TestWithParam<EulerCase> {};
 
@@ -133,6 +145,9 @@ struct LookCase {
   Vector3 forward;
   Vector3 up;
 };
+void PrintTo(const LookCase& c, std::ostream* os) {
+  *os << Named(c.forward) << "_up_" << Named(c.up);
+}
 
 class LookRotationTest : public testing::TestWithParam<LookCase> {};
 
@@ -181,6 +196,9 @@ struct FromToCase {
   Vector3 from;
   Vector3 to;
 };
+void PrintTo(const FromToCase& c, std::ostream* os) {
+  *os << Named(c.from) << "_to_" << Named(c.to);
+}
 
 class FromToRotationTest : public testing::TestWithParam<FromToCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/routines/Routine.h"
@@ -43,6 +45,7 @@ struct WaitCase {
   Routine (*make)(bool*);
   bool resumesWhilePaused;
 };
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
 
 Routine NextFrame(bool* d) { return WaitThenMark(nullptr, d); }
 Routine Scaled(bool* d) { return WaitThenMark(WaitForSeconds(0.05f), d); }

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,7 @@ struct Damage {
   const char* name;
   void (*make)(const fs::path& file);
 };
+void PrintTo(const Damage& c, std::ostream* os) { *os << c.name; }
 
 void WriteText(const fs::path& file) {
   std::ofstream(file, std::ios::binary) << std::string(5000, 'x') << "not a database";

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,7 @@ struct GridCase {
   GridLayoutGroup::Corner corner;
   std::vector<Vector2> topLefts;  // of each child, from the grid's top-left corner, y down
 };
+void PrintTo(const GridCase& c, std::ostream* os) { *os << c.name; }
 
 class GridLayoutTest : public testing::TestWithParam<GridCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/platform/ui/UiTestScene.h"
 
 namespace rs::uitest {
@@ -13,6 +15,7 @@ struct LayoutCase {
   Vector2 bottomLeft;  // expected on the 1080x1920 screen, in pixels
   Vector2 topRight;
 };
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 class RectLayoutTest : public testing::TestWithParam<LayoutCase> {};
 
@@ -73,6 +76,7 @@ struct ScalerCase {
   float scale;
   Vector2 canvasSize;
 };
+void PrintTo(const ScalerCase& c, std::ostream* os) { *os << c.name; }
 
 class CanvasScalerTest : public testing::TestWithParam<ScalerCase> {};
 

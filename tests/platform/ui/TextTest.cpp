@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,7 @@ struct AlignmentCase {
   TextAnchor anchor;
   const char* name;
 };
+void PrintTo(const AlignmentCase& c, std::ostream* os) { *os << c.name; }
 
 class TextAlignmentTest : public TextTest, public testing::WithParamInterface<AlignmentCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "platform/core/Transform.h"
@@ -22,6 +23,7 @@ struct MoveCase {
   std::vector<float> x;  // x after the start, then after each frame
   int endFrame;          // frame in which the end action runs (0: at the start, -1: never)
 };
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
 
 class SimpleMoveTest : public testing::TestWithParam<MoveCase> {};
 

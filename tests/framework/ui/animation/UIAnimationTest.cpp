@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "tests/framework/ui/animation/AnimationTestScene.h"
@@ -22,6 +23,7 @@ struct UIMoveCase {
   std::vector<float> y;  // y after the start, then after each frame
   bool ends;
 };
+void PrintTo(const UIMoveCase& c, std::ostream* os) { *os << c.name; }
 
 /// Euler angles read back from a rotation may come out a turn apart.
 void ExpectAngle(float actual, float expected) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct FadeCase {
   std::vector<float> alpha;  // after the start, then after each frame
   int ends;
 };
+void PrintTo(const FadeCase& c, std::ostream* os) { *os << c.name; }
 
 class FadeTest : public testing::TestWithParam<FadeCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 
 namespace rs {
 namespace {
@@ -15,6 +16,7 @@ struct MeshCase {
   Vector3 max;
   MeshDetail detail = MeshDetail::Full;
 };
+void PrintTo(const MeshCase& c, std::ostream* os) { *os << c.name; }
 
 class BuiltinMeshTest : public ::testing::TestWithParam<MeshCase> {};
 

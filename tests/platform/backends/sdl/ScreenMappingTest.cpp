@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace rs {
 namespace {
 
@@ -11,6 +13,7 @@ struct FitCase {
   PixelSize usable;
   PixelSize window;
 };
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
 
 class FitWindowTest : public ::testing::TestWithParam<FitCase> {};
 

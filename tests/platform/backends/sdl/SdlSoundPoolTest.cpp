@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <thread>
 
 // The test reads the mixer's own output, so it looks below the pool at SDL_mixer itself.
@@ -199,6 +200,7 @@ struct OpenAheadCase {
   const char* driver;
   AudioBackend pool;
 };
+void PrintTo(const OpenAheadCase& c, std::ostream* os) { *os << "driver_" << c.driver; }
 
 class SdlMixerOpenAheadTest : public ::testing::TestWithParam<OpenAheadCase> {
  protected:
