@@ -128,6 +128,21 @@ function(rs_check_headers name folder)
   add_dependencies(rs_header_check ${name}_headers)
 endfunction()
 
+# The tests that open a window on a private X server (tests/support/XvfbServer.h), labelled
+# "window"; every other test is labelled "unit". CI retries a failure of the window tests alone:
+# under LeakSanitizer their exit-time scan can crash beside Mesa's renderer threads.
+set(RS_WINDOW_TESTS app/WindowedRunnerTest app/DesignerToolsTest
+    platform/backends/sdl/DesktopWindowTest)
+# Every test has a time limit, so a hang fails with the test's name instead of stalling the run:
+# several times the slowest test's time (17 s for a window test, 6 s for any other), and three
+# times that in the sanitizer build, which runs that much slower.
+set(RS_TEST_TIMEOUT 60)
+set(RS_WINDOW_TEST_TIMEOUT 120)
+if(RS_SANITIZE)
+  math(EXPR RS_TEST_TIMEOUT "${RS_TEST_TIMEOUT} * 3")
+  math(EXPR RS_WINDOW_TEST_TIMEOUT "${RS_WINDOW_TEST_TIMEOUT} * 3")
+endif()
+
 # Adds one test program per *Test.cpp file, named after its path below tests/. Each links the
 # library of the folder it sits in (tests/platform/ui: rs_platform_ui), so a test sees only the
 # headers of the module it tests and those below it; rs_test_links adds what a test needs beyond.
@@ -148,8 +163,17 @@ function(rs_add_unit_tests)
       target_link_libraries(test_${name} PRIVATE ${library})
     endif()
     set_target_properties(test_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    string(REPLACE ".cpp" "" test ${rel})
+    if(test IN_LIST RS_WINDOW_TESTS)
+      set(labels window)
+      set(timeout ${RS_WINDOW_TEST_TIMEOUT})
+    else()
+      set(labels unit)
+      set(timeout ${RS_TEST_TIMEOUT})
+    endif()
     gtest_discover_tests(test_${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-      PROPERTIES ENVIRONMENT "RS_RUNNER=${CMAKE_BINARY_DIR}/bin/railstrike")
+      PROPERTIES ENVIRONMENT "RS_RUNNER=${CMAKE_BINARY_DIR}/bin/railstrike" LABELS ${labels}
+                 TIMEOUT ${timeout})
   endforeach()
 endfunction()
 
