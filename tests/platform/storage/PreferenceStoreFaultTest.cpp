@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -193,6 +194,7 @@ struct Fault {
   void (*begin)(Trial&);
   void (*end)(Trial&);
 };
+void PrintTo(const Fault& c, std::ostream* os) { *os << c.name; }
 
 void Chmod(const fs::path& path, mode_t mode) {
   if (chmod(path.c_str(), mode) != 0) throw std::runtime_error("chmod " + path.string());
