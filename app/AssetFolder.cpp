@@ -42,10 +42,14 @@ AssetFolder AssetFolder::Find(const std::string& given) {
 
 fs::path AssetFolder::Scene(const std::string& given) const {
   if (given.empty()) return root_ / "scenes" / "main.json";
-  const fs::path scene(given);
+  return File(given);
+}
+
+fs::path AssetFolder::File(const std::string& given) const {
+  const fs::path file(given);
   std::error_code error;
-  if (scene.is_absolute() || fs::exists(scene, error)) return scene;
-  return root_ / scene;
+  if (file.is_absolute() || fs::exists(file, error)) return file;
+  return root_ / file;
 }
 
 }  // namespace rs

@@ -5,9 +5,9 @@
 
 namespace rs {
 
-/// The one place the runner finds its assets: the assets folder itself, and the scene files
-/// named on the command line. Sounds, fonts and textures that scenes name are found below the
-/// folder by the scene loader.
+/// The one place the runner finds its assets: the assets folder itself, and the scene and input
+/// script files named on the command line. Sounds, fonts and textures that scenes name are found
+/// below the folder by the scene loader.
 class AssetFolder {
  public:
   /// Where `make install` puts the assets, relative to the folder of the installed binary.
@@ -20,9 +20,11 @@ class AssetFolder {
 
   /// The folder, absolute.
   const std::filesystem::path& Root() const { return root_; }
-  /// The scene file for --scene `given`: the default stage when empty; an absolute path as it
-  /// is; a relative one from the working folder when a file is there, else below Root().
+  /// The scene file for --scene `given`: the default stage when empty, else File(given).
   std::filesystem::path Scene(const std::string& given) const;
+  /// The file for a path option `given` (--input): an absolute path as it is; a relative one
+  /// from the working folder when a file is there, else below Root().
+  std::filesystem::path File(const std::string& given) const;
 
  private:
   explicit AssetFolder(std::filesystem::path root) : root_(std::move(root)) {}

@@ -17,6 +17,10 @@ struct Options {
   static constexpr int kMaxFrames = 100'000'000;
   /// Most runs --autoplay plays in one program.
   static constexpr int kMaxRuns = 1'000'000;
+  /// Without --frames, --autoplay ends when its runs have ended, or at this many frames for each
+  /// run asked (about 28 minutes of play at 60 frames a second; a run of the default stage takes
+  /// about 15 seconds): a stage that never ends a run stops there instead of playing for ever.
+  static constexpr int kAutoplayFramesPerRun = 100'000;
   /// Seconds per frame accepted by --dt: the frame deltas the engine's clock takes.
   static constexpr float kMinDt = Clock::kMinFrameDeltaTime;
   static constexpr float kMaxDt = Clock::kMaxFrameDeltaTime;
@@ -29,7 +33,8 @@ struct Options {
   std::string scene;
   bool headless = false;
   int frames = 600;
-  /// --frames was given: the window ends after that many frames instead of when closed.
+  /// --frames was given: the window ends after that many frames instead of when closed, and
+  /// --autoplay after that many instead of when its runs have ended.
   bool framesGiven = false;
   float dt = 1.0f / 60.0f;
   /// --dt was given: the window steps it too instead of the measured frame time.

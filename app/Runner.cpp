@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/CommandLine.h"
 #include "app/FileWatcher.h"
 #include "app/WatchError.h"
 #include "framework/services/FrameworkServiceComponents.h"
@@ -151,8 +152,18 @@ int Runner::Check(const Engine& engine) const {
   return findings.empty() ? 0 : 1;
 }
 
+void Runner::MakeScreenshotFolder() const {
+  if (options_.screenshotFolder.empty()) return;
+  std::error_code error;
+  std::filesystem::create_directories(options_.screenshotFolder, error);
+  if (error)
+    throw BadOption(OneLine("--screenshot-every: cannot make the folder " +
+                            options_.screenshotFolder + ": " + error.message()));
+}
+
 std::unique_ptr<DesktopWindow> Runner::OpenWindow() const {
   if (options_.headless || options_.check) return nullptr;
+  MakeScreenshotFolder();
   DesktopWindowSettings settings;
   if (options_.dtGiven) settings.fixedDelta = options_.dt;
   settings.screenshotPath = options_.screenshot;
@@ -162,14 +173,25 @@ std::unique_ptr<DesktopWindow> Runner::OpenWindow() const {
   // A window in real time shows the newest decoded picture; at a fixed delta it stays
   // reproducible.
   VideoPlayer::SetWaitForFrames(options_.dtGiven);
-  return std::make_unique<DesktopWindow>(std::move(settings));
+  auto window = std::make_unique<DesktopWindow>(std::move(settings));
+  // Said here, not in the trace: a session recorded without sound replays headless the same.
+  if (!window->SoundError().empty())
+    std::cerr << "railstrike: no sound (" << OneLine(window->SoundError())
+              << "); the game plays silent\n";
+  return window;
 }
 
 long Runner::FrameLimit(const DesktopWindow* window, const InputScript* script) const {
   // A recorded session replays headless for as many frames as it had, unless told otherwise.
   if (!window && script && !script->Deltas().empty() && !options_.framesGiven)
     return static_cast<long>(script->Deltas().size());
+  if (options_.autoplay && !options_.framesGiven)
+    return static_cast<long>(options_.runs) * Options::kAutoplayFramesPerRun;
   return options_.frames;
+}
+
+bool Runner::ScreenshotPending(const DesktopWindow* window) const {
+  return window && !options_.screenshot.empty() && !window->ScreenshotWritten();
 }
 
 float Runner::FrameDelta(DesktopWindow* window, const InputScript* script, long frame) const {
@@ -181,7 +203,7 @@ float Runner::FrameDelta(DesktopWindow* window, const InputScript* script, long 
 
 long Runner::Play(Engine& engine, DesktopWindow* window, FileWatcher* watcher) {
   std::optional<InputScript> script;
-  if (!options_.input.empty()) script = InputScript::Load(options_.input);
+  if (!options_.input.empty()) script = InputScript::Load(assets_.File(options_.input).string());
   const InputScript* steps = script ? &*script : nullptr;
   AutoPlayer autoPlayer;
   float delta = options_.dt;
@@ -204,7 +226,10 @@ long Runner::Play(Engine& engine, DesktopWindow* window, FileWatcher* watcher) {
     ++frames;
     if (window && !window->EndFrame()) break;
     if (Application::IsQuitting()) break;
-    if (options_.autoplay && autoPlayer.FinishedRuns() >= options_.runs) break;
+    // The end screen stays up for a screenshot asked of a later frame.
+    if (options_.autoplay && autoPlayer.FinishedRuns() >= options_.runs &&
+        !ScreenshotPending(window))
+      break;
     if (!trace_.Error().empty()) break;
     if (watcher && watcher->Changed()) {
       reloadWanted_ = true;
@@ -212,6 +237,8 @@ long Runner::Play(Engine& engine, DesktopWindow* window, FileWatcher* watcher) {
     }
   }
   engine.onFrameBegin = nullptr;
+  autoplayCapReached_ = options_.autoplay && !options_.framesGiven && limited && frames >= limit &&
+                        autoPlayer.FinishedRuns() < options_.runs;
   return frames;
 }
 
@@ -334,7 +361,13 @@ int Runner::Run() {
     std::cerr << "railstrike: cannot write the summary to standard output\n";
     return 1;
   }
-  if (window && !options_.screenshot.empty() && !window->ScreenshotWritten()) {
+  if (autoplayCapReached_) {
+    std::cerr << "railstrike: --autoplay: " << finishedRuns_ << " of " << options_.runs
+              << " runs ended within " << frames << " frames, at most "
+              << Options::kAutoplayFramesPerRun << " a run (--frames sets another limit)\n";
+    return 1;
+  }
+  if (ScreenshotPending(window.get())) {
     std::cerr << "railstrike: the run ended at frame " << frames << ", before the screenshot frame "
               << options_.screenshotFrame << '\n';
     return 1;

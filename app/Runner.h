@@ -42,6 +42,8 @@ class Runner {
   void WriteEvent(const std::string& line, const Trace::Fields& event);
   void PrintSummary(long frames) const;
   int Check(const Engine& engine) const;
+  /// Makes --screenshot-every's folder when missing; throws BadOption when it cannot be made.
+  void MakeScreenshotFolder() const;
   std::unique_ptr<DesktopWindow> OpenWindow() const;
   /// A new engine with its clock and preferences, the scene not yet loaded.
   std::unique_ptr<Engine> CreateStage() const;
@@ -54,11 +56,14 @@ class Runner {
   std::unique_ptr<Engine> ReloadStage(std::unique_ptr<Engine> running, DesktopWindow* window);
   /// Plays frames until the run ends, or until `watcher` sees a change (then reloadWanted_).
   long Play(Engine& engine, DesktopWindow* window, FileWatcher* watcher);
-  /// Frames a limited run plays: --frames, or a recorded session's own length headless.
+  /// Frames a limited run plays: --frames, a recorded session's own length headless, or the
+  /// safety cap of --autoplay.
   long FrameLimit(const DesktopWindow* window, const InputScript* script) const;
   /// Seconds frame `frame` (counted from 0) steps: the window's measure, a recorded session's
   /// own, or --dt.
   float FrameDelta(DesktopWindow* window, const InputScript* script, long frame) const;
+  /// True while the window has yet to write the --screenshot frame.
+  bool ScreenshotPending(const DesktopWindow* window) const;
   /// Writes the session's input to --record's file.
   void SaveRecording(Engine& engine);
   /// Closes the trace; false, after the error line, when any of it could not be written.
@@ -74,6 +79,8 @@ class Runner {
   std::string outcome_ = "none";
   std::unique_ptr<InputRecorder> recorder_;
   bool reloadWanted_ = false;
+  /// --autoplay without --frames stopped at its cap before its runs had ended.
+  bool autoplayCapReached_ = false;
 };
 
 }  // namespace rs

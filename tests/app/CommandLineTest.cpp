@@ -82,10 +82,24 @@ TEST(CommandLineTest, SetIsRepeatableAndCutAtTheFirstDotAndEquals) {
   EXPECT_TRUE(Parse({"--set", "A.b="}).overrides[0].value.empty());
 }
 
-TEST(CommandLineTest, HelpIsWrittenAndNoRunIsAsked) {
+TEST(CommandLineTest, HelpNamesTheProgramTheDefaultsRangesControlsAndDocs) {
   std::ostringstream help;
   EXPECT_FALSE(ParseCommandLine({"--help"}, help).has_value());
-  EXPECT_NE(help.str().find("--trace"), std::string::npos);
+  const std::string text = help.str();
+  for (const char* part :
+       {"Usage: railstrike", "--trace FILE", "0 to 100,000,000 (default 600",
+        "1 to 1,000,000 (default 1)", "0 to 4,294,967,295 (default 0)", "(default 1080x1920)",
+        "1 to 10,000 (default 400)", "1 to 3,600 (default 30)", "mouse is the finger",
+        "Escape is the phone's back", "at most 100,000 frames a run", "docs/runner.md",
+        RS_SOURCE_DIR "/docs"})
+    EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
+}
+
+TEST(CommandLineTest, VersionNamesTheBuildTypeAndNoRunIsAsked) {
+  std::ostringstream out;
+  EXPECT_FALSE(ParseCommandLine({"--frames", "3", "--version"}, out).has_value());
+  EXPECT_EQ(out.str(),
+            std::string("railstrike ") + RS_VERSION + " (" + RS_BUILD_TYPE + " build)\n");
 }
 
 struct BadLine {
@@ -190,9 +204,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"ScreenshotEveryZero",
                 {"--screenshot-every", "0", "/tmp"},
                 "--screenshot-every: expected a decimal integer from 1"},
-        BadLine{"ScreenshotEveryMissingFolder",
-                {"--screenshot-every", "5", "/nonexistent-rs"},
-                "--screenshot-every: expected an existing folder after the frame count"},
+        BadLine{"ScreenshotEveryFile",
+                {"--screenshot-every", "5", "/dev/null"},
+                "--screenshot-every: expected a folder after the frame count"},
+        BadLine{"MistypedOption",
+                {"--frame", "600"},
+                "--frame: no such option; did you mean --frames?"},
+        BadLine{"MistypedFlag", {"--headles"}, "--headless?"},
+        BadLine{"OptionWithoutItsHyphen", {"--screenshotevery"}, "--screenshot-every?"},
+        BadLine{"MistypedOptionWithValue",
+                {"--seeds=3"},
+                "--seeds: no such option; did you mean --seed?"},
+        BadLine{
+            "UnknownOption", {"--zzzzzz"}, "--zzzzzz: no such option (--help lists the options)"},
+        BadLine{"StrayWord", {"--frames", "5", "junk"}, "unexpected argument \"junk\""},
         BadLine{"ScreenshotEveryWithoutFolder", {"--screenshot-every", "5"}, "--screenshot-every"},
         BadLine{"HeadlessScreenshotEvery",
                 {"--headless", "--screenshot-every", "5", "/tmp"},

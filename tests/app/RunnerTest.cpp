@@ -144,15 +144,40 @@ TEST(RunnerTest, BadFilesOfEveryKindEndWithOneLineAndExitStatusTwo) {
   fs::remove_all(dir);
 }
 
-TEST(RunnerTest, AutoplayWinsTheDefaultStageRunAfterRun) {
-  Result r =
-      RunRunner("--headless --scene assets/scenes/main.json --autoplay --runs 2 --frames 20000");
+TEST(RunnerTest, AutoplayWinsTheDefaultStageRunAfterRunUntilItsRunsHaveEnded) {
+  // No --frames: the runs asked decide, not a frame count.
+  Result r = RunRunner("--headless --scene assets/scenes/main.json --autoplay --runs 2");
   ASSERT_EQ(r.status, 0) << r.err;
   auto summary = nlohmann::json::parse(LastLine(r.out));
   EXPECT_EQ(summary["outcome"], "won");
   EXPECT_EQ(summary["runs"], 2);
   EXPECT_GE(summary["kills"], 18);
-  EXPECT_LT(summary["frames"], 20000);
+  EXPECT_GT(summary["frames"], 600);
+}
+
+TEST(RunnerTest, AutoplayOnAStageWhoseRunsNeverEndStopsAtItsCapAndFails) {
+  // The demo of paths has no title to start a run from.
+  Result capped = RunRunner("--headless --scene assets/scenes/paths-demo.json --autoplay --runs 2");
+  EXPECT_EQ(capped.status, 1);
+  EXPECT_EQ(nlohmann::json::parse(LastLine(capped.out))["frames"], 200000);
+  EXPECT_EQ(capped.err,
+            "railstrike: --autoplay: 0 of 2 runs ended within 200000 frames, at most 100000 a run "
+            "(--frames sets another limit)\n");
+  // With --frames the limit is the one asked, as without --autoplay.
+  Result limited =
+      RunRunner("--headless --scene assets/scenes/paths-demo.json --autoplay --frames 50");
+  EXPECT_EQ(limited.status, 0) << limited.err;
+  EXPECT_EQ(nlohmann::json::parse(LastLine(limited.out))["frames"], 50);
+}
+
+TEST(RunnerTest, InputScriptIsFoundBelowTheAssetsFolderAsTheSceneIs) {
+  const fs::path trace = Temp("rs-input-below.jsonl");
+  Result r = RunRunner(
+      "--headless --scene scenes/ui-demo.json --input input/ui-demo-next.json "
+      "--frames 10 --trace " +
+      trace.string());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(ReadFile(trace).find(R"("ev":"click","object":"NextButton")"), std::string::npos);
 }
 
 TEST(RunnerTest, CheckReportsAuthoringErrorsWithTheirObjectPaths) {

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "platform/audio/SoundPool.h"
+#include "platform/backends/sdl/GlObject.h"
 #include "platform/backends/sdl/PngWriter.h"
 #include "platform/backends/sdl/SceneRenderer.h"
 #include "platform/backends/sdl/ScreenMapping.h"
@@ -118,6 +119,68 @@ void CheckScreenshotFolder(const std::string& path) {
     throw std::invalid_argument("--screenshot: no folder " + folder.string());
 }
 
+/// An off-screen frame of the game's screen at its own size, into which a frame that is written
+/// as a picture is drawn: the picture has the screen's pixels whatever the window shows.
+class CaptureTarget {
+ public:
+  /// Binds the target for drawing, (re)made at `size`; throws std::runtime_error when the GL
+  /// cannot draw a frame that large.
+  void Bind(PixelSize size) {
+    if (size != size_) Make(size);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.Name());
+  }
+  PixelSize Size() const { return size_; }
+  GLuint Framebuffer() const { return framebuffer_.Name(); }
+
+ private:
+  void Make(PixelSize size) {
+    size_ = {};
+    color_ = GlTexture();
+    depth_ = GlTexture();
+    Allocate(color_, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, size);
+    Allocate(depth_, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, size);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.Name());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_.Name(), 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_.Name(), 0);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE)
+      throw std::runtime_error("cannot draw a " + std::to_string(size.width) + "x" +
+                               std::to_string(size.height) +
+                               " picture off screen: the OpenGL driver refuses a frame that size");
+    size_ = size;
+  }
+  static void Allocate(const GlTexture& texture, GLint format, GLenum layout, GLenum type,
+                       PixelSize size) {
+    glBindTexture(GL_TEXTURE_2D, texture.Name());
+    glTexImage2D(GL_TEXTURE_2D, 0, format, size.width, size.height, 0, layout, type, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
+
+  GlFramebuffer framebuffer_;
+  GlTexture color_;
+  GlTexture depth_;
+  PixelSize size_;
+};
+
+/// Reads the bound read framebuffer's `buffer` at `size` as RGBA bytes, top row first, every
+/// pixel opaque.
+void ReadPixels(GLenum buffer, PixelSize size, std::vector<uint8_t>& rgba) {
+  const size_t row = static_cast<size_t>(size.width) * 4;
+  rgba.resize(row * static_cast<size_t>(size.height));
+  glReadBuffer(buffer);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, size.width, size.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  // GL gives the bottom row first.
+  for (int y = 0; y < size.height / 2; ++y)
+    std::swap_ranges(rgba.begin() + static_cast<ptrdiff_t>(y * row),
+                     rgba.begin() + static_cast<ptrdiff_t>((y + 1) * row),
+                     rgba.begin() + static_cast<ptrdiff_t>((size.height - 1 - y) * row));
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+}
+
 double Seconds(Uint64 ticks) {
   return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
@@ -139,7 +202,9 @@ struct DesktopWindow::Impl {
     FollowResize();
     renderer = std::make_unique<SceneRenderer>();
     StartupLog::Mark("renderer (shader programs, buffers)");
-    if (settings.sound) {
+    // A machine without a sound device plays silent as a headless run does, and says so here
+    // rather than in the scene's log, so that what the game logs does not depend on the host.
+    if (settings.sound && detail::SdlMixer::AwaitOpenedAhead(soundError)) {
       detail::SdlSoundPool::RegisterOpener();
       SoundPool::UseBackend(AudioBackend::Sdl);
     }
@@ -168,14 +233,51 @@ struct DesktopWindow::Impl {
     if (framesEnded == 0) return static_cast<float>(kFrameSeconds);
     return std::clamp(static_cast<float>(elapsed), 0.0f, kLongestStep);
   }
-  void WriteContactFrame() {
-    if (settings.screenshotEvery <= 0 || framesEnded % settings.screenshotEvery != 0) return;
-    char name[32];
-    std::snprintf(name, sizeof name, "frame-%06ld.png", framesEnded);
-    int width = 0, height = 0;
-    ReadFrameInto(frame, width, height);
-    PngWriter::Write((std::filesystem::path(settings.screenshotFolder) / name).string(), frame,
-                     width, height);
+  bool ScreenshotDue(long frame) const {
+    return !settings.screenshotPath.empty() && !screenshotWritten &&
+           frame == settings.screenshotFrame;
+  }
+  bool ContactFrameDue(long frame) const {
+    return settings.screenshotEvery > 0 && frame % settings.screenshotEvery == 0;
+  }
+  /// Draws `engine`'s frame: into the capture target at the screen's own size when the frame is
+  /// to be written as a picture, else straight into the window.
+  void Draw(Engine& engine) {
+    const long frame = framesEnded + 1;
+    capturing = ScreenshotDue(frame) || ContactFrameDue(frame);
+    if (!capturing) {
+      const PixelSize size = mapping.Drawable();
+      renderer->Draw(engine, size.width, size.height);
+      return;
+    }
+    const PixelSize size = mapping.Logical();
+    if (!capture) capture.emplace();
+    capture->Bind(size);
+    renderer->Draw(engine, size.width, size.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  /// Writes the frame drawn into the capture target as the screenshot and the contact sheet's
+  /// picture where due, and shows it in the window scaled to the drawable.
+  void WriteCapturedFrame() {
+    const PixelSize size = capture->Size();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, capture->Framebuffer());
+    ReadPixels(GL_COLOR_ATTACHMENT0, size, frame);
+    if (ScreenshotDue(framesEnded)) {
+      PngWriter::Write(settings.screenshotPath, frame, size.width, size.height);
+      screenshotWritten = true;
+    }
+    if (ContactFrameDue(framesEnded)) {
+      char name[32];
+      std::snprintf(name, sizeof name, "frame-%06ld.png", framesEnded);
+      PngWriter::Write((std::filesystem::path(settings.screenshotFolder) / name).string(), frame,
+                       size.width, size.height);
+    }
+    const PixelSize drawable = mapping.Drawable();
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, size.width, size.height, 0, 0, drawable.width, drawable.height,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    capturing = false;
   }
   void ReadFrameInto(std::vector<uint8_t>& rgba, int& width, int& height) const;
   // The app asks for the screen never to dim; the desktop's equivalent is its screen saver.
@@ -210,6 +312,8 @@ struct DesktopWindow::Impl {
   std::unique_ptr<SDL_Window, WindowDeleter> window;
   std::unique_ptr<GlContext> context;
   std::unique_ptr<SceneRenderer> renderer;
+  std::optional<CaptureTarget> capture;  // made for the first picture
+  bool capturing = false;
   ScreenMapping mapping;
   SdlInput input;
   Engine* attached = nullptr;
@@ -218,6 +322,7 @@ struct DesktopWindow::Impl {
   Uint64 lastPresent = 0;
   long framesEnded = 0;
   bool screenshotWritten = false;
+  std::string soundError;
   std::optional<int> appliedSleepTimeout;
 };
 
@@ -236,9 +341,8 @@ void DesktopWindow::Attach(Engine& engine) {
   engine.SetDrawn(true);
   Impl& impl = *impl_;
   engine.onDraw = [&impl, &engine] {
-    const PixelSize size = impl.mapping.Drawable();
     StartupLog::Mark("first frame: steps");
-    impl.renderer->Draw(engine, size.width, size.height);
+    impl.Draw(engine);
     StartupLog::Mark("first frame: drawing");
   };
 }
@@ -259,14 +363,7 @@ void DesktopWindow::PollEvents() {
 bool DesktopWindow::EndFrame() {
   Impl& impl = *impl_;
   ++impl.framesEnded;
-  if (!impl.settings.screenshotPath.empty() && !impl.screenshotWritten &&
-      impl.framesEnded == impl.settings.screenshotFrame) {
-    int width = 0, height = 0;
-    ReadFrame(impl.frame, width, height);
-    PngWriter::Write(impl.settings.screenshotPath, impl.frame, width, height);
-    impl.screenshotWritten = true;
-  }
-  impl.WriteContactFrame();
+  if (impl.capturing) impl.WriteCapturedFrame();
   SDL_GL_SwapWindow(impl.window.get());
   StartupLog::Mark("first frame: presented");
   StartupLog::End();
@@ -279,24 +376,17 @@ void DesktopWindow::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& heigh
 }
 
 void DesktopWindow::Impl::ReadFrameInto(std::vector<uint8_t>& rgba, int& width, int& height) const {
-  const PixelSize size = mapping.Drawable();
+  const PixelSize size = capturing ? capture->Size() : mapping.Drawable();
   width = size.width;
   height = size.height;
-  const size_t row = static_cast<size_t>(width) * 4;
-  rgba.resize(row * static_cast<size_t>(height));
-  glReadBuffer(GL_BACK);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  // GL gives the bottom row first.
-  for (int y = 0; y < height / 2; ++y)
-    std::swap_ranges(rgba.begin() + static_cast<ptrdiff_t>(y * row),
-                     rgba.begin() + static_cast<ptrdiff_t>((y + 1) * row),
-                     rgba.begin() + static_cast<ptrdiff_t>((height - 1 - y) * row));
-  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, capturing ? capture->Framebuffer() : 0);
+  ReadPixels(capturing ? GL_COLOR_ATTACHMENT0 : GL_BACK, size, rgba);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
 }
 
 long DesktopWindow::FramesEnded() const { return impl_->framesEnded; }
 bool DesktopWindow::ScreenshotWritten() const { return impl_->screenshotWritten; }
+const std::string& DesktopWindow::SoundError() const { return impl_->soundError; }
 int DesktopWindow::DrawableWidth() const { return impl_->mapping.Drawable().width; }
 int DesktopWindow::DrawableHeight() const { return impl_->mapping.Drawable().height; }
 float DesktopWindow::Scale() const { return impl_->mapping.Scale(); }

@@ -20,7 +20,8 @@ struct DesktopWindowSettings {
   bool vsync = true;
   /// Keeps to at most 60 frames a second, also where presenting does not wait.
   bool limitFrameRate = true;
-  /// Plays sound through SDL_mixer: chooses that backend for the sound pools made from now on.
+  /// Plays sound through SDL_mixer: chooses that backend for the sound pools made from now on,
+  /// once the audio device has opened (see DesktopWindow::SoundError).
   bool sound = true;
   /// Where the screenshot goes (PNG); empty for none.
   std::string screenshotPath;
@@ -60,18 +61,24 @@ class DesktopWindow {
   /// Application::Quit.
   void PollEvents();
   /// Ends a frame: writes it as the screenshot when it is the screenshot frame, and into the
-  /// screenshot folder when it is one of every Nth, then presents it. False when the run should
+  /// screenshot folder when it is one of every Nth, at Screen's size whatever the window's, then
+  /// presents it. False when the run should
   /// end: the screenshot has been written or a quit went through. Throws std::runtime_error when
   /// the screenshot cannot be written.
   bool EndFrame();
 
   /// The frame drawn last, as RGBA bytes top row first with every pixel opaque; valid between
-  /// the engine's step and EndFrame.
+  /// the engine's step and EndFrame. A frame written as a picture (the screenshot, a contact
+  /// sheet's) is drawn off screen at Screen's own size and read at that size; any other at the
+  /// drawable's.
   void ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) const;
   /// Frames ended so far.
   long FramesEnded() const;
   /// True once the screenshot has been written.
   bool ScreenshotWritten() const;
+  /// Why the window plays no sound, when sound was asked and the audio device could not be
+  /// opened (its pools are then silent, as a headless run's are); empty otherwise.
+  const std::string& SoundError() const;
   /// The size of what is drawn, in pixels.
   int DrawableWidth() const;
   int DrawableHeight() const;

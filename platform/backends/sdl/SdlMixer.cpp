@@ -22,6 +22,8 @@ std::weak_ptr<SdlMixer>& Shared() {
 /// and the error. An SDL thread, so that SDL lets go of what it kept for the thread when it ends.
 struct OpeningAhead {
   SDL_Thread* thread = nullptr;
+  /// The thread has ended and nobody took what it gave yet.
+  bool done = false;
   std::shared_ptr<SdlMixer> mixer;
   std::string error;
 };
@@ -31,13 +33,16 @@ OpeningAhead& Ahead() {
   return ahead;
 }
 
-/// Waits for the thread opening the device ahead, if one runs; true when one ran.
+/// Waits for the thread opening the device ahead, if one runs; true when one ran and nobody has
+/// taken its result yet.
 bool JoinAhead() {
   OpeningAhead& ahead = Ahead();
-  if (!ahead.thread) return false;
-  SDL_WaitThread(ahead.thread, nullptr);
-  ahead.thread = nullptr;
-  return true;
+  if (ahead.thread) {
+    SDL_WaitThread(ahead.thread, nullptr);
+    ahead.thread = nullptr;
+    ahead.done = true;
+  }
+  return ahead.done;
 }
 
 }  // namespace
@@ -55,6 +60,7 @@ std::shared_ptr<SdlMixer> SdlMixer::Acquire(std::string& error) {
   if (JoinAhead()) {
     error = std::move(Ahead().error);
     mixer = std::move(Ahead().mixer);
+    Ahead().done = false;
   } else {
     mixer.reset(new SdlMixer());
     if (!mixer->Open(error)) mixer.reset();
@@ -63,8 +69,15 @@ std::shared_ptr<SdlMixer> SdlMixer::Acquire(std::string& error) {
   return mixer;
 }
 
+bool SdlMixer::AwaitOpenedAhead(std::string& error) {
+  if (!Shared().expired()) return true;
+  if (!JoinAhead()) return true;
+  error = Ahead().error;
+  return Ahead().mixer != nullptr;
+}
+
 void SdlMixer::OpenAhead() {
-  if (Ahead().thread || !Shared().expired()) return;
+  if (Ahead().thread || Ahead().done || !Shared().expired()) return;
   Ahead().error.clear();
   // Without a thread the first pool opens the device itself, as it would have.
   Ahead().thread = SDL_CreateThread(&SdlMixer::OpenOnThread, "audio open", nullptr);
@@ -74,6 +87,7 @@ void SdlMixer::DiscardOpenedAhead() {
   if (!JoinAhead()) return;
   Ahead().mixer.reset();
   Ahead().error.clear();
+  Ahead().done = false;
 }
 
 bool SdlMixer::Open(std::string& error) {

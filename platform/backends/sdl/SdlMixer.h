@@ -19,6 +19,10 @@ class SdlMixer {
   /// Acquire takes the result. Call it after SDL's video is initialised, from the thread that
   /// calls Acquire; does nothing while a device is open or opening.
   static void OpenAhead();
+  /// Waits for the device OpenAhead is opening and tells whether it opened, keeping it for the
+  /// next Acquire; false with `error` set when it did not. True when a device is open, or when
+  /// none is being opened ahead (Acquire will try then).
+  static bool AwaitOpenedAhead(std::string& error);
   /// Waits for a device OpenAhead opened and closes it unless a pool took it; call it before
   /// SDL_Quit.
   static void DiscardOpenedAhead();

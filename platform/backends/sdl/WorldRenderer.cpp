@@ -373,11 +373,14 @@ void WorldRenderer::SetUpShadowMap(int size) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   glBindTexture(GL_TEXTURE_2D, 0);
+  // The frame may be drawn into a framebuffer of its own (a screenshot): it stays bound.
+  GLint target = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_.Name());
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_.Name(), 0);
   glDrawBuffer(GL_NONE);
   glReadBuffer(GL_NONE);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
 }
 
 Matrix4x4 WorldRenderer::ViewProjection(const Camera& camera) {
@@ -459,6 +462,8 @@ void WorldRenderer::DrawShadowMap(const Camera& camera) {
 
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);
+  GLint target = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_.Name());
   glViewport(0, 0, shadowMapSize_, shadowMapSize_);
   glEnable(GL_DEPTH_TEST);
@@ -485,7 +490,7 @@ void WorldRenderer::DrawShadowMap(const Camera& camera) {
   DrawItems(true, true);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glCullFace(GL_BACK);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
