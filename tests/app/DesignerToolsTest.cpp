@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "tests/support/RunnerProcess.h"
@@ -56,20 +58,75 @@ TEST_F(DesignerToolsTest, ASessionRecordedInTheWindowReplaysHeadlessIntoTheSameT
                                                      {"frame": 190, "move": [620, 880]},
                                                      {"frame": 200, "up": [620, 880]},
                                                      {"frame": 220, "tap": [600, 900]}]})";
-  // The window measures its own frames: the recording keeps each frame's time.
-  const RunnerResult played =
-      RunRunner(std::string(kScene) + "--frames 250 --seed 3 --input " +
-                (dir / "clicks.json").string() + " --record " + (dir / "session.json").string() +
-                " --trace " + (dir / "played.jsonl").string());
-  ASSERT_EQ(played.status, 0) << played.err;
-  const RunnerResult replayed =
-      RunRunner("--headless " + std::string(kScene) + "--seed 3 --input " +
-                (dir / "session.json").string() + " --trace " + (dir / "replayed.jsonl").string());
-  ASSERT_EQ(replayed.status, 0) << replayed.err;
-  const std::string trace = ReadFile(dir / "played.jsonl");
-  EXPECT_NE(trace.find(R"("ev":"shot")"), std::string::npos) << trace;
-  EXPECT_EQ(trace, ReadFile(dir / "replayed.jsonl"));
-  EXPECT_EQ(played.out, replayed.out) << "the replay runs the session's 250 frames";
+  // With a sound device and on a machine without one (an audio driver SDL does not have).
+  for (const std::string driver : {"dummy", "none-such"}) {
+    SCOPED_TRACE(driver);
+    // The window measures its own frames: the recording keeps each frame's time.
+    const RunnerResult played = RunRunner(
+        std::string(kScene) + "--frames 250 --seed 3 --input " + (dir / "clicks.json").string() +
+            " --record " + (dir / "session.json").string() + " --trace " +
+            (dir / "played.jsonl").string(),
+        "SDL_AUDIODRIVER=" + driver);
+    ASSERT_EQ(played.status, 0) << played.err;
+    EXPECT_EQ(played.err.find("railstrike: no sound ("), driver == "dummy" ? std::string::npos : 0)
+        << played.err;
+    const RunnerResult replayed = RunRunner("--headless " + std::string(kScene) +
+                                            "--seed 3 --input " + (dir / "session.json").string() +
+                                            " --trace " + (dir / "replayed.jsonl").string());
+    ASSERT_EQ(replayed.status, 0) << replayed.err;
+    const std::string trace = ReadFile(dir / "played.jsonl");
+    EXPECT_NE(trace.find(R"("ev":"shot")"), std::string::npos) << trace;
+    EXPECT_EQ(trace, ReadFile(dir / "replayed.jsonl"));
+    EXPECT_EQ(played.out, replayed.out) << "the replay runs the session's 250 frames";
+  }
+}
+
+/// A PNG's width and height; 0 x 0 when it cannot be read.
+std::pair<int, int> PictureSize(const fs::path& picture) {
+  SDL_Surface* loaded = IMG_Load(picture.c_str());
+  if (!loaded) return {0, 0};
+  const std::pair<int, int> size{loaded->w, loaded->h};
+  SDL_FreeSurface(loaded);
+  return size;
+}
+
+TEST_F(DesignerToolsTest, PicturesHaveTheScreensSizeOnADesktopSmallerThanIt) {
+  XvfbServer small("1280x1024x24");
+  ASSERT_FALSE(small.Display().empty()) << small.Error();
+  small.Use();
+  struct BackToTheSuitesServer {
+    ~BackToTheSuitesServer() { server->Use(); }
+  } restore;
+  for (const auto& [size, width, height] :
+       {std::tuple{"1080x1920", 1080, 1920}, std::tuple{"1920x1080", 1920, 1080}}) {
+    SCOPED_TRACE(size);
+    // The contact sheet's folder is made, its parent too.
+    const fs::path sheet = dir / size / "sheet";
+    const RunnerResult r = RunRunner(std::string(kScene) + "--size " + size +
+                                     " --dt 0.0166667 --screenshot " + (dir / "shot.png").string() +
+                                     " --screenshot-frame 2 --screenshot-every 1 " + sheet.string());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(PictureSize(dir / "shot.png"), std::pair(width, height));
+    EXPECT_EQ(PictureSize(sheet / "frame-000001.png"), std::pair(width, height));
+    EXPECT_EQ(PictureSize(sheet / "frame-000002.png"), std::pair(width, height));
+  }
+}
+
+TEST_F(DesignerToolsTest, AutoplayStaysOnTheEndScreenUntilALaterScreenshotFrame) {
+  // The run is won at about frame 315 at this step.
+  const RunnerResult r =
+      RunRunner(std::string(kScene) + "--size 360x640 --dt 0.05 --autoplay --screenshot " +
+                (dir / "end.png").string() + " --screenshot-frame 400 --trace " +
+                (dir / "trace.jsonl").string());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find(R"("outcome":"won","frames":400,)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(R"("runs":1})"), std::string::npos) << r.out;
+  EXPECT_EQ(PictureSize(dir / "end.png"), std::pair(360, 640));
+  const std::string trace = ReadFile(dir / "trace.jsonl");
+  const std::string won = R"("ev":"screen","name":"WinScreen","shown":true})";
+  ASSERT_NE(trace.find(won), std::string::npos) << trace;
+  EXPECT_EQ(trace.find(R"("ev":"screen")", trace.find(won) + won.size()), std::string::npos)
+      << "no screen changes after the win";
 }
 
 std::vector<std::string> FilesIn(const fs::path& folder) {
