@@ -62,11 +62,11 @@ TEST_F(DesignerToolsTest, ASessionRecordedInTheWindowReplaysHeadlessIntoTheSameT
   for (const std::string driver : {"dummy", "none-such"}) {
     SCOPED_TRACE(driver);
     // The window measures its own frames: the recording keeps each frame's time.
-    const RunnerResult played = RunRunner(
-        std::string(kScene) + "--frames 250 --seed 3 --input " + (dir / "clicks.json").string() +
-            " --record " + (dir / "session.json").string() + " --trace " +
-            (dir / "played.jsonl").string(),
-        "SDL_AUDIODRIVER=" + driver);
+    const RunnerResult played = RunRunner(std::string(kScene) + "--frames 250 --seed 3 --input " +
+                                              (dir / "clicks.json").string() + " --record " +
+                                              (dir / "session.json").string() + " --trace " +
+                                              (dir / "played.jsonl").string(),
+                                          "SDL_AUDIODRIVER=" + driver);
     ASSERT_EQ(played.status, 0) << played.err;
     EXPECT_EQ(played.err.find("railstrike: no sound ("), driver == "dummy" ? std::string::npos : 0)
         << played.err;
@@ -102,9 +102,10 @@ TEST_F(DesignerToolsTest, PicturesHaveTheScreensSizeOnADesktopSmallerThanIt) {
     SCOPED_TRACE(size);
     // The contact sheet's folder is made, its parent too.
     const fs::path sheet = dir / size / "sheet";
-    const RunnerResult r = RunRunner(std::string(kScene) + "--size " + size +
-                                     " --dt 0.0166667 --screenshot " + (dir / "shot.png").string() +
-                                     " --screenshot-frame 2 --screenshot-every 1 " + sheet.string());
+    const RunnerResult r =
+        RunRunner(std::string(kScene) + "--size " + size + " --dt 0.0166667 --screenshot " +
+                  (dir / "shot.png").string() + " --screenshot-frame 2 --screenshot-every 1 " +
+                  sheet.string());
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(PictureSize(dir / "shot.png"), std::pair(width, height));
     EXPECT_EQ(PictureSize(sheet / "frame-000001.png"), std::pair(width, height));
@@ -150,50 +151,6 @@ TEST_F(DesignerToolsTest, EveryNthFrameIsWrittenAsAPicture) {
   EXPECT_EQ(picture->w, 1080);
   EXPECT_EQ(picture->h, 1920);
   SDL_FreeSurface(picture);
-}
-
-/// The runner going on in the background until it is interrupted.
-class BackgroundRunner {
- public:
-  BackgroundRunner(const std::string& args, const fs::path& dir) : err_(dir / "err") {
-    const char* runner = std::getenv("RS_RUNNER");
-    const std::string command = std::string("exec ") + (runner ? runner : "build/bin/railstrike") +
-                                " " + args + " >" + (dir / "out").string() + " 2>" + err_.string();
-    pid_ = fork();
-    if (pid_ == 0) {
-      execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
-  ~BackgroundRunner() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  /// Interrupts the runner and gives its exit status.
-  int Stop() {
-    kill(pid_, SIGINT);
-    int raw = 0;
-    waitpid(pid_, &raw, 0);
-    pid_ = -1;
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
-  std::string Err() const { return ReadFile(err_); }
-
- private:
-  fs::path err_;
-  pid_t pid_ = -1;
-};
-
-/// Waits up to a minute for `done`.
-bool WaitFor(const std::function<bool()>& done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (std::chrono::steady_clock::now() < end) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
 }
 
 /// The newest picture of a contact sheet, waiting for one newer than `after`.

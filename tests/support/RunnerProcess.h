@@ -1,7 +1,12 @@
 #pragma once
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
 
 #include <cstdlib>
 #include <filesystem>
@@ -46,6 +51,51 @@ inline RunnerResult RunRunner(const std::string& args, const std::string& enviro
       " " + runner + " " + args + " >" + (dir / "out").string() + " 2>" + (dir / "err").string();
   const int raw = std::system(command.c_str());
   return {WEXITSTATUS(raw), ReadFile(dir / "out"), ReadFile(dir / "err")};
+}
+
+/// The runner (as RunRunner finds it) going on in the background until it is interrupted, its
+/// output going to `dir`/out and `dir`/err.
+class BackgroundRunner {
+ public:
+  BackgroundRunner(const std::string& args, const std::filesystem::path& dir) : err_(dir / "err") {
+    const char* runner = std::getenv("RS_RUNNER");
+    const std::string command = std::string("exec ") + (runner ? runner : "build/bin/railstrike") +
+                                " " + args + " >" + (dir / "out").string() + " 2>" + err_.string();
+    pid_ = fork();
+    if (pid_ == 0) {
+      execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~BackgroundRunner() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  /// Interrupts the runner and gives its exit status.
+  int Stop() {
+    kill(pid_, SIGINT);
+    int raw = 0;
+    waitpid(pid_, &raw, 0);
+    pid_ = -1;
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+  std::string Err() const { return ReadFile(err_); }
+
+ private:
+  std::filesystem::path err_;
+  pid_t pid_ = -1;
+};
+
+/// Waits up to a minute for `done`; false when it never came.
+inline bool WaitFor(const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < end) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
 }
 
 }  // namespace rs::test
