@@ -131,7 +131,7 @@ endfunction()
 # The tests that open a window on a private X server (tests/support/XvfbServer.h), labelled
 # "window"; every other test is labelled "unit". CI retries a failure of the window tests alone:
 # under LeakSanitizer their exit-time scan can crash beside Mesa's renderer threads.
-set(RS_WINDOW_TESTS app/WindowedRunnerTest app/DesignerToolsTest
+set(RS_WINDOW_TESTS app/WindowedRunnerTest app/DesignerToolsTest docs/ReadmeCommandsTest
     platform/backends/sdl/DesktopWindowTest)
 # Every test has a time limit, so a hang fails with the test's name instead of stalling the run:
 # several times the slowest test's time (17 s for a window test, 6 s for any other), and three
