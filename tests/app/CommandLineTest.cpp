@@ -215,8 +215,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"MistypedOptionWithValue",
                 {"--seeds=3"},
                 "--seeds: no such option; did you mean --seed?"},
-        BadLine{
-            "UnknownOption", {"--zzzzzz"}, "--zzzzzz: no such option (--help lists the options)"},
+        BadLine{"UnknownOptionFarFromAny",
+                {"--zzzzzz"},
+                "--zzzzzz: no such option (--help lists the options)"},
         BadLine{"StrayWord", {"--frames", "5", "junk"}, "unexpected argument \"junk\""},
         BadLine{"ScreenshotEveryWithoutFolder", {"--screenshot-every", "5"}, "--screenshot-every"},
         BadLine{"HeadlessScreenshotEvery",
