@@ -136,6 +136,8 @@ using PathSet = std::set<std::string, std::less<>>;
 struct CacheLoads : EngineExtension {
   std::shared_ptr<PathSet> fetching = std::make_shared<PathSet>();
   std::minstd_rand jitter{kJitterSeed};
+  uint64_t textLimitBytes = DataManager::kDefaultTextLimitBytes;
+  uint64_t mediaLimitBytes = DataManager::kDefaultMediaLimitBytes;
 };
 
 CacheLoads* CurrentCacheLoads() {
@@ -229,7 +231,63 @@ std::string WriteWhole(const std::string& localPath, std::span<const uint8_t> by
                       : WholeFile::WriteBelow(folder, std::string(name), bytes);
 }
 
+/// A writer of a load's cache file, opened as WriteWhole would write it.
+WholeFile::Writer OpenWriter(const std::string& localPath) {
+  const std::string folder = DataManager::CacheFolder();
+  const std::string_view name = CacheNameIn(localPath, folder);
+  return name.empty() ? WholeFile::Writer(localPath) : WholeFile::Writer(folder, std::string(name));
+}
+
+/// A sent GET of an image or video whose body goes straight to `file` (which must outlive it),
+/// not to memory, up to the media limit.
+WebRequest StreamedGet(const std::string& url, WholeFile::Writer& file) {
+  WebRequest request = WebRequest::Get(url);
+  request.SetMaxBytes(DataManager::MediaDownloadLimit());
+  request.SetBodySink([&file](std::span<const uint8_t> piece) { return file.Append(piece); });
+  request.Send();
+  return request;
+}
+
+/// A sent GET of an image kept in memory, up to the media limit.
+WebRequest MediaGet(const std::string& url) {
+  WebRequest request = WebRequest::Get(url);
+  request.SetMaxBytes(DataManager::MediaDownloadLimit());
+  request.Send();
+  return request;
+}
+
+/// A sent GET of a text, up to the text limit.
+WebRequest TextGet(const std::string& url) {
+  WebRequest request = WebRequest::Get(url);
+  request.SetMaxBytes(DataManager::TextDownloadLimit());
+  request.Send();
+  return request;
+}
+
+/// Why a streamed request failed: its error, and the file's when storing the body failed.
+std::string FailureOf(const WebRequest& request, const WholeFile::Writer& file) {
+  if (file.Error().empty()) return request.Error();
+  return request.Error() + ": " + OneLine(file.Error());
+}
+
 }  // namespace
+
+void DataManager::SetDownloadLimits(uint64_t textBytes, uint64_t mediaBytes) {
+  if (!Engine::CurrentFor("DataManager::SetDownloadLimits")) return;
+  CacheLoads& loads = *CurrentCacheLoads();
+  loads.textLimitBytes = std::max<uint64_t>(textBytes, 1);
+  loads.mediaLimitBytes = std::max<uint64_t>(mediaBytes, 1);
+}
+
+uint64_t DataManager::TextDownloadLimit() {
+  const CacheLoads* loads = CurrentCacheLoads();
+  return loads ? loads->textLimitBytes : kDefaultTextLimitBytes;
+}
+
+uint64_t DataManager::MediaDownloadLimit() {
+  const CacheLoads* loads = CurrentCacheLoads();
+  return loads ? loads->mediaLimitBytes : kDefaultMediaLimitBytes;
+}
 
 void DataManager::Awake() {
   if (!EngineSingleton<DataManager>::Claim(*this)) return;
@@ -413,6 +471,7 @@ Routine DataManager::LoadWebTextRoutine(TextBuffer result, std::string webUrl) {
     co_return;
   }
   WebRequest request = WebRequest::Get(webUrl);
+  request.SetMaxBytes(TextDownloadLimit());
   while (!DeviceManager::InternetEnabled()) co_yield WaitForSecondsRealtime(kNetworkWaitSeconds);
   request.Send();
   while (!request.IsDone()) co_yield nullptr;
@@ -421,8 +480,7 @@ Routine DataManager::LoadWebTextRoutine(TextBuffer result, std::string webUrl) {
     const float pause = backoff.Failed(request.Error(), Jitter());
     request = WebRequest();  // no connection is held through the pause
     co_yield WaitForSeconds(pause);
-    request = WebRequest::Get(webUrl);
-    request.Send();
+    request = TextGet(webUrl);
     while (!request.IsDone()) co_yield nullptr;
   }
   backoff.Succeeded();
@@ -431,6 +489,7 @@ Routine DataManager::LoadWebTextRoutine(TextBuffer result, std::string webUrl) {
 
 Routine DataManager::LoadWebTextAndParseRoutine(std::string webUrl, ParseFunction parseFunction) {
   WebRequest request = WebRequest::Get(webUrl);
+  request.SetMaxBytes(TextDownloadLimit());
   while (!DeviceManager::InternetEnabled()) co_yield WaitForSecondsRealtime(kNetworkWaitSeconds);
   request.Send();
   while (!request.IsDone()) co_yield nullptr;
@@ -439,8 +498,7 @@ Routine DataManager::LoadWebTextAndParseRoutine(std::string webUrl, ParseFunctio
   for (int failures = 0; !request.Error().empty();) {
     log.Failed(request.Error(), 0);
     if (++failures >= kParseRequestLimit) co_return;
-    request = WebRequest::Get(webUrl);
-    request.Send();
+    request = TextGet(webUrl);
     while (!request.IsDone()) co_yield nullptr;
   }
   log.Succeeded();
@@ -469,29 +527,46 @@ Routine DataManager::LoadCachedWebImageRoutine(std::string localPath, std::strin
       if (!Awaited(rawImage, finishLoadEvent)) co_return;
       continue;
     }
-    WebRequest request = WebRequest::Get(webUrl);
-    request.Send();
-    co_yield nullptr;
-    while (!request.IsDone()) co_yield nullptr;
+    // The body goes to the partial file as it arrives, and is read back to be decoded. When no
+    // copy can be kept (a link or a file in the way, a full disk) the image is fetched into
+    // memory and shown all the same.
+    WholeFile::Writer file = OpenWriter(localPath);
+    bool keepCopy = true;
+    WebRequest request;
     RetryBackoff backoff("DataManager: GET " + webUrl);
     for (;;) {
-      std::string failure = request.Error();
+      if (keepCopy && !file.Error().empty()) {
+        Log::Error("DataManager: " + OneLine(file.Error()) + "; the image is not kept");
+        keepCopy = false;
+      }
+      request = keepCopy ? StreamedGet(webUrl, file) : MediaGet(webUrl);
+      co_yield nullptr;
+      while (!request.IsDone()) co_yield nullptr;
+      std::string failure = keepCopy ? FailureOf(request, file) : request.Error();
       if (failure.empty()) {
+        std::optional<std::vector<uint8_t>> stored;
+        if (keepCopy) stored = file.ReadBack();
+        std::span<const uint8_t> body = request.Bytes();
+        if (keepCopy)
+          body = stored ? std::span<const uint8_t>(*stored) : std::span<const uint8_t>();
         // Only a body that decodes is kept: one that merely starts like an image (cut off,
         // damaged) would otherwise be cached and shown as a blank texture.
-        if (CheckPngFile(request.Bytes()) && texture->LoadImage(request.Bytes())) break;
+        if (CheckPngFile(body) && texture->LoadImage(body)) {
+          backoff.Succeeded();
+          if (!keepCopy) break;
+          if (const std::string committed = file.Commit(); !committed.empty())
+            Log::Error("DataManager: " + OneLine(committed));
+          break;
+        }
         failure = "DataManager: the image from " + Quote(webUrl) + " does not decode";
       }
       const float pause = backoff.Failed(failure, Jitter());
+      const bool reopen = keepCopy && file.Error().empty();
       request = WebRequest();
+      if (reopen) file = WholeFile::Writer();  // the partial file goes during the pause
       co_yield WaitForSeconds(pause);
-      request = WebRequest::Get(webUrl);
-      request.Send();
-      co_yield nullptr;
-      while (!request.IsDone()) co_yield nullptr;
+      if (reopen) file = OpenWriter(localPath);
     }
-    backoff.Succeeded();
-    StoreDownload(localPath, request.Bytes());
     break;
   }
   if (RawImage* image = rawImage.Get()) image->SetTexture(texture);
@@ -517,22 +592,32 @@ Routine DataManager::LoadCachedWebVideoRoutine(std::string localPath, std::strin
       if (!Awaited(video, finishLoadEvent)) co_return;
       continue;
     }
-    WebRequest request = WebRequest::Get(webUrl);
-    request.Send();
-    co_yield nullptr;
-    while (!request.IsDone()) co_yield nullptr;
+    // The body goes to the partial file as it arrives, never to memory.
+    WholeFile::Writer file = OpenWriter(localPath);
+    WebRequest request;
     RetryBackoff backoff("DataManager: GET " + webUrl);
-    while (!request.Error().empty()) {
-      const float pause = backoff.Failed(request.Error(), Jitter());
-      request = WebRequest();
-      co_yield WaitForSeconds(pause);
-      request = WebRequest::Get(webUrl);
-      request.Send();
+    for (;;) {
+      if (!file.Error().empty()) {
+        // No copy can be kept (a link or a file in the way): the load ends without one.
+        Log::Error("DataManager: " + OneLine(file.Error()));
+        break;
+      }
+      request = StreamedGet(webUrl, file);
       co_yield nullptr;
       while (!request.IsDone()) co_yield nullptr;
+      const std::string failure = FailureOf(request, file);
+      if (failure.empty()) {
+        backoff.Succeeded();
+        if (const std::string stored = file.Commit(); !stored.empty())
+          Log::Error("DataManager: " + OneLine(stored));
+        break;
+      }
+      const float pause = backoff.Failed(failure, Jitter());
+      request = WebRequest();
+      file = WholeFile::Writer();  // the partial file goes during the pause
+      co_yield WaitForSeconds(pause);
+      file = OpenWriter(localPath);
     }
-    backoff.Succeeded();
-    StoreDownload(localPath, request.Bytes());
     break;
   }
   if (VideoPlayer* player = video.Get()) {
@@ -540,11 +625,6 @@ Routine DataManager::LoadCachedWebVideoRoutine(std::string localPath, std::strin
     if (!player->IsPrepared()) co_yield nullptr;
   }
   if (finishLoadEvent) finishLoadEvent();
-}
-
-void DataManager::StoreDownload(const std::string& localPath, std::span<const uint8_t> bytes) {
-  const std::string failure = WriteWhole(localPath, bytes);
-  if (!failure.empty()) Log::Error("DataManager: " + OneLine(failure));
 }
 
 DataManager* DataManager::Host(std::string_view what) {

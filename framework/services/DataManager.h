@@ -79,6 +79,19 @@ class DataManager : public Component {
   static constexpr int kImageTextureSize = 512;
   /// Seconds between reachability tests while there is no network (real time).
   static constexpr float kNetworkWaitSeconds = 1.0f;
+  /// The largest body a text load takes (a catalogue, a version file) and the largest image or
+  /// video body, unless SetDownloadLimits changed them. A body beyond its limit, by its
+  /// Content-Length or as it arrives (a server that never ends it), is a failed request and is
+  /// retried like any other. Text is kept in memory; images and videos go to their partial file
+  /// as they arrive.
+  static constexpr uint64_t kDefaultTextLimitBytes = 2ull * 1024 * 1024;
+  static constexpr uint64_t kDefaultMediaLimitBytes = 256ull * 1024 * 1024;
+
+  /// Sets the running engine's limits (each at least 1 byte) for the requests sent from now on.
+  static void SetDownloadLimits(uint64_t textBytes, uint64_t mediaBytes);
+  /// The running engine's limits (the defaults without an engine).
+  static uint64_t TextDownloadLimit();
+  static uint64_t MediaDownloadLimit();
 
   /// The running engine's live manager, or null.
   static DataManager* Instance() { return EngineSingleton<DataManager>::Get(); }
@@ -178,8 +191,6 @@ class DataManager : public Component {
 
   /// The live manager to start a routine on, or null after logging that `what` cannot run.
   static DataManager* Host(std::string_view what);
-  /// Stores downloaded bytes whole at `localPath`; a failure is logged and the load goes on.
-  static void StoreDownload(const std::string& localPath, std::span<const uint8_t> bytes);
 };
 
 }  // namespace rs

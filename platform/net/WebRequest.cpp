@@ -79,6 +79,24 @@ void WebRequest::Send() {
   if (transfer_->state == detail::Transfer::State::Prepared) transfer_->owner->Start(*transfer_);
 }
 
+void WebRequest::SetMaxBytes(uint64_t bytes) {
+  if (!transfer_ || transfer_->sent) {
+    Log::Error("WebRequest::SetMaxBytes: the request is empty or sent already; set it before Send");
+    return;
+  }
+  transfer_->maxBytes = std::max<uint64_t>(bytes, 1);
+}
+
+uint64_t WebRequest::MaxBytes() const { return transfer_ ? transfer_->maxBytes : kDefaultMaxBytes; }
+
+void WebRequest::SetBodySink(BodySink sink) {
+  if (!transfer_ || transfer_->sent) {
+    Log::Error("WebRequest::SetBodySink: the request is empty or sent already; set it before Send");
+    return;
+  }
+  transfer_->sink = std::move(sink);
+}
+
 bool WebRequest::IsSent() const { return transfer_ && transfer_->sent; }
 
 bool WebRequest::IsDone() const {

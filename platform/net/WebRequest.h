@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -29,6 +30,11 @@ struct WebRequestCounters {
 /// packaged assets folder; such a relative path may not climb out of it with "..".
 /// Redirects between http and https are followed (at most kMaxRedirects).
 ///
+/// A body is bounded: a request whose Content-Length, or whose body as it arrives, goes beyond
+/// MaxBytes() (kDefaultMaxBytes unless SetMaxBytes said otherwise) fails with an error saying
+/// so, so a server that never ends a body cannot fill the memory. A request given a body sink
+/// hands the body to it piece by piece instead of keeping it (a download streamed to a file).
+///
 /// A request fails when it cannot connect within Timeout() seconds, or when it receives less
 /// than a byte a second for Timeout() seconds (a server that answers nothing, or stops sending
 /// in the middle of a body). A reset connection or a body shorter than its Content-Length is
@@ -39,6 +45,12 @@ class WebRequest {
   static constexpr int kMinTimeoutSeconds = 1;
   static constexpr int kMaxTimeoutSeconds = 3600;
   static constexpr long kMaxRedirects = 10;
+  /// The largest body a request takes unless SetMaxBytes says otherwise.
+  static constexpr uint64_t kDefaultMaxBytes = 64ull * 1024 * 1024;
+
+  /// Receives a body piece by piece, in order; false when it cannot take a piece, which ends
+  /// the request with an error.
+  using BodySink = std::function<bool(std::span<const uint8_t>)>;
 
   /// An empty request: not valid, never done, sends nothing.
   WebRequest() noexcept;
@@ -57,6 +69,14 @@ class WebRequest {
   /// Hands the request to its engine, which starts it at the end of this frame. A second Send,
   /// or a Send of an empty request, logs an error and does nothing.
   void Send();
+
+  /// The largest body this request takes, from the Content-Length or as it arrives; set before
+  /// Send (later calls log an error and change nothing). At least 1.
+  void SetMaxBytes(uint64_t bytes);
+  uint64_t MaxBytes() const;
+  /// Hands the body to `sink` as it arrives instead of keeping it: Bytes() and Text() then stay
+  /// empty, whatever the status. Set before Send, as SetMaxBytes.
+  void SetBodySink(BodySink sink);
 
   /// False for an empty (default-made or moved-from) request.
   bool IsValid() const { return transfer_ != nullptr; }

@@ -175,6 +175,16 @@ struct HttpTestServer::Impl {
       if (PeerGone(fd)) return;
   }
 
+  // One more piece of a body that never ends; false once the client or the server went.
+  bool SendEndlessChunk(httplib::DataSink& sink) {
+    static const std::string chunk(kEndlessChunk, 'e');
+    {
+      std::lock_guard lock(mutex);
+      if (stopping) return false;
+    }
+    return sink.is_writable() && sink.write(chunk.data(), chunk.size());
+  }
+
   void Handle(const httplib::Request& request, httplib::Response& response) {
     std::unique_lock lock(mutex);
     Route& route = routes[request.path];
@@ -216,6 +226,15 @@ struct HttpTestServer::Impl {
       case Failure::Reset:
         ResetConnection(port, request.remote_port);
         response.status = 500;
+        return;
+      case Failure::Endless:
+        response.set_chunked_content_provider(
+            type, [this](size_t, httplib::DataSink& sink) { return SendEndlessChunk(sink); });
+        return;
+      case Failure::HugeLength:
+        response.set_content_provider(
+            kHugeLength, type,
+            [this](size_t, size_t, httplib::DataSink& sink) { return SendEndlessChunk(sink); });
         return;
       case Failure::Truncate: {
         const size_t announced = body.size() < 2 ? kTruncatedMinimumLength : body.size();

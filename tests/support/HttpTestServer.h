@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -39,9 +40,16 @@ class HttpTestServer {
     /// Headers with the whole body's Content-Length, then half the body and the connection
     /// closed. A body shorter than 2 bytes is announced as kTruncatedMinimumLength bytes.
     Truncate,
+    /// A chunked body that never ends: kEndlessChunk bytes at a time, as fast as the client
+    /// takes them, until it goes away.
+    Endless,
+    /// A Content-Length of kHugeLength bytes, then bytes as for Endless.
+    HugeLength,
   };
   static constexpr int kAlways = std::numeric_limits<int>::max();
   static constexpr size_t kTruncatedMinimumLength = 16;
+  static constexpr size_t kEndlessChunk = 64 * 1024;
+  static constexpr uint64_t kHugeLength = 1ull << 40;
 
   /// Starts a plain HTTP server.
   HttpTestServer();

@@ -1,6 +1,7 @@
 #include "platform/net/detail/Transfers.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 namespace rs::detail {
@@ -18,21 +19,44 @@ void InitCurlOnce() {
   if (init != CURLE_OK) throw std::runtime_error(std::string("curl: ") + curl_easy_strerror(init));
 }
 
+std::string OverLimit(const Transfer& transfer) {
+  return "the body is larger than the limit of " + std::to_string(transfer.maxBytes) + " bytes";
+}
+
+// What a write callback returns to end the transfer: curl then fails it with CURLE_WRITE_ERROR,
+// and Finish reports bodyError instead.
+size_t StopWith(Transfer& transfer, std::string why) {
+  transfer.bodyError = std::move(why);
+  return 0;
+}
+
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto& transfer = *static_cast<Transfer*>(user);
   if (transfer.pausable && transfer.owner && transfer.owner->PauseWhenOverBudget(transfer))
     return CURL_WRITEFUNC_PAUSE;
   const size_t bytes = size * count;
-  WebRequestCounters* counters = transfer.owner ? &transfer.owner->Counters() : nullptr;
   if (!transfer.sizeKnown) {
     transfer.sizeKnown = true;
     curl_off_t length = -1;
     if (curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
-        length > 0)
-      transfer.body.reserve(static_cast<size_t>(std::min(length, kMaxReserve)));
+        length > 0) {
+      if (static_cast<uint64_t>(length) > transfer.maxBytes)
+        return StopWith(transfer, "the Content-Length of " + std::to_string(length) +
+                                      " bytes is larger than the limit of " +
+                                      std::to_string(transfer.maxBytes) + " bytes");
+      if (!transfer.sink) transfer.body.reserve(static_cast<size_t>(std::min(length, kMaxReserve)));
+    }
+  }
+  if (bytes > transfer.maxBytes - transfer.received) return StopWith(transfer, OverLimit(transfer));
+  transfer.received += bytes;
+  WebRequestCounters* counters = transfer.owner ? &transfer.owner->Counters() : nullptr;
+  if (counters) counters->bytesReceived += bytes;
+  if (transfer.sink) {
+    if (!transfer.sink(std::span(reinterpret_cast<const uint8_t*>(data), bytes)))
+      return StopWith(transfer, "the body could not be stored");
+    return bytes;
   }
   if (counters) {
-    counters->bytesReceived += bytes;
     counters->bytesCopied += bytes;
     if (transfer.body.size() + bytes > transfer.body.capacity())
       counters->bytesCopied += transfer.body.size();
@@ -115,6 +139,10 @@ void Transfers::Prepare(Transfer& transfer, const std::string& curlUrl, int time
 }
 
 void Transfers::Start(Transfer& transfer) {
+  // curl refuses a Content-Length over the limit before any body arrives.
+  const auto limit = static_cast<curl_off_t>(
+      std::min<uint64_t>(transfer.maxBytes, std::numeric_limits<curl_off_t>::max()));
+  curl_easy_setopt(transfer.easy, CURLOPT_MAXFILESIZE_LARGE, limit);
   transfer.state = Transfer::State::Sent;
   ++inFlight_;
   waiting_.push_back(&transfer);
@@ -194,7 +222,11 @@ void Transfers::Poll() {
 
 void Transfers::Finish(Transfer& transfer, CURLcode result) {
   curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &transfer.status);
-  if (result != CURLE_OK) {
+  if (!transfer.bodyError.empty()) {
+    transfer.error = "GET " + transfer.url + ": " + transfer.bodyError;
+  } else if (result == CURLE_FILESIZE_EXCEEDED) {
+    transfer.error = "GET " + transfer.url + ": " + OverLimit(transfer);
+  } else if (result != CURLE_OK) {
     transfer.error = "GET " + transfer.url + ": " + CurlFailure(transfer, result);
   } else if (transfer.status >= 400) {
     transfer.error = "GET " + transfer.url + ": HTTP " + std::to_string(transfer.status);

@@ -40,6 +40,11 @@ struct Transfer {
   std::string reason;  // the reason phrase of the last status line
   long status = 0;
   bool sizeKnown = false;
+  uint64_t maxBytes = WebRequest::kDefaultMaxBytes;
+  uint64_t received = 0;
+  WebRequest::BodySink sink;
+  // Why the body callback stopped the transfer (a body over maxBytes, a sink that failed).
+  std::string bodyError;
   std::array<char, CURL_ERROR_SIZE> curlError{};
 };
 

@@ -497,5 +497,82 @@ TEST_F(DataManagerWebTest, AFailingFileIsAskedForLessAndLessOftenAndLoggedOnce) 
   EXPECT_NE(log.infos[0].find("succeeded after"), std::string::npos) << log.infos[0];
 }
 
+// A body that never ends, or whose Content-Length is beyond the limit, is a failed request that
+// is retried, never kept growing: nothing of it is left once the server mends its ways, and
+// the loads then end with the whole file.
+TEST_F(DataManagerWebTest, ABodyBeyondItsLimitIsAFailedRequestThatIsRetried) {
+  DataManager::SetDownloadLimits(64 * 1024, 1024 * 1024);
+  EXPECT_EQ(DataManager::TextDownloadLimit(), 64u * 1024);
+  EXPECT_EQ(DataManager::MediaDownloadLimit(), 1024u * 1024);
+  const struct {
+    Load load;
+    const char* path;
+    Failure failure;
+  } cases[] = {{Load::Text, "/version.txt", Failure::Endless},
+               {Load::Text, "/list.txt", Failure::HugeLength},
+               {Load::Video, "/endless.mp4", Failure::Endless},
+               {Load::Video, "/huge.mp4", Failure::HugeLength},
+               {Load::Image, "/endless.png", Failure::Endless}};
+  NoticeLog log;
+  int finished = 0;
+  std::vector<DataManager::TextBuffer> texts;
+  for (const auto& c : cases) {
+    server.Serve(c.path, c.load == Load::Image ? AsText(kPng) : std::string(c.path));
+    server.Fail(c.path, c.failure);
+    const std::string localPath = CacheFile(std::string(c.path).substr(1));
+    switch (c.load) {
+      case Load::Text:
+        texts.push_back(std::make_shared<std::string>());
+        DataManager::LoadCachedWebText(texts.back(), localPath, server.Url(c.path));
+        break;
+      case Load::Image:
+        DataManager::LoadCachedWebImage(localPath, server.Url(c.path), nullptr,
+                                        [&] { ++finished; });
+        break;
+      case Load::Video:
+        DataManager::LoadCachedWebVideo(localPath, server.Url(c.path), nullptr,
+                                        [&] { ++finished; });
+        break;
+    }
+  }
+  ASSERT_TRUE(RunUntil([&] {
+    for (const auto& c : cases)
+      if (server.Requests(c.path) < 2) return false;
+    return true;
+  }));
+  EXPECT_EQ(finished, 0);
+  for (const auto& text : texts) EXPECT_TRUE(text->empty());
+  ASSERT_EQ(log.warnings.size(), std::size(cases));
+  for (const std::string& warning : log.warnings)
+    EXPECT_NE(warning.find("larger than the limit"), std::string::npos) << warning;
+
+  for (const auto& c : cases) server.Fail(c.path, c.failure, 0);
+  ASSERT_TRUE(RunUntil([&] {
+    return finished == 3 &&
+           std::all_of(texts.begin(), texts.end(), [](const auto& t) { return !t->empty(); });
+  }));
+  std::vector<fs::path> expected;
+  for (const auto& c : cases) expected.push_back(CacheFile(std::string(c.path).substr(1)));
+  std::vector<fs::path> files = FilesBelow(cache.Path());
+  std::sort(files.begin(), files.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(files, expected);
+  EXPECT_EQ(WholeFile::ReadText(CacheFile("huge.mp4")), "/huge.mp4");
+}
+
+// A video goes to its cache file as it arrives: no byte of it passes through a buffer in memory.
+TEST_F(DataManagerWebTest, AVideoStreamsToItsFileNotToMemory) {
+  std::string video(8 << 20, '\0');
+  for (size_t i = 0; i < video.size(); ++i) video[i] = static_cast<char>((i * 131) >> 7);
+  server.Serve("/big.mp4", video);
+  bool finished = false;
+  DataManager::LoadCachedWebVideo(CacheFile("big.mp4"), server.Url("/big.mp4"), nullptr,
+                                  [&] { finished = true; });
+  ASSERT_TRUE(RunUntil([&] { return finished; }));
+  EXPECT_TRUE(WholeFile::ReadText(CacheFile("big.mp4")) == video);
+  EXPECT_EQ(WebRequest::Counters().bytesReceived, video.size());
+  EXPECT_EQ(WebRequest::Counters().bytesCopied, 0u);
+}
+
 }  // namespace
 }  // namespace rs::test

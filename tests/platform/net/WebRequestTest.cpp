@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -102,6 +103,63 @@ TEST_F(WebRequestTest, ABodyLargerThanAFrameCanTakeArrivesWhole) {
   const WebRequestCounters counters = WebRequest::Counters();
   EXPECT_EQ(counters.bytesReceived, 3 * large.size());
   EXPECT_EQ(counters.bytesCopied, counters.bytesReceived) << "reserved from Content-Length";
+}
+
+// A body beyond the request's limit is an error, whether its Content-Length says so at once or
+// it just never ends; a body of exactly the limit arrives.
+TEST_F(WebRequestTest, ABodyBeyondTheLimitIsAnErrorNotMemory) {
+  constexpr uint64_t kLimit = 1 << 20;
+  const std::string exact(kLimit, 'x');
+  server.Serve("/exact", exact);
+  server.Serve("/over", exact + "y");
+  server.Fail("/endless", Failure::Endless);
+  server.Fail("/huge", Failure::HugeLength);
+  struct Case {
+    const char* path;
+    bool fails;
+  };
+  const Case cases[] = {{"/exact", false}, {"/over", true}, {"/endless", true}, {"/huge", true}};
+  std::vector<WebRequest> requests;
+  for (const Case& c : cases) {
+    requests.push_back(WebRequest::Get(server.Url(c.path)));
+    requests.back().SetMaxBytes(kLimit);
+    requests.back().Send();
+  }
+  ASSERT_TRUE(StepUntilDone(engine, {&requests[0], &requests[1], &requests[2], &requests[3]}));
+  for (size_t i = 0; i < requests.size(); ++i) {
+    const std::string& error = requests[i].Error();
+    if (!cases[i].fails) {
+      EXPECT_EQ(error, "") << cases[i].path;
+      EXPECT_EQ(requests[i].Text().size(), kLimit);
+      continue;
+    }
+    EXPECT_TRUE(Contains(error, "larger than the limit of 1048576 bytes")) << error;
+    EXPECT_LE(requests[i].Text().size(), kLimit) << cases[i].path;
+  }
+  EXPECT_EQ(WebRequest::InFlight(), 0);
+}
+
+// A body sink gets every byte in order and the request keeps none; a sink that cannot take a
+// piece ends the request with an error.
+TEST_F(WebRequestTest, ABodySinkTakesTheBodyInsteadOfTheRequest) {
+  std::string large(3 << 20, '\0');
+  for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>((i * 131) >> 7);
+  server.Serve("/large.bin", large);
+  std::string streamed;
+  WebRequest request = WebRequest::Get(server.Url("/large.bin"));
+  request.SetBodySink([&](std::span<const uint8_t> piece) {
+    streamed.append(piece.begin(), piece.end());
+    return true;
+  });
+  request.Send();
+  WebRequest refused = WebRequest::Get(server.Url("/large.bin"));
+  refused.SetBodySink([](std::span<const uint8_t>) { return false; });
+  refused.Send();
+  ASSERT_TRUE(StepUntilDone(engine, {&request, &refused}));
+  EXPECT_EQ(request.Error(), "");
+  EXPECT_TRUE(streamed == large);
+  EXPECT_TRUE(request.Bytes().empty());
+  EXPECT_TRUE(Contains(refused.Error(), "the body could not be stored")) << refused.Error();
 }
 
 TEST_F(WebRequestTest, AStatusOf400OrMoreIsAnErrorNamingIt) {
@@ -295,13 +353,18 @@ TEST_F(WebRequestTest, MisuseIsRefusedWithAClearError) {
   empty.Send();
   WebRequest twice = Send(server.Url("/x"));
   twice.Send();
+  twice.SetMaxBytes(1);
+  empty.SetBodySink([](std::span<const uint8_t>) { return true; });
   WebRequest ftp = Send("ftp://127.0.0.1/file");
   ASSERT_TRUE(StepUntilDone(engine, {&twice, &ftp}));
   Log::RemoveSink(sink);
 
-  ASSERT_EQ(errors.size(), 2u);
+  ASSERT_EQ(errors.size(), 4u);
   EXPECT_TRUE(Contains(errors[0], "the request is empty")) << errors[0];
   EXPECT_TRUE(Contains(errors[1], "was sent already")) << errors[1];
+  EXPECT_TRUE(Contains(errors[2], "set it before Send")) << errors[2];
+  EXPECT_TRUE(Contains(errors[3], "set it before Send")) << errors[3];
+  EXPECT_EQ(twice.MaxBytes(), WebRequest::kDefaultMaxBytes);
   EXPECT_FALSE(empty.IsDone());
   EXPECT_EQ(server.Requests("/x"), 1);
   EXPECT_TRUE(Contains(ftp.Error(), "ftp")) << ftp.Error();
