@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -38,9 +39,10 @@ class DesignerToolsTest : public ::testing::Test {
   static void TearDownTestSuite() { server.reset(); }
   void SetUp() override {
     ASSERT_FALSE(server->Display().empty()) << server->Error();
-    dir = fs::temp_directory_path() /
-          ("rs-designer-" + std::to_string(getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // A parameterised test's name holds a "/": one folder all the same.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    dir = fs::temp_directory_path() / ("rs-designer-" + std::to_string(getpid()) + "-" + name);
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -52,34 +54,42 @@ class DesignerToolsTest : public ::testing::Test {
 
 constexpr const char* kScene = "--scene assets/scenes/main.json ";
 
-TEST_F(DesignerToolsTest, ASessionRecordedInTheWindowReplaysHeadlessIntoTheSameTrace) {
+/// The audio driver the window is given: a working one, and one SDL does not have, as on a
+/// machine without a sound device.
+class RecordedSessionTest : public DesignerToolsTest,
+                            public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RecordedSessionTest, ReplaysHeadlessIntoTheSameTrace) {
+  const std::string driver = GetParam();
   std::ofstream(dir / "clicks.json") << R"({"events": [{"frame": 135, "tap": [540, 960]},
                                                      {"frame": 180, "down": [600, 900]},
                                                      {"frame": 190, "move": [620, 880]},
                                                      {"frame": 200, "up": [620, 880]},
                                                      {"frame": 220, "tap": [600, 900]}]})";
-  // With a sound device and on a machine without one (an audio driver SDL does not have).
-  for (const std::string driver : {"dummy", "none-such"}) {
-    SCOPED_TRACE(driver);
-    // The window measures its own frames: the recording keeps each frame's time.
-    const RunnerResult played = RunRunner(std::string(kScene) + "--frames 250 --seed 3 --input " +
-                                              (dir / "clicks.json").string() + " --record " +
-                                              (dir / "session.json").string() + " --trace " +
-                                              (dir / "played.jsonl").string(),
-                                          "SDL_AUDIODRIVER=" + driver);
-    ASSERT_EQ(played.status, 0) << played.err;
-    EXPECT_EQ(played.err.find("railstrike: no sound ("), driver == "dummy" ? std::string::npos : 0)
-        << played.err;
-    const RunnerResult replayed = RunRunner("--headless " + std::string(kScene) +
-                                            "--seed 3 --input " + (dir / "session.json").string() +
-                                            " --trace " + (dir / "replayed.jsonl").string());
-    ASSERT_EQ(replayed.status, 0) << replayed.err;
-    const std::string trace = ReadFile(dir / "played.jsonl");
-    EXPECT_NE(trace.find(R"("ev":"shot")"), std::string::npos) << trace;
-    EXPECT_EQ(trace, ReadFile(dir / "replayed.jsonl"));
-    EXPECT_EQ(played.out, replayed.out) << "the replay runs the session's 250 frames";
-  }
+  // The window measures its own frames: the recording keeps each frame's time.
+  const RunnerResult played =
+      RunRunner(std::string(kScene) + "--frames 250 --seed 3 --input " +
+                    (dir / "clicks.json").string() + " --record " +
+                    (dir / "session.json").string() + " --trace " + (dir / "played.jsonl").string(),
+                "SDL_AUDIODRIVER=" + driver);
+  ASSERT_EQ(played.status, 0) << played.err;
+  EXPECT_EQ(played.err.find("railstrike: no sound ("), driver == "dummy" ? std::string::npos : 0)
+      << played.err;
+  const RunnerResult replayed =
+      RunRunner("--headless " + std::string(kScene) + "--seed 3 --input " +
+                (dir / "session.json").string() + " --trace " + (dir / "replayed.jsonl").string());
+  ASSERT_EQ(replayed.status, 0) << replayed.err;
+  const std::string trace = ReadFile(dir / "played.jsonl");
+  EXPECT_NE(trace.find(R"("ev":"shot")"), std::string::npos) << trace;
+  EXPECT_EQ(trace, ReadFile(dir / "replayed.jsonl"));
+  EXPECT_EQ(played.out, replayed.out) << "the replay runs the session's 250 frames";
 }
+
+INSTANTIATE_TEST_SUITE_P(AudioDrivers, RecordedSessionTest, ::testing::Values("dummy", "none-such"),
+                         [](const auto& info) {
+                           return std::string(info.param) == "dummy" ? "WithSound"
+                                                                     : "WithoutASoundDevice";
+                         });
 
 /// A PNG's width and height; 0 x 0 when it cannot be read.
 std::pair<int, int> PictureSize(const fs::path& picture) {
