@@ -43,13 +43,21 @@ void SettingsScreen::SetShown(bool shown) {
   object.SetActive(shown);
 }
 
-void SettingsScreen::Show() { SetShown(true); }
+void SettingsScreen::ShowSoundIcon(bool soundOn) {
+  if (Image* icon = SoundImage.Get()) icon->SetSprite(soundOn ? SoundOn : SoundOff);
+}
+
+void SettingsScreen::Show() {
+  // The icon authored in the scene knows nothing of what was stored at an earlier start.
+  ShowSoundIcon(PlayerPrefsManager::SoundState());
+  SetShown(true);
+}
 
 void SettingsScreen::OnClickBackButton() { SetShown(false); }
 
 void SettingsScreen::OnClickSoundButton() {
   const bool wasOn = PlayerPrefsManager::SoundState();
-  if (Image* icon = SoundImage.Get()) icon->SetSprite(wasOn ? SoundOff : SoundOn);
+  ShowSoundIcon(!wasOn);
   PlayerPrefsManager::SetSoundState(!wasOn);
 }
 

@@ -25,7 +25,8 @@ class SettingsScreen : public BaseScreen {
 
   /// Does nothing.
   void Init() override {}
-  /// Activates the screen. The sound icon is left as it is: it changes only when toggled.
+  /// Activates the screen with the sound icon showing the stored state: SoundOn when sound is
+  /// stored on, SoundOff when off, so the first press visibly flips it.
   void Show() override;
   /// Deactivates the screen (the close button and the backdrop come here too).
   void OnClickBackButton() override;
@@ -55,6 +56,7 @@ class SettingsScreen : public BaseScreen {
 
  private:
   void SetShown(bool shown);
+  void ShowSoundIcon(bool soundOn);
 
   PointerEventData pointer;
   std::vector<RaycastResult> touchResults;  // kept between presses, so a press allocates nothing

@@ -68,6 +68,19 @@ TEST_F(SettingsScreenTest, TwoSoundTapsFlipTheStoredSwitchAndIconAndBack) {
   EXPECT_EQ(icon.GetSprite(), Settings().SoundOn);
 }
 
+// Sound stored off at an earlier launch: the screen opens showing it off, whatever icon the
+// scene was authored with, and the first press turns sound on.
+TEST_F(SettingsScreenTest, OpensWithTheIconOfTheStoredSoundState) {
+  PlayerPrefsManager::SetSoundState(false);
+  PastLogo();
+  TapOn(kTitle + "/SettingsButton");
+  Image& icon = *engine.Find(kPanel + "/SoundButton/Icon")->GetComponent<Image>();
+  EXPECT_EQ(icon.GetSprite(), Settings().SoundOff);
+  TapOn(kPanel + "/SoundButton");
+  EXPECT_TRUE(PlayerPrefsManager::SoundState());
+  EXPECT_EQ(icon.GetSprite(), Settings().SoundOn);
+}
+
 TEST_F(SettingsScreenTest, SocialButtonsOpenTheirPagesOnlineAndTheNoInternetDialogOffline) {
   PastLogo();
   TapOn(kTitle + "/SettingsButton");
