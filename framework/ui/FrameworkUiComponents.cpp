@@ -2,6 +2,7 @@
 
 #include "framework/ui/CautionScreen.h"
 #include "framework/ui/CommonUI.h"
+#include "framework/ui/FitInParent.h"
 #include "framework/ui/GoalFlag.h"
 #include "framework/ui/GridCellPositioner.h"
 #include "framework/ui/JoystickInputManager.h"
@@ -35,6 +36,7 @@ void RegisterFrameworkUiComponents() {
   ComponentRegistry::Register<RateAppScreen>("RateAppScreen");
   ComponentRegistry::Register<RateAppBox>("RateAppBox");
   ComponentRegistry::Register<RateStar>("RateStar");
+  ComponentRegistry::Register<FitInParent>("FitInParent");
   ComponentRegistry::Register<SimpleMoveAnimation>("SimpleMoveAnimation");
   ComponentRegistry::Register<SimpleRotateAnimation>("SimpleRotateAnimation");
   ComponentRegistry::Register<SimpleScaleAnimation>("SimpleScaleAnimation");
