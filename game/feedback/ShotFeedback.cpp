@@ -13,6 +13,8 @@ void ShotFeedback::Reflect(FieldList<ShotFeedback>& f) {
   f.Field("flashRight", &ShotFeedback::flashRight);
   f.Field("recoilLeft", &ShotFeedback::recoilLeft);
   f.Field("recoilRight", &ShotFeedback::recoilRight);
+  f.Field("muzzleLeft", &ShotFeedback::muzzleLeft);
+  f.Field("muzzleRight", &ShotFeedback::muzzleRight);
   f.Count("flashParticles", &ShotFeedback::flashParticles, ParticleSystem::kMaxBurstCount);
   f.Field("tracer", &ShotFeedback::tracer);
   f.Field("shotAudio", &ShotFeedback::shotAudio);
@@ -24,20 +26,23 @@ void ShotFeedback::Awake() {
     player->ShotAction.Add(*this, [this](bool rightHand) { OnShot(rightHand); });
 }
 
-void ShotFeedback::SpawnTracer() {
+void ShotFeedback::SpawnTracer(bool rightHand) {
   GameObject* prefab = tracer.Get();
   const Player* player = player_.Get();
   Bullet* bullet = player ? player->LastBullet() : nullptr;
   if (!prefab || !bullet || !ObjectManager::Instance()) return;
   GameObject& streak = ObjectManager::Pull(*prefab);
-  if (Tracer* t = streak.GetComponent<Tracer>()) t->Follow(bullet->GetTransform());
+  Transform& flight = bullet->GetTransform();
+  const Transform* muzzle = (rightHand ? muzzleRight : muzzleLeft).Get();
+  if (Tracer* t = streak.GetComponent<Tracer>())
+    t->Follow(flight, muzzle ? muzzle->Position() : flight.Position());
   streak.SetActive(true);
 }
 
 void ShotFeedback::OnShot(bool rightHand) {
   (rightHand ? firedRight_ : firedLeft_) = true;
   // The bullet is the one just fired only now.
-  SpawnTracer();
+  SpawnTracer(rightHand);
 }
 
 void ShotFeedback::LateUpdate() {

@@ -11,7 +11,8 @@ class Player;
 
 /// The look and sound of the player's shots: on each shot of the player on its object, a
 /// muzzle flash at the hand that fired, that hand's gun kicks back, a tracer from the object
-/// pool follows the bullet, and the shot sounds.
+/// pool follows the bullet out of that gun's drawn muzzle, and the shot sounds. The bullet
+/// itself flies from the player's shoot point as ever: only the look starts at the barrel.
 class ShotFeedback : public Component {
  public:
   /// Listens to the player's shots.
@@ -21,8 +22,8 @@ class ShotFeedback : public Component {
   /// at once.
   void LateUpdate() override;
 
-  /// Editor fields: flashLeft, flashRight, recoilLeft, recoilRight, flashParticles, tracer,
-  /// shotAudio.
+  /// Editor fields: flashLeft, flashRight, recoilLeft, recoilRight, muzzleLeft, muzzleRight,
+  /// flashParticles, tracer, shotAudio.
   static void Reflect(FieldList<ShotFeedback>& f);
 
   /// Flash emitters at the muzzles; their own bursts (burstCount) are for when they switch on.
@@ -31,6 +32,10 @@ class ShotFeedback : public Component {
   /// The guns' recoil.
   Handle<TransformKick> recoilLeft;
   Handle<TransformKick> recoilRight;
+  /// The ends of the drawn barrels the tracers leave from; unset, a tracer leaves from the
+  /// bullet.
+  Handle<Transform> muzzleLeft;
+  Handle<Transform> muzzleRight;
   /// Particles per flash.
   int flashParticles = 6;
   /// The template of the streak that follows each bullet (carries a Tracer); taken from the
@@ -41,7 +46,7 @@ class ShotFeedback : public Component {
 
  private:
   void OnShot(bool rightHand);
-  void SpawnTracer();
+  void SpawnTracer(bool rightHand);
 
   Handle<Player> player_;
   bool firedLeft_ = false;
