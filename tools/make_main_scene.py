@@ -625,14 +625,36 @@ def full():
     return rect((0, 0), (1, 1))
 
 
+# The end screens' texts and buttons stand in one column, "Content", laid out for the reference
+# portrait canvas (1080 x 1920) with its middle END_MIDDLE above the canvas's; on a screen too
+# short for it (a landscape phone or tablet) it is made smaller as a whole, so nothing overlaps.
+END_MIDDLE = 130
+END_WIDTH = 1000
+END_HEIGHT = 1240
+
+
+def end_y(fraction):
+    """A height on the reference portrait canvas, as an offset from the column's middle."""
+    return round(fraction * 1920 - (960 + END_MIDDLE), 1)
+
+
+def end_content(children):
+    return ui_obj("Content", rect((0.5, 0.5), (0.5, 0.5), position=(0, END_MIDDLE), size=(END_WIDTH, END_HEIGHT)),
+                  components=[{"type": "FitInParent", "margin": 24}], children=children)
+
+
 def next_button(screen):
-    return ui_obj("NextButton", rect((0.5, 0.3), (0.5, 0.3), size=(520, 170)), components=[
+    return ui_obj("NextButton", rect((0.5, 0.5), (0.5, 0.5), position=(0, end_y(0.3)), size=(520, 170)), components=[
         {"type": "Image", "color": "#F39C12"},
-        {"type": "Button", "targetGraphic": ref(f"MainScene/MainUI/Canvas/{screen}/NextButton"),
+        {"type": "Button", "targetGraphic": ref(f"MainScene/MainUI/Canvas/{screen}/Content/NextButton"),
          "normalColor": "#FFFFFF", "pressedColor": "#C8C8C8"},
         # The screen's own click plays the button sound, so the press only shrinks the button.
         {"type": "UIButtonAnimation", "decreaseScale": 0.08, "playButtonSound": False},
     ], children=[label("Label", "Next", full(), 90, shadow=False)])
+
+
+def end_title(text):
+    return label("Title", text, rect((0.5, 0.5), (0.5, 0.5), position=(0, end_y(0.6)), size=(1000, 220)), 120)
 
 
 def fade_in(seconds):
@@ -671,15 +693,15 @@ def ui():
     play = ui_obj("PlayScreen", full(), active=False, components=[{"type": "PlayScreen"}],
                   children=[label("Hint", "Tap enemies to shoot", rect((0.5, 0.92), (0.5, 0.92), size=(1000, 100)), 56)])
     win = ui_obj("WinScreen", full(), active=False,
-                 components=[{"type": "WinScreen", "nextButton": ref("MainScene/MainUI/Canvas/WinScreen/NextButton")},
+                 components=[{"type": "WinScreen",
+                              "nextButton": ref("MainScene/MainUI/Canvas/WinScreen/Content/NextButton")},
                              {"type": "Image", "color": "#1E8449AA", "raycastTarget": False}, slide_in()],
-                 children=[label("Title", "Stage clear!", rect((0.5, 0.6), (0.5, 0.6), size=(1000, 220)), 120),
-                           next_button("WinScreen")])
+                 children=[end_content([end_title("Stage clear!"), next_button("WinScreen")])])
     lose = ui_obj("LoseScreen", full(), active=False,
-                  components=[{"type": "LoseScreen", "nextButton": ref("MainScene/MainUI/Canvas/LoseScreen/NextButton")},
+                  components=[{"type": "LoseScreen",
+                               "nextButton": ref("MainScene/MainUI/Canvas/LoseScreen/Content/NextButton")},
                               {"type": "Image", "color": "#922B21AA", "raycastTarget": False}, slide_in()],
-                  children=[label("Title", "You were hit", rect((0.5, 0.6), (0.5, 0.6), size=(1000, 220)), 120),
-                            next_button("LoseScreen")])
+                  children=[end_content([end_title("You were hit"), next_button("LoseScreen")])])
     canvas = ui_obj("Canvas", full(), components=[
         {"type": "Canvas"},
         {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1080, 1920],
@@ -716,7 +738,7 @@ def add_children(node, *children):
 
 def muzzle_flash(name):
     # Emitted by the shot feedback; bursts nothing by itself.
-    return obj(name, (0, 0, 0.06), components=[{
+    return obj(name, (0, 0, 0.03), components=[{
         "type": "ParticleSystem", "startLifetime": 0.06, "startSpeed": 0.5, "startSize": 0.085,
         "startColor": "#FFB347FF", "burstCount": 0}])
 
@@ -731,17 +753,21 @@ def feedback_player(player_obj):
     hands_obj = child_path(head, "Hands")
     add_components(head, {"type": "TransformKick", "offset": [0.07, 0.06, 0], "angles": [1.6, 1.6, 2.5],
                           "duration": 0.5, "frequency": 17})
-    add_children(child_path(hands_obj, "ShootPointLeft"), muzzle_flash("MuzzleFlash"))
-    add_children(child_path(hands_obj, "ShootPointRight"), muzzle_flash("MuzzleFlash"))
+    # The flashes sit at the drawn barrels (and kick with the guns); the bullets still leave
+    # from the shoot points, so where they fly is as before.
+    add_children(child_path(hands_obj, "LeftGun/Pistol/Muzzle"), muzzle_flash("MuzzleFlash"))
+    add_children(child_path(hands_obj, "RightGun/Pistol/Muzzle"), muzzle_flash("MuzzleFlash"))
     add_components(child_path(hands_obj, "LeftGun"), gun_recoil())
     add_components(child_path(hands_obj, "RightGun"), gun_recoil())
     add_children(player_obj, obj("ShotAudio", components=[
         {"type": "AudioSource", "clip": {"asset": "Effects/Shot.wav"}, "volume": 0.6}]))
     add_components(player_obj, {
         "type": "ShotFeedback",
-        "flashLeft": ref(hands + "/ShootPointLeft/MuzzleFlash"),
-        "flashRight": ref(hands + "/ShootPointRight/MuzzleFlash"),
+        "flashLeft": ref(hands + "/LeftGun/Pistol/Muzzle/MuzzleFlash"),
+        "flashRight": ref(hands + "/RightGun/Pistol/Muzzle/MuzzleFlash"),
         "recoilLeft": ref(hands + "/LeftGun"), "recoilRight": ref(hands + "/RightGun"),
+        "muzzleLeft": ref(hands + "/LeftGun/Pistol/Muzzle"),
+        "muzzleRight": ref(hands + "/RightGun/Pistol/Muzzle"),
         "flashParticles": 5, "tracer": {"template": "Tracer"},
         "shotAudio": ref("MainScene/World/Player/ShotAudio")})
     return player_obj
@@ -751,7 +777,7 @@ def tracer_template():
     # Pooled: the bullet itself is copied per shot, its streak is not.
     return obj("Tracer", components=[
         dict(mesh("Cube", "#FFE48A"), unlit=True),
-        {"type": "Tracer", "maxLength": 3.5, "minLength": 0.05, "width": 0.03}])
+        {"type": "Tracer", "maxLength": 3.5, "minLength": 0.05, "width": 0.03, "joinDistance": 4}])
 
 
 def feedback_impact(impact):
@@ -792,12 +818,12 @@ def damage_edge():
 
 def stats_panel(screen):
     """The run's kills, shots and accuracy, counted up one after the other as the screen shows."""
-    base = f"MainScene/MainUI/Canvas/{screen}/Stats"
+    base = f"MainScene/MainUI/Canvas/{screen}/Content/Stats"
     lines = []
     for i, (name, prefix, postfix) in enumerate((("Kills", "Kills ", ""), ("Shots", "Shots ", ""),
                                                  ("Accuracy", "Accuracy ", "%"))):
-        y = 0.51 - 0.055 * i
-        line = label(name, prefix + "0" + postfix, rect((0.5, y), (0.5, y), size=(900, 96)), 64)
+        y = end_y(0.51 - 0.055 * i)
+        line = label(name, prefix + "0" + postfix, rect((0.5, 0.5), (0.5, 0.5), position=(0, y), size=(900, 96)), 64)
         add_components(line, {"type": "UINumberAnimation", "useRealTime": False, "animTime": 0.5,
                               "delayTime": 0.2 + 0.2 * i, "prefix": prefix, "postfix": postfix})
         lines.append(line)
@@ -809,7 +835,7 @@ def stats_panel(screen):
 def feedback_ui(main_ui):
     canvas = child_path(main_ui, "Canvas")
     for screen in ("WinScreen", "LoseScreen"):
-        add_children(child_path(canvas, screen), stats_panel(screen))
+        add_children(child_path(canvas, screen + "/Content"), stats_panel(screen))
     add_children(canvas, damage_edge())
     return main_ui
 
@@ -881,7 +907,7 @@ def houseads_manager(gm):
 
 
 def houseads_panel(screen):
-    base = f"MainScene/MainUI/Canvas/{screen}/HouseAd"
+    base = f"MainScene/MainUI/Canvas/{screen}/Content/HouseAd"
     video = ui_obj("Video", rect((0, 0.5), (0, 0.5), position=(200, 0), size=(360, 202)), components=[
         {"type": "RawImage", "color": "#FFFFFF", "raycastTarget": False},
         {"type": "VideoPlayer", "playbackSpeed": 1, "targetRawImage": ref(base + "/Ad/Video")}])
@@ -893,7 +919,7 @@ def houseads_panel(screen):
         {"type": "Image", "color": "#000000AA"},
         {"type": "Button", "targetGraphic": ref(base + "/Ad"), "normalColor": "#FFFFFF",
          "pressedColor": "#C8C8C8"}], children=[video, name, info])
-    return ui_obj("HouseAd", rect((0.5, 0.8), (0.5, 0.8), size=(980, 300)), components=[{
+    return ui_obj("HouseAd", rect((0.5, 0.5), (0.5, 0.5), position=(0, end_y(0.8)), size=(980, 300)), components=[{
         "type": "HouseAdNative", "ad": ref(base + "/Ad"), "noAd": ref(base + "/NoAd"),
         "button": ref(base + "/Ad"), "info": ref(base + "/Ad/Info"), "gameName": ref(base + "/Ad/GameName"),
         "video": ref(base + "/Ad/Video"), "loadingImage": ref(base + "/Loading"),
@@ -910,7 +936,7 @@ def houseads_panel(screen):
 def houseads_ui(main_ui):
     canvas = child_path(main_ui, "Canvas")
     for screen in ("WinScreen", "LoseScreen"):
-        add_children(child_path(canvas, screen), houseads_panel(screen))
+        add_children(child_path(canvas, screen + "/Content"), houseads_panel(screen))
     return main_ui
 
 
@@ -959,17 +985,20 @@ def caution(name, body_text="", no_button=False):
 def rate_app():
     base = f"{CUI}/RateAppScreen"
     box = base + "/RateAppBox"
+    # Each star is a star shape: dim with a light outline while unlit, filled gold once a press
+    # lights it and the ones before it.
     stars = []
     for i in range(5):
         x = 0.14 + 0.18 * i
-        stars.append(ui_obj(f"Star{i + 1}", rect((x, 0.55), (x, 0.55), size=(130, 130)), components=[
-            {"type": "Image", "color": "#7F8C8D"},
+        stars.append(ui_obj(f"Star{i + 1}", rect((x, 0.55), (x, 0.55), size=(140, 140)), components=[
+            {"type": "Image", "sprite": {"asset": "ui/star.png"}, "color": "#3C4A58"},
             {"type": "Button", "targetGraphic": ref(f"{box}/Star{i + 1}"), "normalColor": "#FFFFFF",
              "pressedColor": "#C8C8C8"},
-            {"type": "RateStar", "normalColor": "#7F8C8D", "rateColor": "#F1C40F",
+            {"type": "RateStar", "normalColor": "#3C4A58", "rateColor": "#F1C40F",
              "border": ref(f"{box}/Star{i + 1}/Border")},
-        ], children=[ui_obj("Border", rect((0, 0), (1, 1), size=(-30, -30)),
-                            components=[{"type": "Image", "color": "#34495E", "raycastTarget": False}])]))
+        ], children=[ui_obj("Border", full(), components=[
+            {"type": "Image", "sprite": {"asset": "ui/star_outline.png"}, "color": "#AEB6BF",
+             "raycastTarget": False}])]))
     rate_box = ui_obj("RateAppBox", rect((0.5, 0.5), (0.5, 0.5), size=(940, 640)), components=[
         {"type": "Image", "color": "#1C2833"},
         {"type": "RateAppBox", "notNowButton": ref(box + "/NotNowButton"), "submitButton": ref(box + "/SubmitButton"),
@@ -978,6 +1007,8 @@ def rate_app():
          "rateStarButtons": [ref(f"{box}/Star{i + 1}") for i in range(5)]},
     ], children=[label("Head", "Enjoying Rail Strike?", rect((0.5, 0.85), (0.5, 0.85), size=(860, 120)), 60)]
         + stars + [
+        label("Hint", "Tap a star to rate", rect((0.5, 0.36), (0.5, 0.36), size=(860, 70)), 42, color="#D5D8DC",
+              shadow=False),
         button("NotNowButton", "Not now", rect((0.3, 0.15), (0.3, 0.15), size=(340, 130)), box + "/NotNowButton",
                color="#7F8C8D", size=56),
         button("SubmitButton", "Submit", rect((0.7, 0.15), (0.7, 0.15), size=(340, 130)), box + "/SubmitButton",
@@ -1001,9 +1032,12 @@ def common_ui():
     """The shared user interface over the game's: logo at start-up, blind, dialogs."""
     logo = ui_obj("LogoScreen", full(), components=[
         {"type": "LogoScreen", "showTime": 2.0}, {"type": "Image", "color": "#0B0C10"},
-    ], children=[label("Studio", "RAIL STRIKE", rect((0.5, 0.55), (0.5, 0.55), size=(1000, 220)), 120),
-                 label("Credit", "a studio game", rect((0.5, 0.42), (0.5, 0.42), size=(900, 100)), 54,
-                       shadow=False)])
+    ], children=[ui_obj("Emblem", rect((0.5, 0.5), (0.5, 0.5), position=(0, 170), size=(360, 360)),
+                        components=[{"type": "Image", "sprite": {"asset": "ui/emblem.png"}, "color": "#F39C12",
+                                     "raycastTarget": False}]),
+                 label("Studio", "RAIL STRIKE", rect((0.5, 0.5), (0.5, 0.5), position=(0, -120), size=(1000, 200)), 120),
+                 label("Credit", "a studio game", rect((0.5, 0.5), (0.5, 0.5), position=(0, -270), size=(900, 100)),
+                       54, shadow=False)])
     blind = ui_obj("Blind", full(), active=False, components=[{"type": "Image", "color": "#00000099"}])
     probe = ui_obj("CanvasPosReference", rect((0.5, 0.5), (0.5, 0.5), size=(0, 0)))
     return ui_obj("CommonUI", full(), components=[

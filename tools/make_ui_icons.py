@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Draws the settings screen's two sound icons into assets/ui/: a speaker with sound waves
-(sound_on.png) and a speaker with a cross (sound_off.png).
+"""Draws the interface's icons into assets/ui/: the settings screen's speaker with sound waves
+(sound_on.png) and with a cross (sound_off.png), the rating box's star and its outline
+(star.png, star_outline.png), and the start-up logo's emblem, a gun sight (emblem.png).
 
-Each icon is 96x96 RGBA, white shapes with smoothed edges on a transparent ground, so an Image
-tints it with its colour. The output is deterministic (no time stamps), so running the script
+Each icon is RGBA, 96x96 (the emblem 256x256), white shapes with smoothed edges on a
+transparent ground, so an Image tints it with its colour. The output is deterministic (no time stamps), so running the script
 again reproduces the committed files byte for byte.
 
 Usage: tools/make_ui_icons.py [--out DIR]   (default: assets/ui below the repository root)
@@ -16,6 +17,7 @@ import struct
 import zlib
 
 SIZE = 96
+EMBLEM_SIZE = 256
 SAMPLES = 4  # per axis, for the smoothed edges
 
 
@@ -45,11 +47,56 @@ def cross(x, y):
     return abs(u - v) <= 3.5 or abs(u + v) <= 3.5
 
 
-def draw(shape):
+def star_corners(cx, cy, outer, inner):
+    """The ten corners of a five-pointed star with one point up (y grows downwards)."""
+    corners = []
+    for i in range(10):
+        r = outer if i % 2 == 0 else inner
+        a = -math.pi / 2 + i * math.pi / 5
+        corners.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return corners
+
+
+def inside(polygon, x, y):
+    """Even-odd test of a point against a closed polygon."""
+    hit = False
+    for (x0, y0), (x1, y1) in zip(polygon, polygon[1:] + polygon[:1]):
+        if (y0 > y) != (y1 > y) and x < x0 + (y - y0) * (x1 - x0) / (y1 - y0):
+            hit = not hit
+    return hit
+
+
+STAR = star_corners(48, 51, 45, 18)
+# The outline's inner edge: the same star shrunk about its centre, leaving a rim about 7 wide.
+STAR_HOLE = star_corners(48, 51, 45 - 16, 18 - 6.5)
+
+
+def star(x, y):
+    return inside(STAR, x, y)
+
+
+def star_outline(x, y):
+    return inside(STAR, x, y) and not inside(STAR_HOLE, x, y)
+
+
+def emblem(x, y):
+    """A gun sight: a thick ring, four ticks pointing at the centre and a centre dot."""
+    c = EMBLEM_SIZE / 2
+    u, v = x - c, y - c
+    r = math.hypot(u, v)
+    if 92 <= r <= 112:
+        return True
+    if r <= 12:
+        return True
+    tick = (abs(u) <= 7 and 40 <= abs(v) <= 124) or (abs(v) <= 7 and 40 <= abs(u) <= 124)
+    return tick
+
+
+def draw(shape, size=SIZE):
     rows = []
-    for py in range(SIZE):
+    for py in range(size):
         row = bytearray([0])  # PNG filter type: none
-        for px in range(SIZE):
+        for px in range(size):
             hits = 0
             for sy in range(SAMPLES):
                 for sx in range(SAMPLES):
@@ -62,12 +109,12 @@ def draw(shape):
     return b"".join(rows)
 
 
-def png(pixels):
+def png(pixels, size=SIZE):
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)  # 8-bit RGBA
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)  # 8-bit RGBA
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
             chunk(b"IDAT", zlib.compress(pixels, 9)) + chunk(b"IEND", b""))
 
@@ -79,12 +126,15 @@ def main():
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
     icons = {
-        "sound_on.png": lambda x, y: speaker(x, y) or waves(x, y),
-        "sound_off.png": lambda x, y: speaker(x, y) or cross(x, y),
+        "sound_on.png": (lambda x, y: speaker(x, y) or waves(x, y), SIZE),
+        "sound_off.png": (lambda x, y: speaker(x, y) or cross(x, y), SIZE),
+        "star.png": (star, SIZE),
+        "star_outline.png": (star_outline, SIZE),
+        "emblem.png": (emblem, EMBLEM_SIZE),
     }
-    for name, shape in icons.items():
+    for name, (shape, size) in icons.items():
         with open(os.path.join(args.out, name), "wb") as f:
-            f.write(png(draw(shape)))
+            f.write(png(draw(shape, size), size))
 
 
 if __name__ == "__main__":

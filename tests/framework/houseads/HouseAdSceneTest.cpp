@@ -76,8 +76,10 @@ TEST_F(HouseAdSceneTest, TheEndScreensAdvertiseTheEmbeddedCatalogueWithNoNetwork
             (std::vector<std::string>{"Sky Hopper", "Sky Hopper", "Sky Hopper", "Tile Quest"}));
   EXPECT_TRUE(fs::exists(cache.Path() / "NativeData.txt"));
   EXPECT_TRUE(fs::exists(cache.Path() / "tilequest.mp4"));
-  const GameObject* video = engine.Find("MainScene/MainUI/Canvas/WinScreen/HouseAd/Ad/Video");
-  const GameObject* loseVideo = engine.Find("MainScene/MainUI/Canvas/LoseScreen/HouseAd/Ad/Video");
+  const GameObject* video =
+      engine.Find("MainScene/MainUI/Canvas/WinScreen/Content/HouseAd/Ad/Video");
+  const GameObject* loseVideo =
+      engine.Find("MainScene/MainUI/Canvas/LoseScreen/Content/HouseAd/Ad/Video");
   EXPECT_TRUE(video || loseVideo);  // back under its panel once prepared
 }
 

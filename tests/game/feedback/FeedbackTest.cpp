@@ -15,6 +15,7 @@
 #include "framework/ui/LogoScreen.h"
 #include "game/GameComponents.h"
 #include "game/combat/Enemy.h"
+#include "game/combat/Player.h"
 #include "game/feedback/HitFlash.h"
 #include "game/feedback/Tracer.h"
 #include "game/feedback/TransformKick.h"
@@ -221,7 +222,7 @@ TEST(ShotFeedbackTest, FlashesAndKicksTheHandThatFired) {
   StageFeedback stage;
   const std::string hands = "MainScene/World/Player/Head/Hands/";
   auto flash = [&](const char* side) {
-    return stage.engine.Find(hands + "ShootPoint" + side + "/MuzzleFlash")
+    return stage.engine.Find(hands + side + "Gun/Pistol/Muzzle/MuzzleFlash")
         ->GetComponent<ParticleSystem>()
         ->ParticleCount();
   };
@@ -274,6 +275,54 @@ TEST(ShotFeedbackTest, FlashesAndKicksTheHandThatFired) {
   stage.Tap(Vector2(540, 960));
   ASSERT_EQ(stage.Count("shot"), before + 3);
   EXPECT_FALSE(sound.IsPlaying());
+}
+
+// The streak of a shot leaves the drawn barrel, not the shoot point beside it, and bends into the
+// bullet's own line, which it ends on once the bullet has flown its join distance. The bullet
+// itself flies from the shoot point, so shots land where they always did.
+TEST(ShotFeedbackTest, TheStreakLeavesTheDrawnBarrelAndEndsOnTheBullet) {
+  StageFeedback stage;
+  const std::string hands = "MainScene/World/Player/Head/Hands/";
+  Transform& muzzle = stage.engine.Find(hands + "LeftGun/Pistol/Muzzle")->GetTransform();
+  Transform& shootPoint = stage.engine.Find(hands + "ShootPointLeft")->GetTransform();
+  stage.PastLogo();
+  // Read as the shot is fired: the shot tilts the hands first.
+  Vector3 muzzleAtShot{}, shootPointAtShot{};
+  Player& player = *stage.engine.Find("MainScene/World/Player")->GetComponent<Player>();
+  player.ShotAction.Add(player, [&](bool) {
+    muzzleAtShot = muzzle.Position(), shootPointAtShot = shootPoint.Position();
+  });
+  InputState::BeginFrame();
+  InputState::PointerDown(Vector2(540, 960));
+  stage.engine.Step(kDt);
+  ASSERT_EQ(stage.Count("shot"), 1);
+  ASSERT_GT(Distance(muzzleAtShot, shootPointAtShot), 0.1f) << "the barrel is beside the point";
+  Tracer* streak = nullptr;
+  const Transform* bullet = nullptr;
+  auto ends = [&] {
+    const Transform& t = streak->GetTransform();
+    const Vector3 half = t.Rotation() * Vector3(0, 0, t.LossyScale().z * 0.5f);
+    return std::pair{t.Position() - half, t.Position() + half};
+  };
+  for (int i = 0; i < 2; ++i) {
+    InputState::BeginFrame();
+    stage.engine.Step(kDt);
+  }
+  std::vector<Tracer*> tracers;
+  stage.engine.Find("Pool/Tracer")->GetComponentsInChildren(tracers);
+  ASSERT_EQ(tracers.size(), 1u);
+  streak = tracers.front();
+  const GameObject* fired = stage.engine.Find("Bullet(Clone)");
+  ASSERT_NE(fired, nullptr);
+  bullet = &fired->GetTransform();
+  EXPECT_LT(Distance(ends().first, muzzleAtShot), 1e-3f) << "starts at the barrel";
+  // Past the join distance the streak ends on the bullet.
+  for (int i = 0; i < 6; ++i) {
+    InputState::BeginFrame();
+    stage.engine.Step(kDt);
+  }
+  ASSERT_GT(Distance(bullet->Position(), shootPointAtShot), streak->joinDistance);
+  EXPECT_LT(Distance(ends().second, bullet->Position()), 1e-3f);
 }
 
 // A hit tints every mesh of the enemy for a moment; the authored colours come back after it.

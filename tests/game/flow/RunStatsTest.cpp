@@ -82,11 +82,11 @@ class RunStatsTest : public ::testing::Test {
     return c;
   }
   UINumberAnimation& Number(const std::string& screen, const std::string& line) {
-    return *engine.Find("MainScene/MainUI/Canvas/" + screen + "/Stats/" + line)
+    return *engine.Find("MainScene/MainUI/Canvas/" + screen + "/Content/Stats/" + line)
                 ->GetComponent<UINumberAnimation>();
   }
   std::string Label(const std::string& screen, const std::string& line) {
-    return engine.Find("MainScene/MainUI/Canvas/" + screen + "/Stats/" + line)
+    return engine.Find("MainScene/MainUI/Canvas/" + screen + "/Content/Stats/" + line)
         ->GetComponent<Text>()
         ->GetText();
   }
