@@ -223,8 +223,9 @@ std::optional<SqliteFault> PreferenceStore::Attach(int busyTimeoutMs) {
   if (!fault) fault = Load(*db);
   if (!fault) fault = PrepareSchema(*db);
   if (fault) {
-    const int primary = fault->code & 0xff;
-    if (!fault->damaged && (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN)) {
+    // A file that cannot be written (a read-only folder, a full disk) may still be read. One
+    // that another process holds is not: it may be in the middle of a write.
+    if (!fault->damaged && !IsBusy(fault->code)) {
       db.reset();
       ReadSnapshot();
     }
