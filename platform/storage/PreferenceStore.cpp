@@ -184,7 +184,7 @@ PreferenceStore::PreferenceStore(const fs::path& path) : path_(path) {
 }
 
 PreferenceStore::~PreferenceStore() {
-  if (path_.empty() || CommitWithin(kOpenBusyTimeoutMs)) return;
+  if (path_.empty() || pending_.empty() || CommitWithin(kOpenBusyTimeoutMs)) return;
   Log::Error("Preferences: " + std::to_string(pending_.size()) +
              " changes could not be written to " + path_.string() + " and are lost");
 }
