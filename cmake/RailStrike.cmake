@@ -128,8 +128,8 @@ function(rs_check_headers name folder)
   add_dependencies(rs_header_check ${name}_headers)
 endfunction()
 
-# The tests that open a window on a private X server (tests/support/XvfbServer.h), labelled
-# "window"; every other test is labelled "unit". CI retries a failure of the window tests alone:
+# The tests that open a window on a private X server (tests/support/XvfbServer.h), built into
+# their folder's window program and labelled "window"; every other test is labelled "unit". CI retries a failure of the window tests alone:
 # under LeakSanitizer their exit-time scan can crash beside Mesa's renderer threads.
 set(RS_WINDOW_TESTS app/WindowedRunnerTest app/DesignerToolsTest docs/ReadmeCommandsTest
     platform/backends/sdl/DesktopWindowTest)
@@ -143,38 +143,63 @@ if(RS_SANITIZE)
   math(EXPR RS_WINDOW_TEST_TIMEOUT "${RS_WINDOW_TEST_TIMEOUT} * 3")
 endif()
 
-# Adds one test program per *Test.cpp file, named after its path below tests/. Each links the
-# library of the folder it sits in (tests/platform/ui: rs_platform_ui), so a test sees only the
-# headers of the module it tests and those below it; rs_test_links adds what a test needs beyond.
+# Adds one test program per folder below tests/ from the *Test.cpp files in it, named after the
+# folder (tests/platform/ui: test_platform_ui); the window tests of a folder make a second one
+# (test_app_window). Linking the static stack once per folder instead of once per file keeps the
+# build small. Each program links the library of its folder (tests/platform/ui: rs_platform_ui),
+# so a test sees only the headers of the module it tests and those below it; rs_test_links adds
+# what the tests of a folder need beyond. CTest names each test by its GoogleTest name.
 function(rs_add_unit_tests)
-  file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*Test.cpp)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*Test.cpp)
   add_library(rs_test_support STATIC ${CMAKE_SOURCE_DIR}/tests/support/Main.cpp)
   target_link_libraries(rs_test_support PUBLIC GTest::gtest GTest::gmock)
   target_compile_definitions(rs_test_support PUBLIC RS_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   rs_expose_folder(rs_test_support tests)
-  foreach(file ${tests})
+  set(targets)
+  foreach(file ${files})
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${file})
-    string(REPLACE "/" "_" name ${rel})
-    string(REPLACE ".cpp" "" name ${name})
-    add_executable(test_${name} ${file})
-    target_link_libraries(test_${name} PRIVATE rs_test_support)
-    rs_folder_library(${rel} library)
-    if(library)
-      target_link_libraries(test_${name} PRIVATE ${library})
-    endif()
-    set_target_properties(test_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     string(REPLACE ".cpp" "" test ${rel})
-    if(test IN_LIST RS_WINDOW_TESTS)
+    rs_test_target(${test} target)
+    if(NOT target IN_LIST targets)
+      list(APPEND targets ${target})
+      set(folder_file_${target} ${rel})
+    endif()
+    list(APPEND sources_${target} ${file})
+  endforeach()
+  foreach(target ${targets})
+    add_executable(${target} ${sources_${target}})
+    target_link_libraries(${target} PRIVATE rs_test_support)
+    rs_folder_library(${folder_file_${target}} library)
+    if(library)
+      target_link_libraries(${target} PRIVATE ${library})
+    endif()
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    if(target MATCHES "_window$")
       set(labels window)
       set(timeout ${RS_WINDOW_TEST_TIMEOUT})
     else()
       set(labels unit)
       set(timeout ${RS_TEST_TIMEOUT})
     endif()
-    gtest_discover_tests(test_${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+    gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "RS_RUNNER=${CMAKE_BINARY_DIR}/bin/railstrike" LABELS ${labels}
                  TIMEOUT ${timeout})
   endforeach()
+endfunction()
+
+# rs_test_target(Test out): the program a test file is built into. Test is the file's path below
+# tests/ without .cpp (platform/input/CameraTest: test_platform_input; app/WindowedRunnerTest,
+# one of RS_WINDOW_TESTS: test_app_window).
+function(rs_test_target test out)
+  get_filename_component(folder ${test} DIRECTORY)
+  if(folder STREQUAL "")
+    set(folder tests)
+  endif()
+  string(REPLACE "/" "_" name ${folder})
+  if(test IN_LIST RS_WINDOW_TESTS)
+    string(APPEND name _window)
+  endif()
+  set(${out} test_${name} PARENT_SCOPE)
 endfunction()
 
 # The library a test below tests/ links by its folder: platform/backends/sdl/X ->
@@ -197,9 +222,9 @@ function(rs_folder_library rel out)
 endfunction()
 
 # rs_test_links(Test library...): a test that exercises its module together with others above it
-# (a physics component loaded from a scene file) links those too. Test is the path below tests/
-# without .cpp.
+# (a physics component loaded from a scene file) links those too, and so does the rest of its
+# folder's program. Test is the path below tests/ without .cpp.
 function(rs_test_links test)
-  string(REPLACE "/" "_" name ${test})
-  target_link_libraries(test_${name} PRIVATE ${ARGN})
+  rs_test_target(${test} target)
+  target_link_libraries(${target} PRIVATE ${ARGN})
 endfunction()
