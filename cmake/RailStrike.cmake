@@ -129,15 +129,17 @@ function(rs_check_headers name folder)
 endfunction()
 
 # The tests that open a window on a private X server (tests/support/XvfbServer.h), built into
-# their folder's window program and labelled "window"; every other test is labelled "unit". CI retries a failure of the window tests alone:
-# under LeakSanitizer their exit-time scan can crash beside Mesa's renderer threads.
+# their folder's window program and labelled "window"; every other test is labelled "unit". CI
+# retries a failure of the window tests alone: under LeakSanitizer their exit-time scan can crash
+# beside Mesa's renderer threads.
 set(RS_WINDOW_TESTS app/WindowedRunnerTest app/DesignerToolsTest docs/ReadmeCommandsTest
     platform/backends/sdl/DesktopWindowTest)
 # Every test has a time limit, so a hang fails with the test's name instead of stalling the run:
-# several times the slowest test's time (17 s for a window test, 6 s for any other), and three
-# times that in the sanitizer build, which runs that much slower.
+# several times the slowest test's time on a quiet machine (17 s for a window test, 6 s for any
+# other; more than twice that at load 90 on 15 cores), and three times that in the sanitizer
+# build, which runs that much slower.
 set(RS_TEST_TIMEOUT 60)
-set(RS_WINDOW_TEST_TIMEOUT 120)
+set(RS_WINDOW_TEST_TIMEOUT 180)
 if(RS_SANITIZE)
   math(EXPR RS_TEST_TIMEOUT "${RS_TEST_TIMEOUT} * 3")
   math(EXPR RS_WINDOW_TEST_TIMEOUT "${RS_WINDOW_TEST_TIMEOUT} * 3")
