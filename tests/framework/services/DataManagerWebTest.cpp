@@ -547,12 +547,14 @@ TEST_F(DataManagerWebTest, ABodyBeyondItsLimitIsAFailedRequestThatIsRetried) {
     EXPECT_NE(warning.find("larger than the limit"), std::string::npos) << warning;
 
   for (const auto& c : cases) server.Fail(c.path, c.failure, 0);
-  ASSERT_TRUE(RunUntil([&] {
-    return finished == 3 &&
-           std::all_of(texts.begin(), texts.end(), [](const auto& t) { return !t->empty(); });
-  }));
   std::vector<fs::path> expected;
   for (const auto& c : cases) expected.push_back(CacheFile(std::string(c.path).substr(1)));
+  // A text load writes its copy in the frame after its text came.
+  ASSERT_TRUE(RunUntil([&] {
+    return finished == 3 && std::all_of(expected.begin(), expected.end(),
+                                        [](const auto& f) { return fs::exists(f); });
+  }));
+  for (const auto& text : texts) EXPECT_FALSE(text->empty());
   std::vector<fs::path> files = FilesBelow(cache.Path());
   std::sort(files.begin(), files.end());
   std::sort(expected.begin(), expected.end());
