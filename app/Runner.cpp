@@ -148,7 +148,7 @@ void Runner::SaveRecording(Engine& engine) {
 
 int Runner::Check(const Engine& engine) const {
   const auto findings = CheckScene(engine);
-  for (const auto& line : findings) std::cout << line << '\n';
+  for (const auto& finding : findings) std::cout << finding.line << '\n';
   return findings.empty() ? 0 : 1;
 }
 
@@ -261,6 +261,10 @@ void Runner::LoadStage(Engine& engine, DesktopWindow* window) {
   try {
     SceneLoader::Load(engine, assets_.Scene(options_.scene), assets_.Root(), ApplySceneSettings,
                       options_.overrides);
+    // A scene that would crash or stall the run is refused before its first frame; --check
+    // lists every finding instead.
+    if (!options_.check)
+      RefuseUnplayableScene(engine, assets_.Scene(options_.scene).string(), options_.overrides);
   } catch (...) {
     // A scene that fails to load leaves the stored preferences as they were.
     PlayerPrefs::Store().DiscardPending();

@@ -1,5 +1,6 @@
 #include "framework/services/PublishManager.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "framework/ui/CommonUI.h"
@@ -22,10 +23,11 @@ PublishManager* PublishManager::Instance() {
 }
 
 void PublishManager::Reflect(FieldList<PublishManager>& f) {
-  f.Field("releaseYear", &PublishManager::releaseYear);
-  f.Field("releaseMonth", &PublishManager::releaseMonth);
-  f.Field("releaseDay", &PublishManager::releaseDay);
-  f.Field("releaseHour", &PublishManager::releaseHour);
+  // The calendar's own ranges; a day beyond its month's length is found when the date is built.
+  f.Range("releaseYear", &PublishManager::releaseYear, 1, 9999);
+  f.Range("releaseMonth", &PublishManager::releaseMonth, 1, 12);
+  f.Range("releaseDay", &PublishManager::releaseDay, 1, 31);
+  f.Range("releaseHour", &PublishManager::releaseHour, 0, 23);
   f.Field("domain", &PublishManager::domain);
   f.Field("controllerFolder", &PublishManager::controllerFolder);
   f.Field("gameFolder", &PublishManager::gameFolder);
@@ -45,10 +47,27 @@ void PublishManager::Awake() {
   registry.live = this;
   releaseDate = DateTime::FromParts(releaseYear, releaseMonth, releaseDay, releaseHour);
   if (!releaseDate)
-    throw std::invalid_argument("PublishManager: releaseYear " + std::to_string(releaseYear) +
-                                ", releaseMonth " + std::to_string(releaseMonth) + ", releaseDay " +
-                                std::to_string(releaseDay) + " and releaseHour " +
-                                std::to_string(releaseHour) + " do not form a date and hour");
+    throw std::invalid_argument("PublishManager: " + ReleaseFieldsProblem(releaseYear, releaseMonth,
+                                                                          releaseDay, releaseHour));
+}
+
+std::string PublishManager::ReleaseFieldsProblem(int year, int month, int day, int hour) {
+  const auto outside = [](const char* field, int value, const char* what, int min, int max) {
+    return std::string(field) + " " + std::to_string(value) + " is not " + what + " from " +
+           std::to_string(min) + " to " + std::to_string(max);
+  };
+  if (year < 1 || year > 9999) return outside("releaseYear", year, "a year", 1, 9999);
+  if (month < 1 || month > 12) return outside("releaseMonth", month, "a month", 1, 12);
+  if (hour < 0 || hour > 23) return outside("releaseHour", hour, "an hour", 0, 23);
+  int days = 31;
+  while (days > 28 && !DateTime::FromParts(year, month, days)) --days;
+  if (day < 1 || day > days) {
+    char yearMonth[16];
+    std::snprintf(yearMonth, sizeof yearMonth, "%04d-%02d", year, month);
+    return "releaseDay " + std::to_string(day) + " is not a day of " + yearMonth + " (1 to " +
+           std::to_string(days) + ")";
+  }
+  return {};
 }
 
 PublishManager& PublishManager::Live() {

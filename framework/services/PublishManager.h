@@ -72,8 +72,11 @@ class PublishManager : public Component {
   static void OpenPolicyPage();
 
   /// Claims Instance (a duplicate switches its object off), then builds the release date; release
-  /// fields that form no date and hour throw std::invalid_argument naming them.
+  /// fields that form no date and hour throw std::invalid_argument naming the first bad one.
   void Awake() override;
+  /// What is wrong with these release fields, naming the first field at fault ("releaseDay 30
+  /// is not a day of 2027-02 (1 to 28)"); empty when they form a date and hour.
+  static std::string ReleaseFieldsProblem(int year, int month, int day, int hour);
 
  private:
   struct Registry;

@@ -185,6 +185,18 @@ class FieldList {
       Cast(target)->*ptr = ReadIntegerIn<M>(value, reader, M{0}, max);
     };
   }
+  /// Declares an integer field that only values in [min, max] make sense for (a month, an
+  /// hour): others are refused when the scene is read, naming the field's place.
+  template <class M, class C>
+  void Range(std::string name, M C::*member, M min, M max) {
+    static_assert(std::is_integral_v<M> && !std::is_same_v<M, bool>, "a range is of integers");
+    Field(std::move(name), member);
+    M T::*ptr = member;
+    fields.back().read = [ptr, min, max](void* target, const nlohmann::json& value,
+                                         FieldReader& reader) {
+      Cast(target)->*ptr = ReadIntegerIn<M>(value, reader, min, max);
+    };
+  }
   /// Adds the fields a base component class declares, before this class's own.
   template <class B>
   void Base() {

@@ -202,6 +202,88 @@ TEST(RunnerTest, CheckReportsAuthoringErrorsWithTheirObjectPaths) {
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\nin:\n" << r.out;
 }
 
+TEST(RunnerTest, CheckReportsReleaseFieldsThatFormNoDate) {
+  Result r = RunRunner(
+      "--headless --check --set PublishManager.releaseMonth=4 "
+      "--set PublishManager.releaseDay=31");
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(r.out, "GameManager: PublishManager.releaseDay 31 is not a day of 2026-04 (1 to 30)\n");
+}
+
+/// The object of the default scene at `path` ("MainScene/World/Player"), by names; null when
+/// there is none.
+nlohmann::json* SceneObject(nlohmann::json& scene, const std::string& path) {
+  nlohmann::json* list = &scene["objects"];
+  nlohmann::json* found = nullptr;
+  std::istringstream names(path);
+  for (std::string name; std::getline(names, name, '/'); list = &(*found)["children"]) {
+    found = nullptr;
+    for (auto& object : *list)
+      if (object.value("name", "") == name) found = &object;
+    if (!found) return nullptr;
+  }
+  return found;
+}
+
+// A stage that would crash or stall the run is refused before its first frame with the line
+// --check gives for it, exit status 2 and nothing stored; a --set that caused it is named.
+TEST(RunnerTest, AnUnplayableStageIsRefusedAtLoadWithTheCheckLine) {
+  rs::test::TempDir dir;
+  fs::copy("assets/scenes/templates", dir.Path() / "templates");
+  std::ifstream in("assets/scenes/main.json");
+  const nlohmann::json original = nlohmann::json::parse(in);
+  using Edit = void (*)(nlohmann::json&);
+  struct Case {
+    const char* name;
+    Edit edit;
+    std::string args;
+    std::string line;  // after the file's name, or the whole line for a --set
+  };
+  const Case cases[] = {
+      {"NoPlayerPath",
+       [](nlohmann::json& s) {
+         (*SceneObject(s, "MainScene/World/Stage/PlayerPath"))["name"] = "P";
+       },
+       "", "MainScene/World/Stage: stage has no direct child \"PlayerPath\" with a UnitPath"},
+      {"EnemyPathWithoutPoints",
+       [](nlohmann::json& s) {
+         (*SceneObject(s, "MainScene/World/Stage/Wave1/Rusher/OwnPath"))["children"] =
+             nlohmann::json::array();
+       },
+       "", "MainScene/World/Stage/Wave1/Rusher/OwnPath: path has no points"},
+      {"NoNextButton",
+       [](nlohmann::json& s) {
+         (*SceneObject(s, "MainScene/MainUI/Canvas/LoseScreen"))["components"][0]["nextButton"] =
+             nullptr;
+       },
+       "", "MainScene/MainUI/Canvas/LoseScreen: LoseScreen.nextButton is not set"},
+      {"SetHands", nullptr, "--set Player.hands=null",
+       "--set Player.hands: MainScene/World/Player: Player.hands is not set"},
+      {"SetMonth", nullptr, "--set PublishManager.releaseMonth=13",
+       "--set PublishManager.releaseMonth: expected an integer from 1 to 12, got 13"},
+      {"SetDay", nullptr, "--set PublishManager.releaseMonth=2 --set PublishManager.releaseDay=30",
+       "--set PublishManager.releaseDay: GameManager: PublishManager.releaseDay 30 is not a day of "
+       "2026-02 (1 to 28)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    nlohmann::json scene = original;
+    if (c.edit) c.edit(scene);
+    const fs::path file = dir.Path() / (std::string(c.name) + ".json");
+    std::ofstream(file) << scene.dump();
+    const fs::path data = dir.Path() / (std::string(c.name) + "-data");
+    Result r = RunRunner("--headless --autoplay --frames 600 --scene " + file.string() +
+                         " --data-dir " + data.string() + " " + c.args);
+    EXPECT_EQ(r.status, 2) << r.err;
+    const std::string expected = c.args.empty() ? file.string() + ": " + c.line : c.line;
+    EXPECT_EQ(LastLine(r.err), expected);
+    EXPECT_EQ(r.out, "");
+    // The preferences were opened and left as they were: no value stored.
+    rs::PreferenceStore store(data / "prefs.sqlite3");
+    EXPECT_EQ(store.GetInt("FirstAccess", -1), -1);
+  }
+}
+
 TEST(RunnerTest, ScriptedTapOnTheDemoButtonIsTracedAsAClickInItsReleaseFrame) {
   const fs::path script = Temp("rs-tap.json");
   std::ofstream(script) << R"({"events": [{"frame": 5, "tap": [540, 960]}]})";
