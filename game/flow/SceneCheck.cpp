@@ -34,14 +34,20 @@ bool Required(const std::string& type, const std::string& field) {
   return false;
 }
 
-/// True when a unit takes `path`: the stage's player path, or the path an enemy finds below it.
+/// True for an object of a stage, whose units a run waits for; an enemy elsewhere (a figure in
+/// a show scene) holds no run up.
+bool OnStage(const GameObject& object) { return object.GetComponentInParent<Stage>() != nullptr; }
+
+/// True when a unit of a stage takes `path`: the stage's player path, or the path an enemy of the
+/// stage finds below it.
 bool Ridden(const UnitPath& path) {
   const GameObject& object = path.GetGameObject();
   if (const GameObject* parent = object.Parent())
     if (const Stage* stage = parent->GetComponent<Stage>(); stage && stage->Path() == &path)
       return true;
   const Enemy* enemy = object.GetComponentInParent<Enemy>();
-  return enemy && enemy->GetGameObject().GetComponentInChildren<UnitPath>() == &path;
+  return enemy && OnStage(enemy->GetGameObject()) &&
+         enemy->GetGameObject().GetComponentInChildren<UnitPath>() == &path;
 }
 
 class Checker {
@@ -79,7 +85,7 @@ class Checker {
   void CheckEnemy(const GameObject& object, const Enemy&) {
     // Without a path the enemy never attacks and never lets a waiting player go on.
     if (!object.GetComponentInChildren<UnitPath>())
-      Report(object, "enemy has no path below it", true);
+      Report(object, "enemy has no path below it", OnStage(object));
     bool detectorBelow = false;
     for (const auto& child : object.Children())
       if (child->GetComponentInChildren<CollisionDetector>(true)) detectorBelow = true;
@@ -87,7 +93,7 @@ class Checker {
     // all the enemy is only never pinned.
     if (!detectorBelow)
       Report(object, "enemy has no wall detector below its own object",
-             object.GetComponent<CollisionDetector>() != nullptr);
+             OnStage(object) && object.GetComponent<CollisionDetector>() != nullptr);
   }
 
   void CheckBulletTemplate(const GameObject& object, const Player* player) {

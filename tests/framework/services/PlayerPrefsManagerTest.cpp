@@ -329,8 +329,26 @@ TEST(PublishManagerTest, ReleaseFieldsThatFormNoDateFailTheCreationStepByName) {
   engine.CreateObject("Publish").AddComponent<PublishManager>();  // fields left at 0
   Log::RemoveSink(sink);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("releaseMonth 0"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("releaseYear 0 is not a year"), std::string::npos) << errors[0];
   EXPECT_THROW(PublishManager::ReleaseDate(), std::logic_error);
+}
+
+TEST(PublishManagerTest, TheReleaseFieldsProblemNamesTheFirstFieldAtFault) {
+  struct Case {
+    int year, month, day, hour;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {2020, 5, 17, 9, ""},
+      {2024, 2, 29, 23, ""},
+      {0, 0, 0, 0, "releaseYear 0 is not a year from 1 to 9999"},
+      {2027, 13, 1, 0, "releaseMonth 13 is not a month from 1 to 12"},
+      {2027, 1, 1, 24, "releaseHour 24 is not an hour from 0 to 23"},
+      {2027, 2, 29, 0, "releaseDay 29 is not a day of 2027-02 (1 to 28)"},
+      {2027, 4, 0, 0, "releaseDay 0 is not a day of 2027-04 (1 to 30)"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PublishManager::ReleaseFieldsProblem(c.year, c.month, c.day, c.hour), c.problem);
 }
 
 }  // namespace
