@@ -199,7 +199,7 @@ std::string VersionText() {
 constexpr const char* kHelpFooter = R"(
 In the window the mouse is the finger (the left button presses) and Escape is the phone's back
 key; closing the window quits. Headless runs take their input from --input or --autoplay.
-Without --frames, --autoplay ends when its runs have ended, at most )";
+Without --frames, --autoplay ends when its runs have ended; headless, at most )";
 
 }  // namespace
 

@@ -90,7 +90,7 @@ TEST(CommandLineTest, HelpNamesTheProgramTheDefaultsRangesControlsAndDocs) {
        {"Usage: railstrike", "--trace FILE", "0 to 100,000,000 (default 600",
         "1 to 1,000,000 (default 1)", "0 to 4,294,967,295 (default 0)", "(default 1080x1920)",
         "1 to 10,000 (default 400)", "1 to 3,600 (default 30)", "mouse is the finger",
-        "Escape is the phone's back", "at most 100,000 frames a run", "docs/runner.md",
+        "Escape is the phone's back", "headless, at most 100,000 frames a run", "docs/runner.md",
         RS_SOURCE_DIR "/docs"})
     EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
 }

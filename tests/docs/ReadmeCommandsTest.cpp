@@ -115,6 +115,16 @@ std::optional<int> TimesPromised(const std::string& comment) {
   return std::nullopt;
 }
 
+/// The exit status a comment promises ("exit status 2", "exits 2"); nothing when it names none
+/// or names it only on a condition ("exit 1 when found").
+std::optional<int> ExitPromised(const std::string& comment) {
+  std::smatch match;
+  if (!std::regex_search(comment, match, std::regex(R"(\bexit(?:s| status)? (\d+)\b( when)?)")) ||
+      match[2].matched)
+    return std::nullopt;
+  return std::stoi(match[1]);
+}
+
 std::string LastLine(const std::string& text) {
   const auto end = text.find_last_not_of('\n');
   if (end == std::string::npos) return "";
@@ -306,6 +316,12 @@ TEST_F(ReadmeCommandsTest, EveryRunnerCommandDoesWhatItsCommentSays) {
     }
     if (command.Has("--check")) {
       CheckCheck(r);
+      continue;
+    }
+    if (const auto status = ExitPromised(command.comment); status && *status != 0) {
+      // A refused command: one line on standard error, no summary.
+      EXPECT_EQ(r.status, *status) << r.err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
       continue;
     }
     ASSERT_EQ(r.status, 0) << r.err;
