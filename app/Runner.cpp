@@ -303,7 +303,7 @@ std::unique_ptr<Engine> Runner::ReloadStage(std::unique_ptr<Engine> running,
     std::cerr << "railstrike: --watch: " << line << '\n';
     next.reset();
     Engine::Scope scope(*running);
-    ShowWatchError(*running, line);
+    ShowWatchError(*running, WatchErrorText(e, assets_.Scene(options_.scene).string()));
     return running;
   }
   std::cerr << "railstrike: --watch: reloaded " << assets_.Scene(options_.scene).string() << '\n';
