@@ -48,6 +48,14 @@ bool Stage::AnyEnemyAlive() const {
   return false;
 }
 
+int Stage::EnemiesAlive() const {
+  int alive = 0;
+  for (const auto& unit : units)
+    if (const auto* enemy = dynamic_cast<const Enemy*>(unit.Get()); enemy && enemy->IsAlive())
+      ++alive;
+  return alive;
+}
+
 void Stage::TouchGoal() {
   if (GoalFlag* flag = goalFlag.Get()) flag->Touch();
 }

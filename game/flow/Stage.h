@@ -25,6 +25,8 @@ class Stage : public Component {
   void TouchGoal();
   /// True while an enemy of the stage is alive.
   bool AnyEnemyAlive() const;
+  /// The stage's enemies still alive (an enemy not yet activated counts: it is still to beat).
+  int EnemiesAlive() const;
 
   static void Reflect(FieldList<Stage>& f);
 

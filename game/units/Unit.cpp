@@ -22,6 +22,7 @@ void Unit::Init() {
   GetGameObject().SetActive(false);
   GetGameObject().SetActive(true);
   pathIndex = 0;
+  segmentFactor = 0;
   cachedTransform->SetPositionAndRotation(startPosition, startRotation);
   alive = true;
 }
@@ -120,6 +121,7 @@ Routine Unit::FollowPathRoutine() {
       const Transform& nextPoint = nextPathPoint->GetTransform();
       const float timeRatio = curTime / maxTime;
       const float moveFactor = Mathf::Clamp01(nextPathPoint->MoveCurve().Evaluate(timeRatio));
+      segmentFactor = moveFactor;
       const float rotateFactor = Mathf::Clamp01(nextPathPoint->RotateCurve().Evaluate(timeRatio));
       cachedTransform->SetPositionAndRotation(
           Lerp(curPoint.Position(), nextPoint.Position(), moveFactor),
@@ -134,12 +136,33 @@ Routine Unit::FollowPathRoutine() {
       co_return;
     }
     cachedTransform->SetPositionAndRotation(end->Position(), end->Rotation());
+    segmentFactor = 1;
     UpdateProgress(1.0f);
 
     while (!CanLeavePoint()) co_yield nullptr;
     if (startDelayTime != 0) co_yield TimeExtensions::WaitSeconds(startDelayTime);
     pathIndex += 1;
+    segmentFactor = 0;
   }
+}
+
+float Unit::PathProgress() const {
+  const UnitPath* p = path.Get();
+  if (!p) return 0;
+  const auto& points = p->Points();
+  float total = 0, done = 0;
+  for (size_t i = 0; i + 1 < points.size(); ++i) {
+    const UnitPathPoint* from = points[i].Get();
+    const UnitPathPoint* to = points[i + 1].Get();
+    if (!from || !to) continue;
+    const float length = Distance(from->Position(), to->Position());
+    total += length;
+    if (static_cast<int>(i) < pathIndex)
+      done += length;
+    else if (static_cast<int>(i) == pathIndex)
+      done += length * segmentFactor;
+  }
+  return total > 0 ? Mathf::Clamp01(done / total) : 0.0f;
 }
 
 void Unit::StopRiding() {

@@ -43,6 +43,10 @@ class Unit : public Component {
   void SetPath(UnitPath& path);
   /// Clears the alive flag and raises DieAction; the unit's routines go on.
   void Die();
+  /// How far along its path the unit has come by distance along the straight lines between its
+  /// points: 0 at the first point (and before any ride), 1 at the last. Points are read where
+  /// they stand now; a path without length or without points gives 0.
+  float PathProgress() const;
 
   static void Reflect(FieldList<Unit>& f);
 
@@ -55,6 +59,8 @@ class Unit : public Component {
   Handle<Animator> animator;
   Handle<UnitPath> path;
   int pathIndex = 0;
+  /// How far the unit is along the segment from point `pathIndex`, as its move curve placed it.
+  float segmentFactor = 0;
   /// The activate sets of the segment in progress, read from its end point now; null before
   /// the first segment or once that point is gone. Not to be kept across a wait.
   const std::vector<ActivateSet>* SegmentActivateSets() const {
