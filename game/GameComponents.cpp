@@ -21,7 +21,9 @@
 #include "game/feedback/Tracer.h"
 #include "game/feedback/TransformKick.h"
 #include "game/flow/MainScene.h"
+#include "game/flow/PauseScreen.h"
 #include "game/flow/ResetPosition.h"
+#include "game/flow/RunHud.h"
 #include "game/flow/RunStatsPanel.h"
 #include "game/units/PathDemo.h"
 #include "game/units/Unit.h"
@@ -88,6 +90,8 @@ void RegisterGameComponents() {
   Register<ImpactDust>("ImpactDust");
   Register<DeathFeedback>("DeathFeedback");
   Register<RunStatsPanel>("RunStatsPanel");
+  Register<RunHud>("RunHud");
+  Register<PauseScreen>("PauseScreen");
 }
 
 }  // namespace rs

@@ -21,6 +21,8 @@ void MainScene::Start() {
   world->GetPlayer()->DieAction.Add(*this, [this] { OnPlayerDie(); });
   mainUI->GetWinScreen()->NextButtonAction.Add(*this, [this] { OnClickNext(); });
   mainUI->GetLoseScreen()->NextButtonAction.Add(*this, [this] { OnClickNext(); });
+  if (PauseScreen* pause = mainUI->GetPauseScreen())
+    pause->QuitAction.Add(*this, [this] { OnQuitToTitle(); });
   GameManager::BackButtonAction = [] {
     if (MainScene* scene = Instance()) scene->OnBackKey();
   };
@@ -45,7 +47,25 @@ void MainScene::OnClickStart() {
   world->StartGame();
 }
 
+bool MainScene::PauseByBackKey() {
+  PauseScreen* pause = mainUI ? mainUI->GetPauseScreen() : nullptr;
+  if (!pause) return false;
+  if (pause->Shown()) {
+    pause->Resume();
+    return true;
+  }
+  if (!world || !world->Tally().IsOpen()) return false;
+  pause->Show();
+  return true;
+}
+
+void MainScene::OnQuitToTitle() {
+  ResetGame();
+  ShowTitle();
+}
+
 void MainScene::OnBackKey() {
+  if (PauseByBackKey()) return;
   TitleScreen* title = mainUI ? mainUI->MainScreen() : nullptr;
   if (!title || !title->GetGameObject().ActiveInHierarchy()) return;
   if (title->CloseSettings()) return;

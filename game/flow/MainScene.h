@@ -25,8 +25,9 @@ class MainScene : public Component {
 
   /// Claims the controller's place (a duplicate switches itself off) and finds its halves.
   void Awake() override;
-  /// Subscribes to the title press, the player's finish and death and both next buttons, then
-  /// waits a frame and resets. Sets the back key's action (the exit dialog on the title).
+  /// Subscribes to the title press, the player's finish and death, both next buttons and the
+  /// pause screen's quit, then waits a frame and resets. Sets the back key's action (the exit
+  /// dialog on the title, the pause during a run).
   void Start() override;
 
  private:
@@ -37,8 +38,14 @@ class MainScene : public Component {
   void OnPlayerFinish();
   void OnPlayerDie();
   void OnClickNext();
-  /// The back key when no dialog took it: on the title it asks whether to quit.
+  /// The back key when no dialog took it: on the title it asks whether to quit; during a run it
+  /// pauses the run, and on the pause screen it resumes.
   void OnBackKey();
+  /// "Quit to title" on the pause screen: the run is dropped and the stage reset, as "Next" does
+  /// but without a rating request.
+  void OnQuitToTitle();
+  /// Pauses or resumes the run when the back key is for the pause; false when it is not.
+  bool PauseByBackKey();
   /// After a won run, the rate-the-app request, when the user has not rated and was not asked
   /// today.
   void AskForRating();

@@ -8,6 +8,7 @@ void MainUI::Reflect(FieldList<MainUI>& f) {
   f.Field("playScreen", &MainUI::playScreen);
   f.Field("winScreen", &MainUI::winScreen);
   f.Field("loseScreen", &MainUI::loseScreen);
+  f.Field("pauseScreen", &MainUI::pauseScreen);
 }
 
 void MainUI::Init() {
