@@ -679,6 +679,50 @@ def with_components(element, components):
     return element
 
 
+CANVAS = "MainScene/MainUI/Canvas"
+HUD = CANVAS + "/RunHud"
+PAUSE = CANVAS + "/PauseScreen"
+
+
+def run_hud():
+    """Shown while a run is on, along the top of the screen: the enemies left, the player's
+    progress along its path as a filling bar, and a pause button in the corner."""
+    enemies = label("Enemies", "Enemies 0", rect((0, 1), (0, 1), position=(40, -40), size=(460, 90), pivot=(0, 1)),
+                    56)
+    enemies["components"][0]["alignment"] = "MiddleLeft"
+    progress = ui_obj("Progress", rect((0, 1), (1, 1), position=(-90, -150), size=(-260, 26), pivot=(0.5, 1)),
+                      components=[{"type": "Image", "color": "#00000077", "raycastTarget": False}],
+                      children=[ui_obj("Fill", rect((0, 0), (0, 1)),
+                                       components=[{"type": "Image", "color": "#F4F6F7", "raycastTarget": False}])])
+    pause = ui_obj("PauseButton", rect((1, 1), (1, 1), position=(-100, -100), size=(130, 130)), components=[
+        {"type": "Image", "color": "#1C2833CC"},
+        {"type": "Button", "targetGraphic": ref(HUD + "/Content/PauseButton"), "normalColor": "#FFFFFF",
+         "pressedColor": "#C8C8C8"},
+    ], children=[label("Label", "II", full(), 64, shadow=False)])
+    content = ui_obj("Content", full(), active=False, children=[enemies, progress, pause])
+    return ui_obj("RunHud", full(), components=[{
+        "type": "RunHud", "content": ref(HUD + "/Content"), "enemiesText": ref(HUD + "/Content/Enemies"),
+        "enemiesPrefix": "Enemies ", "progressFill": ref(HUD + "/Content/Progress/Fill"),
+        "pauseButton": ref(HUD + "/Content/PauseButton")}], children=[content])
+
+
+def pause_screen():
+    """The pause over a run: the back key or the HUD's pause button opens it."""
+    panel = PAUSE + "/Panel"
+    children = [
+        label("Head", "Paused", rect((0.5, 0.8), (0.5, 0.8), size=(700, 140)), 96),
+        button("ResumeButton", "Resume", rect((0.5, 0.5), (0.5, 0.5), size=(560, 150)), panel + "/ResumeButton",
+               color="#F39C12", size=70),
+        button("QuitButton", "Quit to title", rect((0.5, 0.2), (0.5, 0.2), size=(560, 150)), panel + "/QuitButton",
+               color="#7F8C8D", size=60),
+    ]
+    return ui_obj("PauseScreen", full(), active=False, components=[
+        {"type": "PauseScreen", "resumeButton": ref(panel + "/ResumeButton"), "quitButton": ref(panel + "/QuitButton")},
+        {"type": "Image", "color": "#000000AA"},
+    ], children=[ui_obj("Panel", rect((0.5, 0.5), (0.5, 0.5), size=(820, 760)), components=[
+        {"type": "Image", "color": "#1C2833"}, {"type": "FitInParent", "margin": 24}], children=children)])
+
+
 def ui():
     title = ui_obj("TitleScreen", full(), components=[
         {"type": "TitleScreen", "settingsButton": ref(TITLE + "/SettingsButton"), "settingsScreen": ref(SETTINGS)},
@@ -706,12 +750,13 @@ def ui():
         {"type": "Canvas"},
         {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1080, 1920],
          "matchWidthOrHeight": 0.5},
-    ], children=[play, title, win, lose])
+    ], children=[play, run_hud(), title, win, lose, pause_screen()])
     return obj("MainUI", components=[{"type": "MainUI",
                                       "mainScreen": ref("MainScene/MainUI/Canvas/TitleScreen"),
                                       "playScreen": ref("MainScene/MainUI/Canvas/PlayScreen"),
                                       "winScreen": ref("MainScene/MainUI/Canvas/WinScreen"),
-                                      "loseScreen": ref("MainScene/MainUI/Canvas/LoseScreen")}],
+                                      "loseScreen": ref("MainScene/MainUI/Canvas/LoseScreen"),
+                                      "pauseScreen": ref(PAUSE)}],
                children=[canvas])
 
 
