@@ -1,5 +1,6 @@
-// The end screens of the default stage, as drawn on the phone and tablet screens the game ships
-// for: no text or button overlaps another, and everything stays on the screen.
+// The default stage's end screens, run display and pause screen, as drawn on the phone and
+// tablet screens the game ships for: no text or button overlaps another, and everything stays on
+// the screen.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/services/GameManager.h"
 #include "game/flow/MainScene.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/Screen.h"
@@ -53,14 +55,36 @@ struct ScreenSize {
   int width, height;
 };
 
-class EndScreenLayoutTest : public test::DefaultScene,
-                            public ::testing::WithParamInterface<ScreenSize> {};
+class ScreenLayoutTest : public test::DefaultScene,
+                         public ::testing::WithParamInterface<ScreenSize> {
+ protected:
+  void SetUp() override {
+    DefaultScene::SetUp();
+    Screen::SetSize(GetParam().width, GetParam().height);
+    Load(engine);
+    PastLogo();
+  }
+  /// The parts below `base`, as drawn: each on the screen, none over another.
+  void ExpectApartAndOnScreen(const std::string& base, const std::vector<std::string>& parts) {
+    std::vector<std::pair<std::string, Box>> drawn;
+    for (const std::string& part : parts) {
+      GameObject* object = engine.Find(base + part);
+      ASSERT_NE(object, nullptr) << base << part;
+      ASSERT_TRUE(object->ActiveInHierarchy()) << base << part;
+      drawn.emplace_back(part, DrawnBox(*object));
+    }
+    for (size_t i = 0; i < drawn.size(); ++i) {
+      const auto& [name, box] = drawn[i];
+      EXPECT_TRUE(box.Inside(GetParam().width, GetParam().height)) << base << name << " " << box;
+      for (size_t j = i + 1; j < drawn.size(); ++j)
+        EXPECT_FALSE(box.Overlaps(drawn[j].second))
+            << base << ": " << name << " " << box << " overlaps " << drawn[j].first << " "
+            << drawn[j].second;
+    }
+  }
+};
 
-TEST_P(EndScreenLayoutTest, TextsAndButtonsNeverOverlapAndStayOnTheScreen) {
-  const ScreenSize size = GetParam();
-  Screen::SetSize(size.width, size.height);
-  Load(engine);
-  PastLogo();
+TEST_P(ScreenLayoutTest, EndScreensTextsAndButtonsNeverOverlapAndStayOnTheScreen) {
   MainUI& ui = *MainScene::GetMainUI();
   ui.GetWinScreen()->Show();
   ui.GetLoseScreen()->Show();
@@ -71,26 +95,25 @@ TEST_P(EndScreenLayoutTest, TextsAndButtonsNeverOverlapAndStayOnTheScreen) {
     for (auto [line, text] : {std::pair{"Kills", "Kills 99"}, std::pair{"Shots", "Shots 999"},
                               std::pair{"Accuracy", "Accuracy 100%"}})
       engine.Find(content + "Stats/" + line)->GetComponent<Text>()->SetText(text);
-    std::vector<std::pair<std::string, Box>> drawn;
-    for (const char* part :
-         {"HouseAd", "Title", "Stats/Kills", "Stats/Shots", "Stats/Accuracy", "NextButton"}) {
-      GameObject* object = engine.Find(content + part);
-      ASSERT_NE(object, nullptr) << part;
-      ASSERT_TRUE(object->ActiveInHierarchy()) << part;
-      drawn.emplace_back(part, DrawnBox(*object));
-    }
-    for (size_t i = 0; i < drawn.size(); ++i) {
-      const auto& [name, box] = drawn[i];
-      EXPECT_TRUE(box.Inside(size.width, size.height)) << screen << " " << name << " " << box;
-      for (size_t j = i + 1; j < drawn.size(); ++j)
-        EXPECT_FALSE(box.Overlaps(drawn[j].second))
-            << screen << ": " << name << " " << box << " overlaps " << drawn[j].first << " "
-            << drawn[j].second;
-    }
+    ExpectApartAndOnScreen(content, {"HouseAd", "Title", "Stats/Kills", "Stats/Shots",
+                                     "Stats/Accuracy", "NextButton"});
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(PhonesAndTablets, EndScreenLayoutTest,
+TEST_P(ScreenLayoutTest, TheRunDisplayAndThePauseScreenNeverOverlapAndStayOnTheScreen) {
+  Tap({GetParam().width * 0.5f, GetParam().height * 0.5f});
+  Frame();
+  engine.Find("MainScene/MainUI/Canvas/RunHud/Content/Enemies")
+      ->GetComponent<Text>()
+      ->SetText("Enemies 99");
+  ExpectApartAndOnScreen("MainScene/MainUI/Canvas/RunHud/Content/",
+                         {"Enemies", "Progress", "PauseButton"});
+  BackKey();
+  ExpectApartAndOnScreen("MainScene/MainUI/Canvas/PauseScreen/Panel/",
+                         {"Head", "ResumeButton", "QuitButton"});
+}
+
+INSTANTIATE_TEST_SUITE_P(PhonesAndTablets, ScreenLayoutTest,
                          ::testing::Values(ScreenSize{1080, 1920}, ScreenSize{1920, 1080},
                                            ScreenSize{2340, 1080}, ScreenSize{1536, 2048},
                                            ScreenSize{2048, 1536}),
