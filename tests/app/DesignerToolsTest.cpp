@@ -212,6 +212,17 @@ TEST_F(DesignerToolsTest, AWatchedStageReloadsAnEditAndOutlivesABrokenFile) {
   const fs::path broken = NextPicture(dir / "sheet", FilesIn(dir / "sheet").back());
   EXPECT_TRUE(ShowsTheErrorBanner(broken)) << broken;
 
+  // A stage that loads but could not be played is refused the same way.
+  std::string pathless = good;
+  const size_t name = pathless.find("\"PlayerPath\"");
+  ASSERT_NE(name, std::string::npos);
+  pathless.replace(name, 12, "\"PlayerRoad\"");
+  save(pathless);
+  ASSERT_TRUE(WaitFor([&] {
+    return runner.Err().find("MainScene/World/Stage: stage has no direct child") !=
+           std::string::npos;
+  })) << runner.Err();
+
   save(good);
   ASSERT_TRUE(WaitFor([&] { return runner.Err().find("--watch: reloaded") != std::string::npos; }))
       << runner.Err();
