@@ -34,6 +34,8 @@ constexpr uid_t kNobody = 65534;
 
 /// While set, every write through SQLite fails with SQLITE_FULL, as on a full disk.
 std::atomic<bool> diskFull{false};
+/// Writes refused so far.
+std::atomic<int> refusedWrites{0};
 
 /// A VFS over the default one whose writes fail while diskFull is set; the default while it
 /// lives.
@@ -79,7 +81,9 @@ class FullDiskVfs {
         return Base(f)->xRead(Real(f), p, n, o);
       },
       [](sqlite3_file* f, const void* p, int n, sqlite3_int64 o) {
-        return diskFull ? SQLITE_FULL : Base(f)->xWrite(Real(f), p, n, o);
+        if (!diskFull) return Base(f)->xWrite(Real(f), p, n, o);
+        ++refusedWrites;
+        return SQLITE_FULL;
       },
       [](sqlite3_file* f, sqlite3_int64 size) { return Base(f)->xTruncate(Real(f), size); },
       [](sqlite3_file* f, int flags) { return Base(f)->xSync(Real(f), flags); },
@@ -304,6 +308,23 @@ TEST(PreferenceStoreFaultTest, AFullDiskAtTheFirstStartLeavesAFileTheNextStartUs
               return std::string();
             }),
             "");
+}
+
+TEST(PreferenceStoreFaultTest, AFailingFileIsTriedAgainOnlyAtEveryThirtiethFrameEnd) {
+  test::TempDir dir;
+  FullDiskVfs vfs;
+  PreferenceStore store(dir / PlayerPrefs::kFileName);
+  diskFull = true;
+  refusedWrites = 0;
+  store.SetInt("A", 1);
+  for (int frame = 0; frame < 3 * PreferenceStore::kRetryFrames; ++frame) store.CommitAtFrameEnd();
+  diskFull = false;
+  EXPECT_EQ(refusedWrites, 3);  // each attempt stops at its first refused write
+  EXPECT_TRUE(store.Failing());
+  for (int frame = 0; frame < PreferenceStore::kRetryFrames && store.Failing(); ++frame)
+    store.CommitAtFrameEnd();
+  EXPECT_FALSE(store.Failing());
+  EXPECT_EQ(store.PendingCount(), 0u);
 }
 
 TEST(PreferenceStoreFaultTest, TwoInstancesWriteOnlyWhatEachChangedSoTheLaterWriteWins) {
