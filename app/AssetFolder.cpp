@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/CommandLine.h"
+#include "platform/core/FileError.h"
 #include "platform/core/OneLine.h"
 
 namespace rs {
@@ -49,7 +50,12 @@ fs::path AssetFolder::File(const std::string& given) const {
   const fs::path file(given);
   std::error_code error;
   if (file.is_absolute() || fs::exists(file, error)) return file;
-  return root_ / file;
+  const fs::path below = root_ / file;
+  // Named as the user typed it, with the one other place it was looked for.
+  if (!fs::exists(below, error))
+    throw FileError(given, "",
+                    "no such file here or below the assets folder (" + below.string() + ")");
+  return below;
 }
 
 }  // namespace rs

@@ -23,7 +23,8 @@ class AssetFolder {
   /// The scene file for --scene `given`: the default stage when empty, else File(given).
   std::filesystem::path Scene(const std::string& given) const;
   /// The file for a path option `given` (--input): an absolute path as it is; a relative one
-  /// from the working folder when a file is there, else below Root().
+  /// from the working folder when a file is there, else below Root(). Throws FileError naming
+  /// `given` and the path below Root() when neither place has it.
   std::filesystem::path File(const std::string& given) const;
 
  private:

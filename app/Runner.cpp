@@ -319,20 +319,13 @@ int Runner::Run() {
   ApplyScreenOptions();
   InputState::Reset();
   OpenTrace();
-  StartupLog::Mark("components registered, trace opened");
-
-  // Made before the engine so that SDL quits only after the engine's sound pools went.
-  const std::unique_ptr<DesktopWindow> window = OpenWindow();
-  // Headless, nothing draws the videos' pictures: they are decoded without their pixels.
-  VideoPlayer::SetPicturesDrawn(window != nullptr);
-  std::unique_ptr<Engine> engine = CreateStage();
-  StartupLog::Mark("engine, preferences, cache folder");
+  // Hooked before anything that may log, so that the trace has every line from the first: a
+  // damaged preference file is reported while the stage is made.
   Trace::SetSink(
       [this](const std::string& line, const Trace::Fields& event) { WriteEvent(line, event); });
   const int logSink = Log::AddSink([](LogLevel level, std::string_view text) {
     Trace::Emit("log", {{"level", Log::LevelName(level)}, {"text", text}});
-    if (level != LogLevel::Info)
-      std::cerr << Log::LevelName(level) << ": " << std::string(text) << '\n';
+    if (level != LogLevel::Info) std::cerr << Log::Format(level, text) << '\n';
   });
   struct Unhook {
     int sink;
@@ -341,6 +334,14 @@ int Runner::Run() {
       Trace::SetSink(nullptr);
     }
   } unhook{logSink};
+  StartupLog::Mark("components registered, trace opened");
+
+  // Made before the engine so that SDL quits only after the engine's sound pools went.
+  const std::unique_ptr<DesktopWindow> window = OpenWindow();
+  // Headless, nothing draws the videos' pictures: they are decoded without their pixels.
+  VideoPlayer::SetPicturesDrawn(window != nullptr);
+  std::unique_ptr<Engine> engine = CreateStage();
+  StartupLog::Mark("engine, preferences, cache folder");
 
   if (!options_.record.empty()) recorder_ = std::make_unique<InputRecorder>();
   LoadStage(*engine, window.get());

@@ -12,11 +12,18 @@ std::vector<Log::Entry>& Log::Sinks() {
 void Log::Write(LogLevel level, std::string_view text) {
   auto& sinks = Sinks();
   if (sinks.empty()) {
-    std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()),
-                 text.data());
+    const std::string line = Format(level, text) + '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
     return;
   }
   for (auto& entry : sinks) entry.sink(level, text);
+}
+
+std::string Log::Format(LogLevel level, std::string_view text) {
+  std::string line = LevelName(level);
+  line += ": ";
+  line += text;
+  return line;
 }
 
 int Log::AddSink(Sink sink) {

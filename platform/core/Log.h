@@ -17,8 +17,11 @@ class Log {
   static void Info(std::string_view text) { Write(LogLevel::Info, text); }
   static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
   static void Error(std::string_view text) { Write(LogLevel::Error, text); }
-  /// Sends one line to every sink; with no sink it goes to standard error.
+  /// Sends one line to every sink; with no sink it goes to standard error as Format gives it.
   static void Write(LogLevel level, std::string_view text);
+  /// The line as printed for a reader, "LEVEL: text" ("error: no such file"): the one shape of
+  /// a log line on standard error, whoever prints it.
+  static std::string Format(LogLevel level, std::string_view text);
   /// Adds a sink and returns a token for RemoveSink.
   static int AddSink(Sink sink);
   static void RemoveSink(int token);

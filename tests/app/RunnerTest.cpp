@@ -399,3 +399,40 @@ TEST(RunnerCacheFolderTest, MadeInTheXdgCacheFolderOrAtCacheDirButNotByCheck) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RunnerLogTest, LinesRaisedWhileTheStageIsMadeReachTheTraceInTheOneFormat) {
+  rs::test::TempDir dir;
+  std::ofstream(dir / "prefs.sqlite3") << "not a database";
+  Result r = RunRunner("--headless --frames 1 --data-dir " + dir.Path().string() + " --trace " +
+                       (dir / "t.jsonl").string());
+  ASSERT_EQ(r.status, 0) << r.err;
+  // The damaged file is reported as the stage is made, before the scene loads.
+  std::istringstream lines(ReadFile(dir / "t.jsonl"));
+  std::string first;
+  ASSERT_TRUE(std::getline(lines, first));
+  const nlohmann::json event = nlohmann::json::parse(first);
+  EXPECT_EQ(event["frame"], 0);
+  EXPECT_EQ(event["ev"], "log");
+  EXPECT_EQ(event["level"], "error");
+  const std::string text = event["text"];
+  EXPECT_NE(text.find("is damaged"), std::string::npos) << text;
+  // Standard error prints the same line as every later one: "error: TEXT".
+  EXPECT_EQ(r.err, "error: " + text + "\n");
+}
+
+TEST(RunnerTest, AMissingSceneIsNamedAsTypedWithThePlaceBelowTheAssetsTried) {
+  const std::string given = "assets/scenes/no-such-stage.json";
+  Result r = RunRunner("--headless --frames 1 --scene " + given);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, given +
+                       ": no such file here or below the assets folder (" RS_SOURCE_DIR "/assets/" +
+                       given + ")\n");
+  // An absolute path has no other place to be looked for.
+  r = RunRunner("--headless --frames 1 --scene /nonexistent-rs/stage.json");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "/nonexistent-rs/stage.json: no such file\n");
+}
+
+}  // namespace
