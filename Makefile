@@ -5,6 +5,7 @@ CMAKE_FLAGS ?=
 CTEST_FLAGS ?=
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
+INSTALL_BUILD ?= build-release
 FUZZ_BUILD ?= build-fuzz
 FUZZ_BUILD_TYPE ?= RelWithDebInfo
 FUZZ_SECONDS ?= 60
@@ -27,8 +28,12 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(CTEST_FLAGS)
 
-install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+# What a user keeps: the program alone, built for Release in its own folder, installed stripped.
+install: setup
+	@cmake -S . -B $(INSTALL_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DRS_BENCHMARKS=OFF \
+	  -DRS_HEADER_CHECK=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(INSTALL_BUILD) -j $(JOBS) --target railstrike
+	cmake --install $(INSTALL_BUILD) --prefix $(PREFIX) --strip
 
 # The libFuzzer targets, built with clang under ASan+UBSan (in FUZZ_BUILD, which may be the
 # sanitizer build of the tests), each run for FUZZ_SECONDS at once on a corpus seeded from

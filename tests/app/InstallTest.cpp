@@ -1,5 +1,6 @@
-// The installed runner: `cmake --install` of this build into a temporary prefix, then the
-// installed binary run from a working folder that has no assets.
+// The installed runner: `cmake --install --strip` of this build into a temporary prefix, as
+// `make install` installs its Release build, then the installed binary run from a working
+// folder that has no assets.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -26,7 +27,7 @@ class InstallTest : public ::testing::Test {
     root_ = fs::temp_directory_path() / ("rs-install-" + std::to_string(::getpid()));
     fs::remove_all(root_);
     fs::create_directories(root_ / "elsewhere");
-    const std::string command = "cmake --install " + build_.string() + " --prefix " +
+    const std::string command = "cmake --install " + build_.string() + " --strip --prefix " +
                                 (root_ / "prefix").string() + " >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }
