@@ -1,6 +1,6 @@
 // The game as it runs: the default stage under autoplay (simulated seconds per wall second), a
-// generated stress stage of 1,000 enemies riding paths with 50 bullets in flight (time per
-// frame), and heap allocations per frame without shots and per shot.
+// generated stress stage of 250, 1,000 and 4,000 enemies riding paths with 50 bullets in flight
+// (time per frame), and heap allocations per frame without shots and per shot.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -78,19 +78,21 @@ void BM_DefaultStageAutoplay(benchmark::State& state) {
 // Wall time: the main thread waits for the house-ad video's pictures, which its CPU time hides.
 BENCHMARK(BM_DefaultStageAutoplay)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-/// 1,000 copies of the stage's enemy template, each riding its own long path, and 50 bullets
-/// that fly through empty space above them for as long as the benchmark runs.
+/// `enemyCount` copies of the stage's enemy template, each riding its own long path, and 50
+/// bullets that fly through empty space above them for as long as the benchmark runs.
 struct StressStage {
-  static constexpr int kEnemies = 1000;
   static constexpr int kBullets = 50;
+  // Longer than any run of the benchmark rides (3.5 units a second: 8 simulated hours), so every
+  // enemy is still on its way in the last frame measured and the frames cost the same throughout.
+  static constexpr float kPathLength = 100000.0f;
 
-  StressStage() {
+  explicit StressStage(int enemyCount) {
     RegisterEngineComponents();
     RegisterGameComponents();
     engine.CreateObject("Pool").AddComponent<ObjectManager>();
     auto enemyTemplate =
         SceneLoader::LoadTemplateFile(engine, Assets() / "scenes/templates/enemy.json", Assets());
-    for (int i = 0; i < kEnemies; ++i) {
+    for (int i = 0; i < enemyCount; ++i) {
       auto enemy = engine.CloneDetached(*enemyTemplate, "");
       const Vector3 start(static_cast<float>(i % 40) * 3.0f, 0, static_cast<float>(i / 40) * 3.0f);
       enemy->GetTransform().SetPosition(start);
@@ -98,7 +100,7 @@ struct StressStage {
           engine.AddToScene(engine.CreateDetached("OwnPath"), &enemy->GetTransform());
       for (int p = 0; p < 2; ++p) {
         GameObject& point = engine.AddToScene(engine.CreateDetached("P"), &path.GetTransform());
-        point.GetTransform().SetLocalPosition({0, 0, p * 1000.0f});
+        point.GetTransform().SetLocalPosition({0, 0, p * kPathLength});
         point.AddComponent<UnitPathPoint>();
       }
       path.AddComponent<UnitPath>();
@@ -126,16 +128,28 @@ struct StressStage {
   GameObject* bulletTemplate = nullptr;
 };
 
+/// Frame time against the number of enemies: the per-enemy time stays flat when a frame's cost
+/// is linear in the work.
 void BM_StressStageFrame(benchmark::State& state) {
-  StressStage stage;
+  const int enemyCount = static_cast<int>(state.range(0));
+  StressStage stage(enemyCount);
   for (auto _ : state) stage.engine.Step(kDt);
+  state.SetComplexityN(enemyCount);
+  state.counters["per_enemy"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * enemyCount,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["allocs_per_frame"] = static_cast<double>(bench::CountAllocations([&] {
                                                              for (int i = 0; i < 60; ++i)
                                                                stage.engine.Step(kDt);
                                                            }) /
                                                            60.0);
 }
-BENCHMARK(BM_StressStageFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StressStageFrame)
+    ->Arg(250)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMicrosecond);
 
 /// Frames of the default stage's run with no press: the player rides and enemies attack.
 void BM_DefaultStageAllocationsPerFrame(benchmark::State& state) {

@@ -208,6 +208,10 @@ void BM_LoadScene(benchmark::State& state) {
   }
   state.SetComplexityN(count);
   state.counters["bytes"] = static_cast<double>(text.size());
+  // Per template and copy: flat when loading is linear.
+  state.counters["per_object"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * 2 * count,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LoadScene)
     ->Arg(1000)
