@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -122,9 +123,9 @@ void FieldTraits<AssetFile>::Read(AssetFile& out, const nlohmann::json& v, Field
     r.Fail("this field takes a file, not a sprite");
   }
   out.file = r.ReadAsset(v);
+  const std::filesystem::path file = out.file;
   const std::filesystem::path root = r.AssetsRoot();
-  out.path =
-      root.empty() ? out.file.generic_string() : out.file.lexically_relative(root).generic_string();
+  out.path = root.empty() ? file.generic_string() : file.lexically_relative(root).generic_string();
 }
 
 }  // namespace rs

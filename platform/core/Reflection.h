@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -52,7 +51,7 @@ class FieldReader {
   /// to name a file there. AssetsRoot() gives the folder, to recover the relative path.
   virtual std::string ReadAsset(const nlohmann::json& value) = 0;
   /// The assets folder that ReadAsset's paths are relative to; empty when the reader has none.
-  virtual std::filesystem::path AssetsRoot() const { return {}; }
+  virtual std::string AssetsRoot() const { return {}; }
 };
 
 /// One step of a FieldReader's JSON path (an object key or an array index) for as long as it
@@ -431,7 +430,7 @@ struct AssetFile {
   /// The path relative to the assets folder, normalised ("Sounds/button.wav"); empty when unset.
   std::string path;
   /// The file to open: the assets folder the scene was loaded with joined with `path`.
-  std::filesystem::path file;
+  std::string file;
   bool Empty() const { return path.empty(); }
 };
 

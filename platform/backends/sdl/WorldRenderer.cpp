@@ -651,7 +651,7 @@ std::shared_ptr<Texture> WorldRenderer::ReadTexture(const MeshRenderer& mesh) {
     texturesRead_.erase(read);
     return image;
   }
-  std::shared_ptr<Texture> image = Texture::LoadFile(file.file.string());
+  std::shared_ptr<Texture> image = Texture::LoadFile(file.file);
   if (!image)
     Log::Warning("MeshRenderer on " + mesh.GetGameObject().Path() + ": texture \"" + file.path +
                  "\" is not a PNG or JPEG image; drawn without it");

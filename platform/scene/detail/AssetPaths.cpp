@@ -87,6 +87,6 @@ std::string TreeReader::ReadAsset(const json& value) {
   return (loader_.AssetsRootPath() / normal).string();
 }
 
-fs::path TreeReader::AssetsRoot() const { return loader_.AssetsRootPath(); }
+std::string TreeReader::AssetsRoot() const { return loader_.AssetsRootPath().string(); }
 
 }  // namespace rs::detail

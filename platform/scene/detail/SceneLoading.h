@@ -113,7 +113,7 @@ class TreeReader final : public FieldReader {
   void ReadReferenceOf(const json& value, const std::type_info* wanted,
                        std::function<bool(GameObject*, const std::string&)> assign) override;
   std::string ReadAsset(const json& value) override;
-  fs::path AssetsRoot() const override;
+  std::string AssetsRoot() const override;
 
   std::string Pointer() const;
   SourceFile& File() const { return file_; }
