@@ -1,9 +1,10 @@
 // Physics queries through our layer (every layer, like Bullet's) (Physics::Raycast,
 // RaycastNonAlloc, OverlapSphereNonAlloc, OverlapBoxNonAlloc) side by side with Bullet's own
-// rayTest and contactTest on the same Bullet world: on the default stage and on a generated town of
-// 1,100 colliders.
+// rayTest and its broadphase's bounds query with a yes/no shape test on the same Bullet world: on
+// the default stage and on a generated town of 1,100 colliders.
 #include <benchmark/benchmark.h>
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
@@ -187,6 +188,7 @@ void BM_OurOverlapSphere(benchmark::State& state) {
   for (auto _ : state)
     found += Physics::OverlapSphereNonAlloc(f.points[i++ % f.points.size()], 1.0f, buffer);
   benchmark::DoNotOptimize(found);
+  state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
   state.counters["allocs"] = static_cast<double>(
       bench::CountAllocations([&] { Physics::OverlapSphereNonAlloc(f.points[0], 1.0f, buffer); }));
   SetLabel(state);
@@ -202,46 +204,65 @@ void BM_OurOverlapBox(benchmark::State& state) {
     found += Physics::OverlapBoxNonAlloc(f.points[i++ % f.points.size()], Vector3(0.5f, 1, 0.5f),
                                          buffer, turn);
   benchmark::DoNotOptimize(found);
+  state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
   SetLabel(state);
 }
 
-struct CountContacts : btCollisionWorld::ContactResultCallback {
-  int count = 0;
-  btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int,
-                           const btCollisionObjectWrapper*, int, int) override {
-    ++count;
-    return 0;
+// Bullet's way to the same answer: its broadphase's bounds query, then for each collider found a
+// yes/no test of the two convex shapes (GJK on the shapes without their margins, then the
+// distance against the margins), up to as many colliders as our buffer holds.
+struct OverlapTester : btBroadphaseAabbCallback {
+  const btConvexShape* probe = nullptr;
+  btTransform probePose;
+  int found = 0;
+  int capacity = 0;
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (found == capacity) return false;
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const auto* shape = static_cast<const btConvexShape*>(object->getCollisionShape());
+    if (ShapesOverlap(*shape, object->getWorldTransform())) ++found;
+    return true;
+  }
+  bool ShapesOverlap(const btConvexShape& shape, const btTransform& pose) const {
+    btGjkEpaSolver2::sResults result;
+    const btVector3 guess = pose.getOrigin() - probePose.getOrigin();
+    if (btGjkEpaSolver2::Distance(probe, probePose, &shape, pose, guess, result))
+      return result.distance <= probe->getMargin() + shape.getMargin();
+    return result.status == btGjkEpaSolver2::sResults::Penetrating;
   }
 };
 
 template <class Shape>
-void BulletContactTest(benchmark::State& state, Shape& shape, Quaternion turn) {
+void BulletOverlap(benchmark::State& state, Shape& shape, Quaternion turn) {
   Fixture f = Pick(state);
-  btDiscreteDynamicsWorld& world = PhysicsWorld::Current()->Backend().Dynamics();
-  btCollisionObject probe;
-  probe.setCollisionShape(&shape);
+  btBroadphaseInterface& broadphase = PhysicsWorld::Current()->Backend().Broadphase();
+  OverlapTester tester;
+  tester.probe = &shape;
+  tester.capacity = 5;  // the buffer our queries fill
   size_t i = 0;
   int found = 0;
   for (auto _ : state) {
-    probe.setWorldTransform(btTransform(btQuaternion(turn.x, turn.y, turn.z, turn.w),
-                                        Bt(f.points[i++ % f.points.size()])));
-    CountContacts callback;
-    callback.m_collisionFilterGroup = -1;
-    world.contactTest(&probe, callback);
-    found += callback.count;
+    tester.probePose = btTransform(btQuaternion(turn.x, turn.y, turn.z, turn.w),
+                                   Bt(f.points[i++ % f.points.size()]));
+    btVector3 min, max;
+    shape.getAabb(tester.probePose, min, max);
+    tester.found = 0;
+    broadphase.aabbTest(min, max, tester);
+    found += tester.found;
   }
   benchmark::DoNotOptimize(found);
+  state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
   SetLabel(state);
 }
 
-void BM_BulletContactTestSphere(benchmark::State& state) {
+void BM_BulletOverlapSphere(benchmark::State& state) {
   btSphereShape sphere(1.0f);
-  BulletContactTest(state, sphere, IdentityQuaternion());
+  BulletOverlap(state, sphere, IdentityQuaternion());
 }
 
-void BM_BulletContactTestBox(benchmark::State& state) {
+void BM_BulletOverlapBox(benchmark::State& state) {
   btBoxShape box(btVector3(0.5f, 1, 0.5f));
-  BulletContactTest(state, box, Euler(0, 30, 0));
+  BulletOverlap(state, box, Euler(0, 30, 0));
 }
 
 // Argument 0: the default stage; 1: the generated town.
@@ -250,9 +271,9 @@ BENCHMARK(BM_BulletRayTest)->Arg(0)->Arg(1);
 BENCHMARK(BM_OurRaycastNonAlloc)->Arg(0)->Arg(1);
 BENCHMARK(BM_BulletRayTestAllHits)->Arg(0)->Arg(1);
 BENCHMARK(BM_OurOverlapSphere)->Arg(0)->Arg(1);
-BENCHMARK(BM_BulletContactTestSphere)->Arg(0)->Arg(1);
+BENCHMARK(BM_BulletOverlapSphere)->Arg(0)->Arg(1);
 BENCHMARK(BM_OurOverlapBox)->Arg(0)->Arg(1);
-BENCHMARK(BM_BulletContactTestBox)->Arg(0)->Arg(1);
+BENCHMARK(BM_BulletOverlapBox)->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace rs

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -82,12 +83,20 @@ BENCHMARK(BM_InstantiateTemplate)->Arg(2)->Arg(16)->Arg(64)->Unit(benchmark::kMi
 /// The yardstick for BM_InstantiateTemplate: the same tree as plain C++ classes (a node with
 /// name, tag, layer, active flag, pose, and lists of its components and children; the
 /// bullet-like component with the same fields), copied by hand with `new`, the references
-/// inside the tree pointed into the copy, then deleted. No registry, handles or hooks.
+/// inside the tree pointed into the copy through a hash map of each node to its copy, then
+/// deleted. No registry, handles or hooks.
 struct HandNode;
+/// Each original node to its copy.
+using HandCopies = std::unordered_map<const HandNode*, HandNode*>;
+/// A reference into the copied tree points at the copy; one outside it stays.
+HandNode* Copied(const HandCopies& map, HandNode* node) {
+  const auto it = map.find(node);
+  return it == map.end() ? node : it->second;
+}
 struct HandComponent {
   virtual ~HandComponent() = default;
   virtual std::unique_ptr<HandComponent> Copy() const = 0;
-  virtual void Remap(const std::vector<std::pair<const HandNode*, HandNode*>>& map) = 0;
+  virtual void Remap(const HandCopies& map) = 0;
 };
 struct HandBullet final : HandComponent {
   float speed = 0;
@@ -98,11 +107,9 @@ struct HandBullet final : HandComponent {
   std::unique_ptr<HandComponent> Copy() const override {
     return std::make_unique<HandBullet>(*this);
   }
-  void Remap(const std::vector<std::pair<const HandNode*, HandNode*>>& map) override {
-    for (auto& [from, to] : map) {
-      if (impact == from) impact = to;
-      if (trail == from) trail = to;
-    }
+  void Remap(const HandCopies& map) override {
+    impact = Copied(map, impact);
+    trail = Copied(map, trail);
   }
 };
 struct HandNode {
@@ -118,8 +125,7 @@ struct HandNode {
   std::vector<std::unique_ptr<HandNode>> children;
 };
 
-std::unique_ptr<HandNode> CopyByHand(const HandNode& source, HandNode* parent,
-                                     std::vector<std::pair<const HandNode*, HandNode*>>& map) {
+std::unique_ptr<HandNode> CopyByHand(const HandNode& source, HandNode* parent, HandCopies& map) {
   auto copy = std::make_unique<HandNode>();
   copy->name = source.name;
   copy->tag = source.tag;
@@ -129,13 +135,13 @@ std::unique_ptr<HandNode> CopyByHand(const HandNode& source, HandNode* parent,
   copy->rotation = source.rotation;
   copy->scale = source.scale;
   copy->parent = parent;
-  map.push_back({&source, copy.get()});
+  map.emplace(&source, copy.get());
   for (auto& c : source.components) copy->components.push_back(c->Copy());
   for (auto& child : source.children) copy->children.push_back(CopyByHand(*child, copy.get(), map));
   return copy;
 }
 
-void RemapByHand(HandNode& node, const std::vector<std::pair<const HandNode*, HandNode*>>& map) {
+void RemapByHand(HandNode& node, const HandCopies& map) {
   for (auto& c : node.components) c->Remap(map);
   for (auto& child : node.children) RemapByHand(*child, map);
 }
@@ -166,7 +172,8 @@ std::unique_ptr<HandNode> HandTemplate(int children) {
 
 void BM_CopyTreeByHand(benchmark::State& state) {
   const auto original = HandTemplate(static_cast<int>(state.range(0)));
-  std::vector<std::pair<const HandNode*, HandNode*>> map;
+  HandCopies map;
+  map.reserve(static_cast<size_t>(state.range(0)) + 1);
   auto copyAndDelete = [&] {
     map.clear();
     auto copy = CopyByHand(*original, nullptr, map);
