@@ -200,10 +200,14 @@ void BM_PlayToFirstPicture(benchmark::State& state) {
   }
   VideoPlayer::SetWaitForFrames(true);
 }
+// Fixed iterations: the time is counted from Play alone, and going by it the library would run
+// the parked case's microseconds for hundreds of thousands of iterations, each waiting first for
+// the decoder to seek back and decode ahead (minutes in all).
 BENCHMARK(BM_PlayToFirstPicture)
     ->Arg(0)
     ->Arg(1)
     ->ArgName("parked")
+    ->Iterations(300)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
