@@ -107,10 +107,10 @@ void Runner::ApplyDeviceOptions(bool windowed) const {
 }
 
 void Runner::WriteEvent(const std::string& line, const Trace::Fields& event) {
-  const std::string ev = event.value("ev", "");
+  const std::string ev(event.Text("ev"));
   ++counts_[ev];
   // A run begins when the player starts its ride and ends at its first finish or death.
-  if (ev == "activate" && event.value("unit", "") == playerName_) runOpen_ = true;
+  if (ev == "activate" && event.Text("unit") == playerName_) runOpen_ = true;
   if ((ev == "finish" || ev == "player_die") && runOpen_) {
     runOpen_ = false;
     ++finishedRuns_;

@@ -121,9 +121,9 @@ struct ErrorLog {
 struct ProbeTrace {
   explicit ProbeTrace(std::string who) {
     Trace::SetSink([this, who](const std::string& line, const Trace::Fields& event) {
-      if (event.value("ev", "") != "probe") return;
-      (event.value("who", "").starts_with(who) ? lines : others).push_back(line);
-      if (!event.value("who", "").starts_with(who)) otherEvents.push_back(event);
+      if (event.Text("ev") != "probe") return;
+      (event.Text("who").starts_with(who) ? lines : others).push_back(line);
+      if (!event.Text("who").starts_with(who)) otherEvents.push_back(event);
     });
   }
   ~ProbeTrace() { Trace::SetSink(nullptr); }
@@ -309,7 +309,7 @@ TEST(TwoEngines, DestroyingThePreviewLeavesTheGameStepping) {
   EXPECT_EQ(trace.lines, alone);
   // The preview's lines carry its own frame numbers.
   ASSERT_EQ(trace.otherEvents.size(), 6u);
-  EXPECT_EQ(trace.otherEvents.back()["frame"], 6);
+  EXPECT_EQ(trace.otherEvents.back().Number("frame"), 6);
   EXPECT_EQ(game.probe->presses, 1);
   EXPECT_EQ(game.button->clicks, 1);
 
