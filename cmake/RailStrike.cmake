@@ -52,11 +52,13 @@ function(rs_add_module name)
   endif()
 endfunction()
 
-# framework/ and game/: one library each, standing on all of platform/.
+# framework/ and game/: one library each, standing on all of platform/. Like a platform module, a
+# layer exposes only its own folder (build/include/<target>/<folder>), so a framework file sees
+# framework/ and platform/ but not game/ or app/, and a game file does not see app/.
 function(rs_add_layer target folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
   add_library(${target} STATIC ${sources})
-  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+  rs_expose_folder(${target} ${folder})
   target_compile_definitions(${target} PUBLIC RS_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endfunction()
 
@@ -78,9 +80,9 @@ function(rs_add_header_check)
   endforeach()
   rs_check_headers(rs_framework framework rs_framework)
   rs_check_headers(rs_game game rs_game)
-  rs_check_headers(rs_app app rs_game rs_platform_backends_headless rs_platform_backends_sdl
-                   CLI11::CLI11)
-  # Test helpers, each with the library of its folder; the shared ones stand on core.
+  rs_check_headers(rs_app app rs_app CLI11::CLI11)
+  # Test helpers, each with what its folder's test program links (the library of its folder and
+  # those rs_test_links adds); the shared ones stand on core.
   rs_check_headers(rs_tests_support tests/support rs_test_support rs_platform_core)
   file(GLOB test_folders LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR}/tests
        ${CMAKE_SOURCE_DIR}/tests/* ${CMAKE_SOURCE_DIR}/tests/*/* ${CMAKE_SOURCE_DIR}/tests/*/*/*)
@@ -88,8 +90,16 @@ function(rs_add_header_check)
     if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/${rel})
       rs_folder_library(${rel}/ library)
       if(library AND TARGET ${library})
+        rs_test_target(${rel}/Any program)
+        set(libraries rs_test_support ${library})
+        if(TARGET ${program})
+          get_target_property(libraries ${program} LINK_LIBRARIES)
+        elseif(rel STREQUAL "framework")
+          # DefaultScene.h, shared by the framework's tests, loads the default stage with the game.
+          set(libraries rs_test_support rs_game)
+        endif()
         string(REPLACE "/" "_" stem ${rel})
-        rs_check_headers(rs_tests_${stem} tests/${rel} rs_test_support ${library} GLOB)
+        rs_check_headers(rs_tests_${stem} tests/${rel} ${libraries} GLOB)
       endif()
     endif()
   endforeach()
