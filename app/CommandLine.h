@@ -2,18 +2,18 @@
 
 #include <optional>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/Options.h"
+#include "platform/core/InputError.h"
 
 namespace rs {
 
 /// A bad command line: the message is one line naming the option and what is wrong with it.
-class BadOption : public std::invalid_argument {
+class BadOption : public InputError {
  public:
-  using std::invalid_argument::invalid_argument;
+  using InputError::InputError;
 };
 
 /// Reads the runner's command line (docs/runner.md). Numbers are decimal only ("010" is ten) and

@@ -68,8 +68,7 @@ void Runner::OpenPreferences(Engine& engine) const {
     dir = options_.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options_.dataDir);
     PrepareDataDir(dir);
   } catch (const StorageError& e) {
-    throw std::invalid_argument(std::string(options_.dataDir.empty() ? "" : "--data-dir: ") +
-                                e.what());
+    throw BadOption(std::string(options_.dataDir.empty() ? "" : "--data-dir: ") + e.what());
   }
   PlayerPrefs::Open(engine, dir);
 }
@@ -82,8 +81,7 @@ void Runner::OpenCacheFolder() const {
     try {
       PrepareCacheFolder(folder);
     } catch (const CacheFolderError& e) {
-      throw std::invalid_argument(std::string(options_.cacheDir.empty() ? "" : "--cache-dir: ") +
-                                  e.what());
+      throw BadOption(std::string(options_.cacheDir.empty() ? "" : "--cache-dir: ") + e.what());
     }
   }
   Application::SetTemporaryCachePath(folder.string());

@@ -34,7 +34,7 @@ class Runner {
   void ApplyScreenOptions() const;
   void OpenPreferences(Engine& engine) const;
   /// Sets the cache folder (--cache-dir, else the XDG one) and creates it unless --check runs;
-  /// throws std::invalid_argument naming it when it cannot be made.
+  /// throws BadOption naming it when it cannot be made.
   void OpenCacheFolder() const;
   /// Sets the application services the scene reads: data folder, network and its time-out,
   /// URL handler.

@@ -14,7 +14,7 @@ std::string Compose(const std::string& file, const std::string& place, const std
 }  // namespace
 
 FileError::FileError(std::string file, std::string place, std::string message)
-    : std::runtime_error(Compose(file, place, message)),
+    : InputError(Compose(file, place, message)),
       file_(std::move(file)),
       place_(std::move(place)),
       message_(std::move(message)) {}

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <stdexcept>
 #include <string>
+
+#include "platform/core/InputError.h"
 
 namespace rs {
 
@@ -10,7 +11,7 @@ namespace rs {
 /// of the offending value or `line L, column C` for a syntax error; a fault of the file as a whole
 /// (unreadable, not an object) has no place and reads `FILE: MESSAGE`. Control characters and
 /// bytes that are not UTF-8 are escaped, so the line never breaks and never carries raw bytes.
-class FileError : public std::runtime_error {
+class FileError : public InputError {
  public:
   FileError(std::string file, std::string place, std::string message);
 

@@ -18,6 +18,7 @@
 #include "platform/backends/sdl/SdlMixer.h"
 #include "platform/backends/sdl/SdlSoundPool.h"
 #include "platform/core/Engine.h"
+#include "platform/core/InputError.h"
 #include "platform/core/StartupLog.h"
 #include "platform/device/Application.h"
 #include "platform/device/Screen.h"
@@ -116,7 +117,7 @@ void CheckScreenshotFolder(const std::string& path) {
   const std::filesystem::path folder = std::filesystem::absolute(path).parent_path();
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error))
-    throw std::invalid_argument("--screenshot: no folder " + folder.string());
+    throw InputError("--screenshot: no folder " + folder.string());
 }
 
 /// An off-screen frame of the game's screen at its own size, into which a frame that is written

@@ -43,7 +43,7 @@ struct DesktopWindowSettings {
 class DesktopWindow {
  public:
   /// Opens the window for a screen of Screen's current size and sets Screen to what the window
-  /// shows. Throws std::invalid_argument when the screenshot's folder does not exist, and
+  /// shows. Throws InputError when the screenshot's folder does not exist, and
   /// std::runtime_error when no window or OpenGL 3.3 context can be had.
   explicit DesktopWindow(DesktopWindowSettings settings);
   ~DesktopWindow();

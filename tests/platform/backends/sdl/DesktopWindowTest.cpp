@@ -23,6 +23,7 @@
 #include "platform/backends/sdl/WorldRenderer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/InputError.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/device/Application.h"
@@ -599,7 +600,7 @@ TEST_F(DesktopWindowTest, AScreenshotThatCannotBeWrittenFailsAndLeavesNoFile) {
   DesktopWindowSettings settings = Silent();
   settings.screenshotPath = (folder / "frame.png").string();
   Screen::SetSize(360, 640);
-  EXPECT_THROW(DesktopWindow{settings}, std::invalid_argument) << "no such folder";
+  EXPECT_THROW(DesktopWindow{settings}, InputError) << "no such folder";
 
   fs::create_directories(folder);
   Open(360, 640, settings);
