@@ -334,6 +334,8 @@ int Runner::Run() {
   } unhook{logSink};
   StartupLog::Mark("components registered, trace opened");
 
+  // Every autoplayed run ends on the house ad's video: its library loads beside the set-up.
+  if (options_.autoplay && !options_.check) VideoPlayer::LoadLibraryAhead();
   // Made before the engine so that SDL quits only after the engine's sound pools went.
   const std::unique_ptr<DesktopWindow> window = OpenWindow();
   // Headless, nothing draws the videos' pictures: they are decoded without their pixels.

@@ -43,6 +43,9 @@ class VideoPlayer : public Component {
   /// start of a decoder.
   static void SetPicturesDrawn(bool drawn);
   static bool PicturesDrawn();
+  /// Starts loading the video library in the background, for a program that will soon play a
+  /// video: the first Play then finds it loaded instead of loading it on the decoder's thread.
+  static void LoadLibraryAhead();
 
   VideoPlayer();
   ~VideoPlayer() override;

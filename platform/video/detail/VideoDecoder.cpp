@@ -18,6 +18,7 @@ extern "C" {
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 
 namespace rs::detail {
 
@@ -144,6 +145,16 @@ const Ffmpeg* LoadedFfmpeg(std::string& error) {
   return loaded;
 }
 
+/// The thread of LoadLibraryAhead, joined as the program ends.
+struct LibraryLoader {
+  std::once_flag started;
+  std::thread thread;
+  ~LibraryLoader() {
+    if (thread.joinable()) thread.join();
+  }
+};
+LibraryLoader libraryLoader;
+
 std::string ErrorText(const Ffmpeg& ff, int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
   ff.strerror(code, text, sizeof text);
@@ -151,6 +162,15 @@ std::string ErrorText(const Ffmpeg& ff, int code) {
 }
 
 }  // namespace
+
+void VideoDecoder::LoadLibraryAhead() {
+  std::call_once(libraryLoader.started, [] {
+    libraryLoader.thread = std::thread([] {
+      std::string error;  // a failure is reported by the decoder that meets it
+      LoadedFfmpeg(error);
+    });
+  });
+}
 
 struct VideoDecoder::Codec {
   explicit Codec(const Ffmpeg& functions) : ff(functions) {}

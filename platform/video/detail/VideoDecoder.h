@@ -50,6 +50,11 @@ class VideoDecoder {
 
   enum class State { Opening, Decoding, Failed };
 
+  /// Starts loading FFmpeg on a thread of its own, once a process, so that the first decoder
+  /// finds it loaded; the program's end waits for the load. A decoder started meanwhile waits
+  /// for it as it would for its own load.
+  static void LoadLibraryAhead();
+
   /// Starts opening `path` on the decoding thread. With `looping` the decoder starts the file
   /// over at its end, else it ends there.
   VideoDecoder(std::string path, bool looping, bool pictures = true);

@@ -1,5 +1,5 @@
-// FFmpeg's libraries load with the first video, not with the program: a program linking the
-// video player starts without them.
+// FFmpeg's libraries load with the first video, or when a program asks for them ahead, not
+// with the program: a program linking the video player starts without them.
 #include <gtest/gtest.h>
 #include <link.h>
 
@@ -39,6 +39,21 @@ TEST(VideoLibraryLoadingTest, FfmpegLoadsWhenTheFirstVideoOpens) {
   VideoPlayer& player = screen.AddComponent<VideoPlayer>();
   player.SetUrl(std::string(RS_SOURCE_DIR) + "/tests/platform/video/quadrants.mp4");
   player.Play();
+  engine.Step(0.125f);
+  ASSERT_TRUE(player.IsPrepared());
+  for (const char* library : {"libavformat.so", "libavcodec.so", "libswscale.so"})
+    EXPECT_TRUE(IsLoaded(library)) << library;
+}
+
+TEST(VideoLibraryLoadingTest, LoadedAheadTheLibraryIsThereBeforeAnyVideoAndVideosPlay) {
+  VideoPlayer::LoadLibraryAhead();
+  VideoPlayer::LoadLibraryAhead();  // once a process: a second call starts nothing
+  Engine engine;
+  GameObject& screen = engine.CreateObject("Promo");
+  screen.AddComponent<RawImage>();
+  VideoPlayer& player = screen.AddComponent<VideoPlayer>();
+  player.SetUrl(std::string(RS_SOURCE_DIR) + "/tests/platform/video/quadrants.mp4");
+  player.Play();  // may meet the load still running, and waits for it
   engine.Step(0.125f);
   ASSERT_TRUE(player.IsPrepared());
   for (const char* library : {"libavformat.so", "libavcodec.so", "libswscale.so"})
