@@ -68,8 +68,6 @@ struct HouseAdManager::State : EngineExtension {
 
 namespace {
 
-using PPM = PlayerPrefsManager;
-
 const std::string kNoText;
 const std::vector<HouseAdNativeData> kNoEntries;
 
@@ -217,10 +215,10 @@ int HouseAdManager::LoadNativeData(VideoPlayer* video, std::string& storeLink,
   if (list.empty()) return 0;
   const int count = static_cast<int>(list.size());
 
-  const int stored = PPM::NativeIndex();
+  const int stored = PlayerPrefsManager::NativeIndex();
   int i = stored;
-  const int shown = PPM::NativeShowNum();
-  const bool clicked = PPM::NativeClicked();
+  const int shown = PlayerPrefsManager::NativeShowNum();
+  const bool clicked = PlayerPrefsManager::NativeClicked();
   const bool due = clicked ? shown >= self->clickedShowNum : shown >= self->defaultShowNum;
   if (due) {
     // (i + 1) mod count also brings an index the list outgrew back inside it.
@@ -231,9 +229,9 @@ int HouseAdManager::LoadNativeData(VideoPlayer* video, std::string& storeLink,
     i = NotInstalledFrom(list, 0);
   }
   if (due || i != stored) {
-    PPM::SetNativeShowNum(0);
-    PPM::SetNativeClicked(false);
-    PPM::SetNativeIndex(i);
+    PlayerPrefsManager::SetNativeShowNum(0);
+    PlayerPrefsManager::SetNativeClicked(false);
+    PlayerPrefsManager::SetNativeIndex(i);
     haveToLoad = true;
   }
   if (!haveToLoad) return i;
@@ -318,7 +316,7 @@ Routine HouseAdManager::LoadNativeDataRoutine() {
     if (date) {
       s.nativeUpdateDate = *date;
       buffer->clear();
-      if (PPM::LastUpdateHouseAdNative() >= s.nativeUpdateDate && !path.empty() &&
+      if (PlayerPrefsManager::LastUpdateHouseAdNative() >= s.nativeUpdateDate && !path.empty() &&
           ReadCachedText(path, *buffer)) {
         // The cached copy is current: no download, and the copy is not rewritten.
         retry.Succeeded();
@@ -339,7 +337,7 @@ Routine HouseAdManager::LoadNativeDataRoutine() {
         // meanwhile) leaves the older date, so the next start fetches again instead of taking
         // an older copy for the current one.
         if (!path.empty() && DataManager::WriteCacheText(path, *buffer))
-          PPM::UpdateLastHouseAdNativeDate(s.nativeUpdateDate);
+          PlayerPrefsManager::UpdateLastHouseAdNativeDate(s.nativeUpdateDate);
         break;
       }
       fault = "the catalogue " + Quote(dataUrl) + " is empty";

@@ -20,8 +20,6 @@
 namespace rs {
 namespace {
 
-using PPM = PlayerPrefsManager;
-
 /// How long the video routine waits between asks while the video prepares, in real seconds.
 constexpr float kPreparePollSeconds = 0.2f;
 
@@ -44,7 +42,7 @@ void HouseAdNative::Reflect(FieldList<HouseAdNative>& f) {
   f.Field("gameName", &HouseAdNative::gameName);
   f.Field("video", &HouseAdNative::video);
   f.Field("loadingImage", &HouseAdNative::loadingImage);
-  f.Field("commingSoonText", &HouseAdNative::commingSoonText);
+  f.Field("commingSoonText", &HouseAdNative::comingSoonText);
   f.Field("initOnEnable", &HouseAdNative::initOnEnable);
 }
 
@@ -68,7 +66,7 @@ void HouseAdNative::Init() {
   SetActive(ad, false);
   SetActive(noAd, false);
   SetActive(loadingImage, false);
-  SetActive(commingSoonText, false);
+  SetActive(comingSoonText, false);
   if (HouseAdManager::HaveToShowNativeBoost() || HouseAdManager::HaveToShowNativeNormal()) {
     if (HouseAdManager::LoadedNativeData()) {
       SetActive(ad, true);
@@ -77,14 +75,14 @@ void HouseAdNative::Init() {
       SetActive(loadingImage, true);
     }
   } else {
-    SetActive(commingSoonText, true);
+    SetActive(comingSoonText, true);
   }
 }
 
 void HouseAdNative::ShowAd() {
   if (!GetGameObject().ActiveInHierarchy()) return;
   // Another panel moved the rotation since this one loaded.
-  if (contentsIndex != PPM::NativeIndex()) haveToLoad = true;
+  if (contentsIndex != PlayerPrefsManager::NativeIndex()) haveToLoad = true;
   std::string name, contents;
   contentsIndex =
       HouseAdManager::LoadNativeData(video.Get(), storeLink, name, contents, haveToLoad);
@@ -97,14 +95,15 @@ void HouseAdNative::ShowAd() {
     player->GetGameObject().SetActive(true);
     BehaviourExtensions::RestartCoroutine(*this, playVideoRoutine, PlayVideoRoutine());
   }
-  PPM::SetNativeShowNum(Mathf::SaturatingAdd(PPM::NativeShowNum(), 1));
+  PlayerPrefsManager::SetNativeShowNum(
+      Mathf::SaturatingAdd(PlayerPrefsManager::NativeShowNum(), 1));
   if (Trace::Enabled())
     Trace::Emit("houseads_show", {{"index", contentsIndex}, {"game", shownGameName}});
 }
 
 void HouseAdNative::OnClickButton() {
   if (ShownInHierarchy(noAd)) return;
-  PPM::SetNativeClicked(true);
+  PlayerPrefsManager::SetNativeClicked(true);
   if (Trace::Enabled()) Trace::Emit("houseads_click", {{"index", contentsIndex}});
   if (IsStoreAddress(storeLink))
     Application::OpenURL(storeLink);

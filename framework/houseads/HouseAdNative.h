@@ -32,8 +32,9 @@ class HouseAdNative : public Component {
   Handle<VideoPlayer> video;
   /// Shown while the video prepares or a catalogue with something to show is not parsed yet.
   Handle<GameObject> loadingImage;
-  /// Shown when there is nothing to advertise.
-  Handle<GameObject> commingSoonText;
+  /// Shown when there is nothing to advertise. Scenes name the field "commingSoonText", as the
+  /// panel's authored scenes spell it.
+  Handle<GameObject> comingSoonText;
   /// Runs Init each time the panel is enabled, as a screen that shows it would (an authored
   /// call; off by default).
   bool initOnEnable = false;
@@ -50,8 +51,8 @@ class HouseAdNative : public Component {
   /// The running video routine, if any.
   RoutineHandle playVideoRoutine;
 
-  /// Editor fields: ad, noAd, button, info, gameName, video, loadingImage, commingSoonText,
-  /// initOnEnable.
+  /// Editor fields: ad, noAd, button, info, gameName, video, loadingImage, commingSoonText (the
+  /// member comingSoonText), initOnEnable.
   static void Reflect(FieldList<HouseAdNative>& f);
 
   /// Remembers the video placement, connects the button and subscribes Init to the end of

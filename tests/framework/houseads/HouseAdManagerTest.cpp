@@ -33,7 +33,6 @@ namespace rs {
 namespace {
 
 namespace fs = std::filesystem;
-using PPM = PlayerPrefsManager;
 using Failure = test::HttpTestServer::Failure;
 
 const std::string kVersionPath = "/ctl/NativeVersion.txt";
@@ -139,7 +138,7 @@ TEST_F(HouseAdManagerTest, ANewerVersionDownloadsTheCatalogueAndCachesIt) {
   ASSERT_TRUE(Loaded());
   EXPECT_EQ(ReadFile(CacheFile()), Catalogue({"a"}, {"b", "c"}));
   EXPECT_EQ(HouseAdManager::NativeUpdateDate(), DateTime(2026, 12, 30, 10));
-  EXPECT_EQ(PPM::LastUpdateHouseAdNative(), DateTime(2026, 12, 30, 10));
+  EXPECT_EQ(PlayerPrefsManager::LastUpdateHouseAdNative(), DateTime(2026, 12, 30, 10));
   EXPECT_EQ(HouseAdManager::NativeBoostDatas().size(), 1u);
   EXPECT_EQ(HouseAdManager::NativeNormalDatas().size(), 2u);
   EXPECT_EQ(HouseAdManager::NativeVideoFolderUrl(), "videos");
@@ -160,7 +159,7 @@ TEST_F(HouseAdManagerTest, ACurrentVersionWithACachedCopyReadsTheCopyAndDownload
   WriteFile(CacheFile(), cached);
   for (const DateTime stored : {DateTime(2026, 12, 30, 10), DateTime(2027, 1, 1)}) {
     engine = std::make_unique<Engine>();
-    PPM::UpdateLastHouseAdNativeDate(stored);
+    PlayerPrefsManager::UpdateLastHouseAdNativeDate(stored);
     announced = 0;
     Begin();
     ASSERT_TRUE(Loaded());
@@ -168,13 +167,13 @@ TEST_F(HouseAdManagerTest, ACurrentVersionWithACachedCopyReadsTheCopyAndDownload
     ASSERT_EQ(HouseAdManager::NativeNormalDatas().size(), 1u);
     EXPECT_EQ(HouseAdManager::NativeNormalDatas()[0].gameName, "cached game");
     EXPECT_EQ(ReadFile(CacheFile()), cached);  // not rewritten
-    EXPECT_EQ(PPM::LastUpdateHouseAdNative(), stored);
+    EXPECT_EQ(PlayerPrefsManager::LastUpdateHouseAdNative(), stored);
     EXPECT_EQ(announced, 1);
   }
 }
 
 TEST_F(HouseAdManagerTest, ADeletedCacheDownloadsAgainAndStoresTheDateAgain) {
-  PPM::UpdateLastHouseAdNativeDate(DateTime(2026, 12, 30, 10));
+  PlayerPrefsManager::UpdateLastHouseAdNativeDate(DateTime(2026, 12, 30, 10));
   Begin();
   ASSERT_TRUE(Loaded());
   EXPECT_EQ(server.Requests(kDataPath), 1);
@@ -224,7 +223,7 @@ TEST_F(HouseAdManagerTest, ACatalogueThatBreaksAtALineIsNotAnnouncedAndKeepsTheC
   EXPECT_FALSE(HouseAdManager::HaveToShowNativeNormal());  // the section that broke
   EXPECT_EQ(HouseAdManager::NativeNormalDatas().size(), 1u);
   EXPECT_EQ(ReadFile(CacheFile()), bad);  // the same copy is used until the version moves on
-  EXPECT_EQ(PPM::LastUpdateHouseAdNative(), DateTime(2026, 12, 30, 10));
+  EXPECT_EQ(PlayerPrefsManager::LastUpdateHouseAdNative(), DateTime(2026, 12, 30, 10));
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_EQ(warnings[0], "HouseAdManager: the catalogue does not parse at line 6: no tab");
 }
@@ -340,7 +339,7 @@ TEST_F(HouseAdManagerTest, AddressesFromTheCatalogueNeverReadAFileOutsideTheAsse
   VideoPlayer& video = videoObject.AddComponent<VideoPlayer>();
   auto loadEach = [&](size_t count) {
     for (size_t i = 0; i < count; ++i) {
-      PPM::SetNativeIndex(static_cast<int>(i));
+      PlayerPrefsManager::SetNativeIndex(static_cast<int>(i));
       std::string storeLink, gameName, contents;
       bool haveToLoad = true;
       HouseAdManager::LoadNativeData(&video, storeLink, gameName, contents, haveToLoad);
@@ -402,11 +401,11 @@ TEST_F(HouseAdManagerTest, TheNewDateIsStoredOnlyOnceTheNewCopyIsCached) {
   ASSERT_TRUE(StepUntil([&] { return server.Requests(kDataPath) > 0; }));
   StepUntil([] { return false; }, 50);
   // Quitting now must not leave the older copy looking current.
-  EXPECT_EQ(PPM::LastUpdateHouseAdNative(), DateTime(2026, 1, 1, 9));
+  EXPECT_EQ(PlayerPrefsManager::LastUpdateHouseAdNative(), DateTime(2026, 1, 1, 9));
   EXPECT_EQ(ReadFile(CacheFile()), Catalogue({}, {"old"}));
   server.Fail(kDataPath, Failure::StallSilent, 0);
   ASSERT_TRUE(StepUntil([&] { return announced == 2; }));  // the cached copy meanwhile, then this
-  EXPECT_EQ(PPM::LastUpdateHouseAdNative(), DateTime(2026, 12, 30, 10));
+  EXPECT_EQ(PlayerPrefsManager::LastUpdateHouseAdNative(), DateTime(2026, 12, 30, 10));
   EXPECT_EQ(ReadFile(CacheFile()), Catalogue({"a"}, {"b", "c"}));
 }
 
@@ -430,7 +429,7 @@ TEST_F(HouseAdManagerTest, AVersionOrCatalogueOfNoUseKeepsTheCachedCopyAndIsFetc
     engine = std::make_unique<Engine>();
     warnings.clear();
     announced = 0;
-    PPM::UpdateLastHouseAdNativeDate(DateTime(2026, 1, 1, 9));
+    PlayerPrefsManager::UpdateLastHouseAdNativeDate(DateTime(2026, 1, 1, 9));
     WriteFile(CacheFile(), Catalogue({}, {"cached"}));
     test::HttpTestServer faulty;
     if (std::string(c.version) != "missing") faulty.Serve(kVersionPath, c.version, "text/plain");
@@ -442,7 +441,7 @@ TEST_F(HouseAdManagerTest, AVersionOrCatalogueOfNoUseKeepsTheCachedCopyAndIsFetc
     ASSERT_EQ(HouseAdManager::NativeNormalDatas().size(), 1u);
     EXPECT_EQ(HouseAdManager::NativeNormalDatas()[0].gameName, "cached game");
     EXPECT_EQ(ReadFile(CacheFile()), Catalogue({}, {"cached"}));
-    EXPECT_EQ(PPM::LastUpdateHouseAdNative(), DateTime(2026, 1, 1, 9));
+    EXPECT_EQ(PlayerPrefsManager::LastUpdateHouseAdNative(), DateTime(2026, 1, 1, 9));
     StepUntil([] { return false; }, 750);  // 15 s of retries
     const int requests = faulty.Requests(c.data.empty() ? kDataPath : kVersionPath);
     EXPECT_GE(requests, 3) << "fetched again later";
@@ -454,7 +453,7 @@ TEST_F(HouseAdManagerTest, AVersionOrCatalogueOfNoUseKeepsTheCachedCopyAndIsFetc
     faulty.Serve(kDataPath, good, "text/plain");
     ASSERT_TRUE(StepUntil([&] { return announced == 2; }, 5000));
     EXPECT_EQ(ReadFile(CacheFile()), good);
-    EXPECT_EQ(PPM::LastUpdateHouseAdNative(), DateTime(2026, 12, 30, 10));
+    EXPECT_EQ(PlayerPrefsManager::LastUpdateHouseAdNative(), DateTime(2026, 12, 30, 10));
     EXPECT_EQ(warnings.size(), 1u);
     engine = std::make_unique<Engine>();  // its connections end before the server does
   }

@@ -32,7 +32,6 @@ namespace rs {
 namespace {
 
 namespace fs = std::filesystem;
-using PPM = PlayerPrefsManager;
 
 std::string Entry(const std::string& name, const std::string& link = "") {
   return "x\t" + name + "\t" + link + "\t\t\t" + name + ".mp4\t" + name + " game\t" + name +
@@ -156,7 +155,7 @@ TEST_F(HouseAdNativeTest, InitShowsTheAdLoadingOrComingSoon) {
 
 TEST_F(HouseAdNativeTest, TwoPanelsShareTheRotationAndAHiddenPanelCountsNothing) {
   Load(Three());
-  PPM::SetNativeIndex(1);
+  PlayerPrefsManager::SetNativeIndex(1);
   a->Init();
   EXPECT_EQ(a->contentsIndex, 1);
   EXPECT_EQ(Label(*a), "b game");
@@ -164,15 +163,15 @@ TEST_F(HouseAdNativeTest, TwoPanelsShareTheRotationAndAHiddenPanelCountsNothing)
   b->ShowAd();  // the third showing of entry 1
   b->ShowAd();  // due: B moves the rotation to 2
   EXPECT_EQ(Label(*b), "c game");
-  EXPECT_EQ(PPM::NativeIndex(), 2);
+  EXPECT_EQ(PlayerPrefsManager::NativeIndex(), 2);
   a->ShowAd();  // A loaded 1, the stored index is 2: it reloads
   EXPECT_EQ(a->contentsIndex, 2);
   EXPECT_EQ(Label(*a), "c game");
-  EXPECT_EQ(PPM::NativeShowNum(), 2);
+  EXPECT_EQ(PlayerPrefsManager::NativeShowNum(), 2);
 
   engine.Find("Canvas")->SetActive(false);
   a->ShowAd();
-  EXPECT_EQ(PPM::NativeShowNum(), 2);
+  EXPECT_EQ(PlayerPrefsManager::NativeShowNum(), 2);
   EXPECT_EQ(Count("houseads_show"), 5);
   const auto& last = events.back();
   EXPECT_EQ(last["ev"], "houseads_show");
@@ -184,7 +183,7 @@ TEST_F(HouseAdNativeTest, AShowingThatLoadsNothingKeepsTheLabelsAndStillCounts) 
   a->gameName->SetText("kept");
   a->ShowAd();
   EXPECT_EQ(Label(*a), "kept");
-  EXPECT_EQ(PPM::NativeShowNum(), 2);
+  EXPECT_EQ(PlayerPrefsManager::NativeShowNum(), 2);
 }
 
 TEST_F(HouseAdNativeTest, TheVideoReturnsToItsPlacementUnderTheAdOnceItIsPrepared) {
@@ -261,22 +260,22 @@ TEST_F(HouseAdNativeTest, APressRecordsItselfAndOpensOnlyAStoreAddress) {
   Load("26.12.30\tfile:videos\nh\nend\t\n" + Entry("a") + Entry("b", "javascript:alert('http')"));
   a->Init();
   a->OnClickButton();
-  EXPECT_TRUE(PPM::NativeClicked());
+  EXPECT_TRUE(PlayerPrefsManager::NativeClicked());
   ASSERT_EQ(Count("open_url"), 1);
   EXPECT_EQ(Count("houseads_click"), 1);
 
-  PPM::SetNativeClicked(false);
+  PlayerPrefsManager::SetNativeClicked(false);
   engine.Find("Canvas/A/NoAd")->SetActive(true);
   a->OnClickButton();  // the alternative view takes no presses
-  EXPECT_FALSE(PPM::NativeClicked());
+  EXPECT_FALSE(PlayerPrefsManager::NativeClicked());
   EXPECT_EQ(Count("houseads_click"), 1);
   engine.Find("Canvas/A/NoAd")->SetActive(false);
 
-  PPM::SetNativeIndex(1);  // an entry whose link is no store address
+  PlayerPrefsManager::SetNativeIndex(1);  // an entry whose link is no store address
   a->ShowAd();
   EXPECT_EQ(a->storeLink, "javascript:alert('http')");
   a->OnClickButton();
-  EXPECT_TRUE(PPM::NativeClicked());
+  EXPECT_TRUE(PlayerPrefsManager::NativeClicked());
   EXPECT_EQ(Count("open_url"), 1);  // not opened
   EXPECT_EQ(Count("houseads_click"), 2);
 }

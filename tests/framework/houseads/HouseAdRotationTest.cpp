@@ -12,8 +12,6 @@
 namespace rs {
 namespace {
 
-using PPM = PlayerPrefsManager;
-
 /// One entry line of a data file for the package `name`.
 std::string Entry(const std::string& name) {
   return "x\t" + name + "\t\t\t\t" + name + ".mp4\t" + name + " game\t" + name + " text\n";
@@ -47,7 +45,7 @@ class HouseAdRotationTest : public testing::Test {
     haveToLoad = mustLoad;
     const int index =
         HouseAdManager::LoadNativeData(nullptr, storeLink, gameName, contents, haveToLoad);
-    PPM::SetNativeShowNum(PPM::NativeShowNum() + 1);
+    PlayerPrefsManager::SetNativeShowNum(PlayerPrefsManager::NativeShowNum() + 1);
     return index;
   }
   std::vector<int> Showings(int count) {
@@ -65,10 +63,10 @@ class HouseAdRotationTest : public testing::Test {
 TEST_F(HouseAdRotationTest, AnEntryStaysForThreeShowingsOrSixOnceClicked) {
   ASSERT_TRUE(HouseAdManager::LoadNativeDatas(Catalogue({}, {"a", "b", "c"})));
   EXPECT_EQ(Showings(7), (std::vector<int>{0, 0, 0, 1, 1, 1, 2}));
-  PPM::SetNativeClicked(true);  // a press on the entry shown (c, shown once)
+  PlayerPrefsManager::SetNativeClicked(true);  // a press on the entry shown (c, shown once)
   EXPECT_EQ(Showings(6), (std::vector<int>{2, 2, 2, 2, 2, 0}));
-  EXPECT_FALSE(PPM::NativeClicked());  // cleared when the rotation moved on
-  EXPECT_EQ(PPM::NativeIndex(), 0);
+  EXPECT_FALSE(PlayerPrefsManager::NativeClicked());  // cleared when the rotation moved on
+  EXPECT_EQ(PlayerPrefsManager::NativeIndex(), 0);
 }
 
 TEST_F(HouseAdRotationTest, ALoadHandsBackTheEntryAndOtherShowingsLeaveTheTextsAlone) {
@@ -84,20 +82,20 @@ TEST_F(HouseAdRotationTest, ALoadHandsBackTheEntryAndOtherShowingsLeaveTheTextsA
   EXPECT_EQ(Show(false), 0);
   EXPECT_EQ(Show(false), 1);  // due: loads the next entry
   EXPECT_EQ(gameName, "b game");
-  EXPECT_EQ(PPM::NativeShowNum(), 1);  // reset by the move, then counted
+  EXPECT_EQ(PlayerPrefsManager::NativeShowNum(), 1);  // reset by the move, then counted
 }
 
 TEST_F(HouseAdRotationTest, AStoredIndexOutsideTheListStartsOverAtItsHeadWhenNoRotationIsDue) {
   ASSERT_TRUE(HouseAdManager::LoadNativeDatas(Catalogue({}, {"a", "b"})));
   for (const int stored : {2, 7, -1}) {
-    PPM::SetNativeIndex(stored);
-    PPM::SetNativeShowNum(1);
-    PPM::SetNativeClicked(true);
+    PlayerPrefsManager::SetNativeIndex(stored);
+    PlayerPrefsManager::SetNativeShowNum(1);
+    PlayerPrefsManager::SetNativeClicked(true);
     EXPECT_EQ(Show(false), 0) << stored;
     EXPECT_EQ(gameName, "a game") << stored;  // loaded although no load was asked for
-    EXPECT_EQ(PPM::NativeIndex(), 0);
-    EXPECT_EQ(PPM::NativeShowNum(), 1);  // a fresh count, this showing included
-    EXPECT_FALSE(PPM::NativeClicked());
+    EXPECT_EQ(PlayerPrefsManager::NativeIndex(), 0);
+    EXPECT_EQ(PlayerPrefsManager::NativeShowNum(), 1);  // a fresh count, this showing included
+    EXPECT_FALSE(PlayerPrefsManager::NativeClicked());
   }
 }
 
@@ -106,20 +104,20 @@ TEST_F(HouseAdRotationTest, ADueRotationWrapsAStoredIndexOutsideTheList) {
   ASSERT_TRUE(HouseAdManager::LoadNativeDatas(Catalogue({}, {"a", "b", "c"})));
   for (const auto& [stored, shown] : std::vector<std::pair<int, int>>{
            {3, 1}, {4, 2}, {7, 2}, {-1, 0}, {-5, 2}, {2147483647, 2}}) {
-    PPM::SetNativeIndex(stored);
-    PPM::SetNativeShowNum(3);  // due
-    PPM::SetNativeClicked(false);
+    PlayerPrefsManager::SetNativeIndex(stored);
+    PlayerPrefsManager::SetNativeShowNum(3);  // due
+    PlayerPrefsManager::SetNativeClicked(false);
     EXPECT_EQ(Show(false), shown) << stored;
-    EXPECT_EQ(PPM::NativeIndex(), shown) << stored;
-    EXPECT_EQ(PPM::NativeShowNum(), 1) << stored;
+    EXPECT_EQ(PlayerPrefsManager::NativeIndex(), shown) << stored;
+    EXPECT_EQ(PlayerPrefsManager::NativeShowNum(), 1) << stored;
   }
 }
 
 TEST_F(HouseAdRotationTest, NothingToShowOrNoManagerChangesNothing) {
-  PPM::SetNativeIndex(1);
+  PlayerPrefsManager::SetNativeIndex(1);
   EXPECT_EQ(Show(true), 0);  // nothing parsed yet: the lists are empty
   EXPECT_TRUE(haveToLoad);
-  EXPECT_EQ(PPM::NativeIndex(), 1);
+  EXPECT_EQ(PlayerPrefsManager::NativeIndex(), 1);
   ASSERT_TRUE(HouseAdManager::LoadNativeDatas(Catalogue({}, {})));
   EXPECT_EQ(Show(true), 0);
   EXPECT_TRUE(gameName.empty());

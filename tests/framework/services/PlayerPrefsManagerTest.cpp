@@ -20,8 +20,6 @@
 namespace rs {
 namespace {
 
-using PPM = PlayerPrefsManager;
-
 /// Warnings logged while the fixture lives.
 class WarningLog {
  public:
@@ -51,54 +49,55 @@ class PlayerPrefsManagerTest : public testing::Test {
     return publish;
   }
   void SetLastAccess(const DateTime& at) {
-    PPM::SetLastAccessYear(at.Year());
-    PPM::SetLastAccessMonth(at.Month());
-    PPM::SetLastAccessDay(at.Day());
-    PPM::SetLastAccessHour(at.Hour());
-    PPM::SetLastAccessMinute(at.Minute());
+    PlayerPrefsManager::SetLastAccessYear(at.Year());
+    PlayerPrefsManager::SetLastAccessMonth(at.Month());
+    PlayerPrefsManager::SetLastAccessDay(at.Day());
+    PlayerPrefsManager::SetLastAccessHour(at.Hour());
+    PlayerPrefsManager::SetLastAccessMinute(at.Minute());
   }
 
   Engine engine;
 };
 
 TEST_F(PlayerPrefsManagerTest, AFreshInstallReadsTheTableDefaults) {
-  EXPECT_EQ(PPM::Name(), "Player");
-  EXPECT_EQ(PPM::CountryName(), "");
-  EXPECT_EQ(PPM::UsedNameMake(), "");
-  EXPECT_EQ(PPM::SelectedCharacter(), 0);
-  EXPECT_EQ(PPM::GetCharacterState(3), CharacterState::Lock);
-  EXPECT_EQ(PPM::MainRank(), 1);
-  EXPECT_EQ(PPM::Exp(), 0);
-  EXPECT_TRUE(PPM::FirstAccess());
-  EXPECT_FALSE(PPM::FinishTutorial());
-  EXPECT_EQ(PPM::AccessDayNum(), 0);
-  EXPECT_EQ(PPM::AccessDayInRowNum(), 1);
-  EXPECT_TRUE(PPM::SoundState());
-  EXPECT_TRUE(PPM::HouseAdPopupState());
-  EXPECT_FALSE(PPM::RateApp());
-  EXPECT_FALSE(PPM::TodayRateApp());
-  EXPECT_EQ(PPM::GetProperty("Coins"), 0);
-  EXPECT_EQ(PPM::GetProperty("Coins", 5), 5);
-  EXPECT_EQ(PPM::LastAccessDateTime(), DateTime(2020, 5, 17, 0, 0));
-  EXPECT_EQ(PPM::LastUpdateHouseAdPopup(), DateTime(2020, 5, 17, 9));
-  EXPECT_EQ(PPM::LastUpdateHouseAdNative(), DateTime(2020, 5, 17, 9));
+  EXPECT_EQ(PlayerPrefsManager::Name(), "Player");
+  EXPECT_EQ(PlayerPrefsManager::CountryName(), "");
+  EXPECT_EQ(PlayerPrefsManager::UsedNameMake(), "");
+  EXPECT_EQ(PlayerPrefsManager::SelectedCharacter(), 0);
+  EXPECT_EQ(PlayerPrefsManager::GetCharacterState(3), CharacterState::Lock);
+  EXPECT_EQ(PlayerPrefsManager::MainRank(), 1);
+  EXPECT_EQ(PlayerPrefsManager::Exp(), 0);
+  EXPECT_TRUE(PlayerPrefsManager::FirstAccess());
+  EXPECT_FALSE(PlayerPrefsManager::FinishTutorial());
+  EXPECT_EQ(PlayerPrefsManager::AccessDayNum(), 0);
+  EXPECT_EQ(PlayerPrefsManager::AccessDayInRowNum(), 1);
+  EXPECT_TRUE(PlayerPrefsManager::SoundState());
+  EXPECT_TRUE(PlayerPrefsManager::HouseAdPopupState());
+  EXPECT_FALSE(PlayerPrefsManager::RateApp());
+  EXPECT_FALSE(PlayerPrefsManager::TodayRateApp());
+  EXPECT_EQ(PlayerPrefsManager::GetProperty("Coins"), 0);
+  EXPECT_EQ(PlayerPrefsManager::GetProperty("Coins", 5), 5);
+  EXPECT_EQ(PlayerPrefsManager::LastAccessDateTime(), DateTime(2020, 5, 17, 0, 0));
+  EXPECT_EQ(PlayerPrefsManager::LastUpdateHouseAdPopup(), DateTime(2020, 5, 17, 9));
+  EXPECT_EQ(PlayerPrefsManager::LastUpdateHouseAdNative(), DateTime(2020, 5, 17, 9));
   EXPECT_FALSE(PlayerPrefs::HasKey("Name"));  // reading writes nothing
 }
 
 TEST_F(PlayerPrefsManagerTest, KeysAreStoredUnderTheirExactNames) {
-  PPM::SetSelectedCharacter(2);
-  PPM::SetCharacterState(3, CharacterState::Played);
-  PPM::SetShowAdNum(12, 4);
-  PPM::SetFinishTutorial(true);
-  PPM::UpdateLastHouseAdNativeDate(DateTime(2026, 12, 31, 23, 45));
-  PPM::SetProperty("Coins", 9);
+  PlayerPrefsManager::SetSelectedCharacter(2);
+  PlayerPrefsManager::SetCharacterState(3, CharacterState::Played);
+  PlayerPrefsManager::SetShowAdNum(12, 4);
+  PlayerPrefsManager::SetFinishTutorial(true);
+  PlayerPrefsManager::UpdateLastHouseAdNativeDate(DateTime(2026, 12, 31, 23, 45));
+  PlayerPrefsManager::SetProperty("Coins", 9);
   EXPECT_EQ(PlayerPrefs::GetInt("SelectedCharecter"), 2);
   EXPECT_EQ(PlayerPrefs::GetInt("CharacterState3"), 3);
   EXPECT_EQ(PlayerPrefs::GetInt("ShowAdNum12"), 4);
   EXPECT_EQ(PlayerPrefs::GetInt("FinishTutorial"), 1);
   EXPECT_EQ(PlayerPrefs::GetInt("HouseAdNativeYear"), 2026);
   EXPECT_EQ(PlayerPrefs::GetInt("HouseAdNativeHour"), 23);
-  EXPECT_EQ(PPM::LastUpdateHouseAdNative(), DateTime(2026, 12, 31, 23));  // minutes dropped
+  EXPECT_EQ(PlayerPrefsManager::LastUpdateHouseAdNative(),
+            DateTime(2026, 12, 31, 23));  // minutes dropped
   EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 9);
 }
 
@@ -111,33 +110,33 @@ struct BoolCase {
 
 TEST_F(PlayerPrefsManagerTest, BoolsReadNonZeroOrEqualsOneAsEachKeySays) {
   const std::vector<BoolCase> cases = {
-      {"SoundState", 2, PPM::SoundState, false},  // equals one
-      {"SoundState", 1, PPM::SoundState, true},
-      {"SoundState", 0, PPM::SoundState, false},
-      {"HouseAdPopupState", -1, PPM::HouseAdPopupState, false},
-      {"RateApp", 2, PPM::RateApp, true},  // non-zero
-      {"RateApp", -1, PPM::RateApp, true},
-      {"RateApp", 0, PPM::RateApp, false},
-      {"FirstAccess", 0, PPM::FirstAccess, false},
-      {"NativeClicked", 7, PPM::NativeClicked, true},
+      {"SoundState", 2, PlayerPrefsManager::SoundState, false},  // equals one
+      {"SoundState", 1, PlayerPrefsManager::SoundState, true},
+      {"SoundState", 0, PlayerPrefsManager::SoundState, false},
+      {"HouseAdPopupState", -1, PlayerPrefsManager::HouseAdPopupState, false},
+      {"RateApp", 2, PlayerPrefsManager::RateApp, true},  // non-zero
+      {"RateApp", -1, PlayerPrefsManager::RateApp, true},
+      {"RateApp", 0, PlayerPrefsManager::RateApp, false},
+      {"FirstAccess", 0, PlayerPrefsManager::FirstAccess, false},
+      {"NativeClicked", 7, PlayerPrefsManager::NativeClicked, true},
   };
   for (const auto& c : cases) {
     PlayerPrefs::SetInt(c.key, c.stored);
     EXPECT_EQ(c.read(), c.expected) << c.key << " holding " << c.stored;
   }
-  PPM::SetSocial(true);
+  PlayerPrefsManager::SetSocial(true);
   EXPECT_EQ(PlayerPrefs::GetInt("Social"), 1);
-  PPM::SetSoundState(false);
+  PlayerPrefsManager::SetSoundState(false);
   EXPECT_EQ(PlayerPrefs::GetInt("SoundState"), 0);
 }
 
 TEST(StringToIntListTest, DecodesTheCommaListAndRefusesOtherText) {
-  EXPECT_EQ(PPM::StringToIntList(""), std::vector<int>{});
-  EXPECT_EQ(PPM::StringToIntList("4,0,12"), (std::vector<int>{4, 0, 12}));
-  EXPECT_EQ(PPM::StringToIntList("7"), std::vector<int>{7});
-  EXPECT_EQ(PPM::StringToIntList("-3,+5"), (std::vector<int>{-3, 5}));
+  EXPECT_EQ(PlayerPrefsManager::StringToIntList(""), std::vector<int>{});
+  EXPECT_EQ(PlayerPrefsManager::StringToIntList("4,0,12"), (std::vector<int>{4, 0, 12}));
+  EXPECT_EQ(PlayerPrefsManager::StringToIntList("7"), std::vector<int>{7});
+  EXPECT_EQ(PlayerPrefsManager::StringToIntList("-3,+5"), (std::vector<int>{-3, 5}));
   for (const char* bad : {"4,", ",4", "4,,5", "a", "4;5", "1.5", "99999999999"})
-    EXPECT_THROW(PPM::StringToIntList(bad), std::invalid_argument) << bad;
+    EXPECT_THROW(PlayerPrefsManager::StringToIntList(bad), std::invalid_argument) << bad;
 }
 
 struct DayCase {
@@ -159,8 +158,8 @@ TEST_F(PlayerPrefsManagerTest, DayAccessChecksAtTheDayBoundaries) {
   };
   for (const auto& c : cases) {
     SetLastAccess(*DateTime::Parse(c.lastAccess));
-    EXPECT_EQ(PPM::CheckAfterDayAccess(), c.after) << c.lastAccess;
-    EXPECT_EQ(PPM::CheckVeryNextDayAccess(), c.veryNext) << c.lastAccess;
+    EXPECT_EQ(PlayerPrefsManager::CheckAfterDayAccess(), c.after) << c.lastAccess;
+    EXPECT_EQ(PlayerPrefsManager::CheckVeryNextDayAccess(), c.veryNext) << c.lastAccess;
   }
 }
 
@@ -168,9 +167,9 @@ TEST_F(PlayerPrefsManagerTest, UpdateLastAccessReadsTheAppClockAsFramesAdvanceIt
   SetAppClock(engine, DateTime(2027, 1, 2, 23, 59, 30));
   engine.Time().SetTimeScale(0);  // a paused game still sees the day change
   for (int i = 0; i < 40; ++i) engine.Step(1.0f);
-  PPM::UpdateLastAccess();
-  EXPECT_EQ(PPM::LastAccessDateTime(), DateTime(2027, 1, 3, 0, 0));
-  EXPECT_FALSE(PPM::CheckAfterDayAccess());
+  PlayerPrefsManager::UpdateLastAccess();
+  EXPECT_EQ(PlayerPrefsManager::LastAccessDateTime(), DateTime(2027, 1, 3, 0, 0));
+  EXPECT_FALSE(PlayerPrefsManager::CheckAfterDayAccess());
 }
 
 struct ExpCase {
@@ -189,15 +188,17 @@ TEST_F(PlayerPrefsManagerTest, TakeExpRaisesOneRankPerTotalReached) {
           {4, 200, {-60}, 4, 140},  // a loss never lowers the rank
       };
   for (const auto& c : cases) {
-    PPM::SetMainRank(c.rank);
-    PPM::SetExp(c.exp);
-    for (int take : c.takes) PPM::TakeExp(take);
-    EXPECT_EQ(PPM::MainRank(), c.expectedRank) << "from rank " << c.rank << ", exp " << c.exp;
-    EXPECT_EQ(PPM::Exp(), c.expectedExp) << "from rank " << c.rank << ", exp " << c.exp;
+    PlayerPrefsManager::SetMainRank(c.rank);
+    PlayerPrefsManager::SetExp(c.exp);
+    for (int take : c.takes) PlayerPrefsManager::TakeExp(take);
+    EXPECT_EQ(PlayerPrefsManager::MainRank(), c.expectedRank)
+        << "from rank " << c.rank << ", exp " << c.exp;
+    EXPECT_EQ(PlayerPrefsManager::Exp(), c.expectedExp)
+        << "from rank " << c.rank << ", exp " << c.exp;
   }
-  PPM::SetMainRank(3);
-  PPM::SetExp(80);
-  EXPECT_EQ(PPM::GetCurMainRankExp(), 80 - 75);
+  PlayerPrefsManager::SetMainRank(3);
+  PlayerPrefsManager::SetExp(80);
+  EXPECT_EQ(PlayerPrefsManager::GetCurMainRankExp(), 80 - 75);
 }
 
 TEST_F(PlayerPrefsManagerTest, ExperienceAndRanksStopAtTheLargestIntInsteadOfWrapping) {
@@ -205,67 +206,69 @@ TEST_F(PlayerPrefsManagerTest, ExperienceAndRanksStopAtTheLargestIntInsteadOfWra
   constexpr int kMin = std::numeric_limits<int>::min();
   // 13107 is the first rank whose total, 2,147,581,950, does not fit an int.
   constexpr int kLastRank = 13107;
-  PPM::SetMainRank(1);
-  PPM::SetExp(kMax - 10);
-  PPM::TakeExp(100);
-  EXPECT_EQ(PPM::Exp(), kMax);
-  EXPECT_EQ(PPM::MainRank(), kLastRank);
-  PPM::TakeExp(1);
-  EXPECT_EQ(PPM::Exp(), kMax);
-  EXPECT_EQ(PPM::MainRank(), kLastRank);
-  PPM::SetExp(kMin + 5);
-  PPM::TakeExp(-10);
-  EXPECT_EQ(PPM::Exp(), kMin);
-  EXPECT_EQ(PPM::GetTotalMainRankExp(kLastRank - 1), 2'147'254'275);
-  EXPECT_EQ(PPM::GetTotalMainRankExp(kLastRank), kMax);
-  EXPECT_EQ(PPM::GetTotalMainRankExp(kMax), kMax);  // without a table of 2^31 entries
+  PlayerPrefsManager::SetMainRank(1);
+  PlayerPrefsManager::SetExp(kMax - 10);
+  PlayerPrefsManager::TakeExp(100);
+  EXPECT_EQ(PlayerPrefsManager::Exp(), kMax);
+  EXPECT_EQ(PlayerPrefsManager::MainRank(), kLastRank);
+  PlayerPrefsManager::TakeExp(1);
+  EXPECT_EQ(PlayerPrefsManager::Exp(), kMax);
+  EXPECT_EQ(PlayerPrefsManager::MainRank(), kLastRank);
+  PlayerPrefsManager::SetExp(kMin + 5);
+  PlayerPrefsManager::TakeExp(-10);
+  EXPECT_EQ(PlayerPrefsManager::Exp(), kMin);
+  EXPECT_EQ(PlayerPrefsManager::GetTotalMainRankExp(kLastRank - 1), 2'147'254'275);
+  EXPECT_EQ(PlayerPrefsManager::GetTotalMainRankExp(kLastRank), kMax);
+  EXPECT_EQ(PlayerPrefsManager::GetTotalMainRankExp(kMax),
+            kMax);  // without a table of 2^31 entries
 }
 
 TEST(ExperienceTableTest, TotalsIntervalsAndInGameRanks) {
   const std::vector<int> totals = {0, 25, 75, 150, 250, 375};
-  for (int r = 5; r >= 0; --r) EXPECT_EQ(PPM::GetTotalMainRankExp(r), totals[r]) << r;
-  EXPECT_EQ(PPM::GetTotalMainRankExp(40), 25 * 40 * 41 / 2);
-  EXPECT_THROW(PPM::GetTotalMainRankExp(-1), std::out_of_range);
-  EXPECT_EQ(PPM::GetMainRankExpInterval(4), 100);
-  EXPECT_EQ(PPM::GetIngameRankExp(1), 50);
-  EXPECT_EQ(PPM::GetIngameRankExp(11), 0);
-  EXPECT_EQ(PPM::GetIngameRankExp(13), -10);
+  for (int r = 5; r >= 0; --r)
+    EXPECT_EQ(PlayerPrefsManager::GetTotalMainRankExp(r), totals[r]) << r;
+  EXPECT_EQ(PlayerPrefsManager::GetTotalMainRankExp(40), 25 * 40 * 41 / 2);
+  EXPECT_THROW(PlayerPrefsManager::GetTotalMainRankExp(-1), std::out_of_range);
+  EXPECT_EQ(PlayerPrefsManager::GetMainRankExpInterval(4), 100);
+  EXPECT_EQ(PlayerPrefsManager::GetIngameRankExp(1), 50);
+  EXPECT_EQ(PlayerPrefsManager::GetIngameRankExp(11), 0);
+  EXPECT_EQ(PlayerPrefsManager::GetIngameRankExp(13), -10);
 }
 
 // A damaged date reads as a missing one: the last access as the release date at 00:00, the
 // catalogue dates as the release date and hour. Each is reported once, however often it is read.
 TEST_F(PlayerPrefsManagerTest, StoredDatesThatFormNoDateReadAsMissingOnesWithOneWarningEach) {
   WarningLog log;
-  EXPECT_EQ(PPM::LastAccessDateTime(), DateTime(2020, 5, 17, 0));  // missing
-  PPM::SetLastAccessMonth(13);
+  EXPECT_EQ(PlayerPrefsManager::LastAccessDateTime(), DateTime(2020, 5, 17, 0));  // missing
+  PlayerPrefsManager::SetLastAccessMonth(13);
   for (int read = 0; read < 4; ++read)
-    EXPECT_EQ(PPM::LastAccessDateTime(), DateTime(2020, 5, 17, 0));
-  PPM::SetLastUpdateHouseAdPopupMonth(2);
-  PPM::SetLastUpdateHouseAdPopupDay(30);
-  EXPECT_EQ(PPM::LastUpdateHouseAdPopup(), DateTime(2020, 5, 17, 9));
-  PPM::SetLastUpdateHouseAdNativeHour(24);
-  EXPECT_EQ(PPM::LastUpdateHouseAdNative(), DateTime(2020, 5, 17, 9));
-  EXPECT_EQ(PPM::LastUpdateHouseAdNative(), DateTime(2020, 5, 17, 9));
+    EXPECT_EQ(PlayerPrefsManager::LastAccessDateTime(), DateTime(2020, 5, 17, 0));
+  PlayerPrefsManager::SetLastUpdateHouseAdPopupMonth(2);
+  PlayerPrefsManager::SetLastUpdateHouseAdPopupDay(30);
+  EXPECT_EQ(PlayerPrefsManager::LastUpdateHouseAdPopup(), DateTime(2020, 5, 17, 9));
+  PlayerPrefsManager::SetLastUpdateHouseAdNativeHour(24);
+  EXPECT_EQ(PlayerPrefsManager::LastUpdateHouseAdNative(), DateTime(2020, 5, 17, 9));
+  EXPECT_EQ(PlayerPrefsManager::LastUpdateHouseAdNative(), DateTime(2020, 5, 17, 9));
   ASSERT_EQ(log.lines.size(), 3u);
   EXPECT_NE(log.lines[0].find("2020-13-17"), std::string::npos) << log.lines[0];
   // The next-day check goes on: the last access counts as the release date.
   SetAppClock(engine, DateTime(2027, 1, 2, 10, 0));
-  EXPECT_TRUE(PPM::CheckAfterDayAccess());
+  EXPECT_TRUE(PlayerPrefsManager::CheckAfterDayAccess());
 }
 
 TEST_F(PlayerPrefsManagerTest, StartEndsTheFirstAccessAndADuplicateSwitchesItselfOff) {
   GameObject& first = engine.CreateObject("Prefs");
   first.AddComponent<PlayerPrefsManager>();
-  EXPECT_TRUE(PPM::FirstAccess());
+  EXPECT_TRUE(PlayerPrefsManager::FirstAccess());
   engine.Step(0.02f);
-  EXPECT_EQ(PPM::Instance(), first.GetComponent<PlayerPrefsManager>());
-  EXPECT_FALSE(PPM::FirstAccess());
+  EXPECT_EQ(PlayerPrefsManager::Instance(), first.GetComponent<PlayerPrefsManager>());
+  EXPECT_FALSE(PlayerPrefsManager::FirstAccess());
   EXPECT_EQ(PlayerPrefs::GetInt("FirstAccess", -1), 0);
   GameObject& second = engine.CreateObject("Prefs2");
   second.AddComponent<PlayerPrefsManager>();
   engine.Step(0.02f);
   EXPECT_FALSE(second.ActiveSelf());
-  EXPECT_EQ(PPM::Instance(), first.GetComponent<PlayerPrefsManager>());
+  EXPECT_EQ(PlayerPrefsManager::Instance(), first.GetComponent<PlayerPrefsManager>());
 }
 
 TEST(PlayerPrefsManagerFileTest, ValuesSurviveARestartOfTheApp) {
@@ -274,13 +277,14 @@ TEST(PlayerPrefsManagerFileTest, ValuesSurviveARestartOfTheApp) {
     Engine engine;
     PlayerPrefs::Open(engine, dir.Path());
     if (start == 0) {
-      PPM::SetName("Ana");
-      PPM::TakeExp(80);
-      PPM::SetUsedNameMake("4,0,12");
+      PlayerPrefsManager::SetName("Ana");
+      PlayerPrefsManager::TakeExp(80);
+      PlayerPrefsManager::SetUsedNameMake("4,0,12");
     } else {
-      EXPECT_EQ(PPM::Name(), "Ana");
-      EXPECT_EQ(PPM::MainRank(), 3);
-      EXPECT_EQ(PPM::StringToIntList(PPM::UsedNameMake()), (std::vector<int>{4, 0, 12}));
+      EXPECT_EQ(PlayerPrefsManager::Name(), "Ana");
+      EXPECT_EQ(PlayerPrefsManager::MainRank(), 3);
+      EXPECT_EQ(PlayerPrefsManager::StringToIntList(PlayerPrefsManager::UsedNameMake()),
+                (std::vector<int>{4, 0, 12}));
     }
   }
 }
@@ -371,14 +375,14 @@ TEST(PlayerPrefsManagerEnginesTest, EachEngineHasItsOwnStoreSettingsAndOfflineTi
   {
     Engine::Scope scope(a);
     publish(a, 2020);
-    PPM::SetName("A");
-    PPM::SetOfflineTime(TimeSpan::FromDays(2));
+    PlayerPrefsManager::SetName("A");
+    PlayerPrefsManager::SetOfflineTime(TimeSpan::FromDays(2));
   }
   Engine::Scope scope(b);
   publish(b, 2021);
-  EXPECT_EQ(PPM::Name(), "Player");
-  EXPECT_EQ(PPM::OfflineTime(), TimeSpan());
-  EXPECT_EQ(PPM::LastAccessYear(), 2021);
+  EXPECT_EQ(PlayerPrefsManager::Name(), "Player");
+  EXPECT_EQ(PlayerPrefsManager::OfflineTime(), TimeSpan());
+  EXPECT_EQ(PlayerPrefsManager::LastAccessYear(), 2021);
 }
 
 }  // namespace

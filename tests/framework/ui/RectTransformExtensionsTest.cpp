@@ -10,8 +10,6 @@
 namespace rs::uitest {
 namespace {
 
-using X = RectTransformExtensions;
-
 struct AnchorCase {
   const char* name;
   HorizontalAnchor horizontal;
@@ -29,7 +27,7 @@ TEST_P(SetAnchorTest, SetsTheAnchorsPivotAndStretchOffsets) {
   const AnchorCase& c = GetParam();
   UiScene ui;
   RectTransform& rt = ui.Element("E", {{0.2f, 0.3f}, {0.4f, 0.6f}, {0.1f, 0.9f}, {7, 8}, {30, 40}});
-  X::SetAnchor(rt, c.horizontal, c.vertical, c.withPivot);
+  RectTransformExtensions::SetAnchor(rt, c.horizontal, c.vertical, c.withPivot);
   EXPECT_EQ(rt.AnchorMin(), c.anchorMin);
   EXPECT_EQ(rt.AnchorMax(), c.anchorMax);
   EXPECT_EQ(rt.Pivot(), c.pivot);
@@ -93,7 +91,7 @@ TEST(RectTransformExtensionsTest, FullScreenCoversTheParentExactlyAtUnitScale) {
   RectTransform& rt =
       ui.Element("E", {{0.9f, 0.1f}, {0.2f, 0.3f}, {0, 1}, {33, -44}, {-70, 80}}, &parent);
   rt.SetLocalScale(Vector3(2, 3, 4));
-  X::SetFullScreen(rt);
+  RectTransformExtensions::SetFullScreen(rt);
   EXPECT_EQ(rt.AnchorMin(), Vector2(0, 0));
   EXPECT_EQ(rt.AnchorMax(), Vector2(1, 1));
   EXPECT_EQ(rt.LocalScale(), Vector3(1, 1, 1));
@@ -108,9 +106,9 @@ TEST(RectTransformExtensionsTest, FullScreenCoversTheParentExactlyAtUnitScale) {
 TEST(RectTransformExtensionsTest, PositiveEdgeValuesMoveEdgesInwards) {
   UiScene ui;
   RectTransform& rt = ui.Element("E", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
-  EXPECT_EQ(&X::Right(rt, 10), &rt);
-  EXPECT_EQ(&X::Left(rt, 10), &rt);
-  X::Top(X::Bottom(rt, 5), 15);
+  EXPECT_EQ(&RectTransformExtensions::Right(rt, 10), &rt);
+  EXPECT_EQ(&RectTransformExtensions::Left(rt, 10), &rt);
+  RectTransformExtensions::Top(RectTransformExtensions::Bottom(rt, 5), 15);
   const auto [bottomLeft, topRight] = ScreenBox(rt);
   ExpectNear(bottomLeft, {10, 5}, "bottom-left");
   ExpectNear(topRight, {1070, 1905}, "top-right");
@@ -120,14 +118,14 @@ TEST(RectTransformExtensionsTest, PositiveEdgeValuesMoveEdgesInwards) {
 TEST(RectTransformExtensionsTest, OneComponentSettersLeaveTheOtherComponent) {
   UiScene ui;
   RectTransform& rt = ui.Element("E", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {1, 2}, {3, 4}});
-  X::SetAnchoredPositionX(rt, 10);
-  X::SetAnchoredPositionY(rt, 20);
-  X::SetWidth(rt, 30);
-  X::SetHeight(rt, 40);
+  RectTransformExtensions::SetAnchoredPositionX(rt, 10);
+  RectTransformExtensions::SetAnchoredPositionY(rt, 20);
+  RectTransformExtensions::SetWidth(rt, 30);
+  RectTransformExtensions::SetHeight(rt, 40);
   EXPECT_EQ(rt.AnchoredPosition(), Vector2(10, 20));
   EXPECT_EQ(rt.SizeDelta(), Vector2(30, 40));
-  X::SetAnchoredPositionY(rt, -5);
-  X::SetWidth(rt, 7);
+  RectTransformExtensions::SetAnchoredPositionY(rt, -5);
+  RectTransformExtensions::SetWidth(rt, 7);
   EXPECT_EQ(rt.AnchoredPosition(), Vector2(10, -5));
   EXPECT_EQ(rt.SizeDelta(), Vector2(7, 40));
 }
