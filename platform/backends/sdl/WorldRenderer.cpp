@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/backends/sdl/BuiltinMeshes.h"
+#include "platform/backends/sdl/WorldShaders.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -22,163 +23,6 @@
 namespace rs {
 
 namespace {
-
-// Texture coordinates come from the mesh-space position on the face the normal points out of,
-// scaled by the object's size when the texture tiles in world units: a long wall repeats its
-// bricks instead of stretching them.
-// Meshes are drawn instanced: each instance brings its model matrix, normal matrix (its w
-// components carry the mode and the tiling), colour and size.
-constexpr const char* kMeshVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 position;
-layout(location = 1) in vec3 normal;
-layout(location = 2) in mat4 model;
-layout(location = 6) in vec4 normalColumn0;
-layout(location = 7) in vec4 normalColumn1;
-layout(location = 8) in vec4 normalColumn2;
-layout(location = 9) in vec4 instanceColor;
-layout(location = 10) in vec3 objectScale;
-uniform mat4 viewProjection;
-uniform mat4 shadowMatrix;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec2 vUv;
-out vec3 vShadow;
-flat out vec4 vColor;
-flat out int vMode;
-void main() {
-  float tiling = normalColumn1.w;
-  vMode = int(normalColumn0.w + 0.5);
-  vColor = instanceColor;
-  vec3 a = abs(normal);
-  vec2 p;
-  vec2 s;
-  if (a.x >= a.y && a.x >= a.z) {
-    p = vec2(position.z * sign(normal.x), position.y);
-    s = objectScale.zy;
-  } else if (a.y >= a.z) {
-    p = vec2(position.x, position.z * sign(normal.y));
-    s = objectScale.xz;
-  } else {
-    p = vec2(-position.x * sign(normal.z), position.y);
-    s = objectScale.xy;
-  }
-  vUv = tiling > 0.0 ? p * s / tiling : p + 0.5;
-  vec4 world = model * vec4(position, 1.0);
-  vWorld = world.xyz;
-  vNormal = mat3(normalColumn0.xyz, normalColumn1.xyz, normalColumn2.xyz) * normal;
-  vShadow = (shadowMatrix * world).xyz;
-  gl_Position = viewProjection * world;
-}
-)";
-
-// mode 0: the plain fixed light of a scene without lighting; 1: sun, shadow, ambient and fog;
-// 2: unlit.
-constexpr const char* kMeshFragmentShader = R"(#version 330 core
-in vec3 vNormal;
-in vec3 vWorld;
-in vec2 vUv;
-in vec3 vShadow;
-flat in vec4 vColor;
-flat in int vMode;
-uniform sampler2D albedo;
-uniform sampler2DShadow shadowMap;
-uniform vec3 towardsLight;
-uniform vec3 lightColor;
-uniform vec3 skyAmbient;
-uniform vec3 groundAmbient;
-uniform float shadowStrength;
-uniform vec3 cameraPosition;
-uniform vec3 fogColor;
-uniform vec2 fogRange;
-out vec4 fragColor;
-void main() {
-  vec4 base = vColor * texture(albedo, vUv);
-  int mode = vMode;
-  if (mode == 2) {
-    fragColor = base;
-    return;
-  }
-  vec3 n = normalize(vNormal);
-  float diffuse = max(dot(n, towardsLight), 0.0);
-  if (mode == 0) {
-    fragColor = vec4(base.rgb * (0.45 + 0.55 * diffuse), base.a);
-    return;
-  }
-  float lit = 1.0;
-  if (shadowStrength > 0.0 && diffuse > 0.0 && all(greaterThan(vShadow, vec3(0.0))) &&
-      all(lessThan(vShadow, vec3(1.0)))) {
-    lit = 1.0 - shadowStrength * (1.0 - texture(shadowMap, vShadow));
-  }
-  vec3 ambient = mix(groundAmbient, skyAmbient, n.y * 0.5 + 0.5);
-  vec3 rgb = base.rgb * (ambient + lightColor * (diffuse * lit));
-  float fog = clamp((distance(vWorld, cameraPosition) - fogRange.x) * fogRange.y, 0.0, 1.0);
-  fragColor = vec4(mix(rgb, fogColor, fog), base.a);
-}
-)";
-
-constexpr const char* kDepthVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 position;
-layout(location = 2) in mat4 model;
-uniform mat4 lightViewProjection;
-void main() { gl_Position = lightViewProjection * (model * vec4(position, 1.0)); }
-)";
-
-constexpr const char* kDepthFragmentShader = R"(#version 330 core
-void main() {}
-)";
-
-// One triangle over the whole viewport at the far plane: with the depth test it colours only
-// the pixels no mesh covered, by the height of the view ray through them. Points of the far
-// plane, and so the rays from the eye to them, are affine in the screen position: the corners'
-// rays, interpolated, are every pixel's, which leaves the fragments only their normalising.
-constexpr const char* kSkyVertexShader = R"(#version 330 core
-uniform mat4 inverseViewProjection;
-uniform vec3 cameraPosition;
-out vec3 vRay;
-void main() {
-  vec2 corner = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
-  vec4 far = inverseViewProjection * vec4(corner, 1.0, 1.0);
-  vRay = far.xyz / far.w - cameraPosition;
-  gl_Position = vec4(corner, 1.0, 1.0);
-}
-)";
-
-constexpr const char* kSkyFragmentShader = R"(#version 330 core
-in vec3 vRay;
-uniform vec3 topColor;
-uniform vec3 horizonColor;
-out vec4 fragColor;
-void main() {
-  float height = smoothstep(0.0, 0.55, vRay.y * inversesqrt(dot(vRay, vRay)));
-  fragColor = vec4(mix(horizonColor, topColor, sqrt(height)), 1.0);
-}
-)";
-
-constexpr const char* kParticleVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 position;
-layout(location = 1) in vec2 corner;
-layout(location = 2) in vec4 color;
-uniform mat4 viewProjection;
-out vec2 vCorner;
-out vec4 vColor;
-void main() {
-  vCorner = corner;
-  vColor = color;
-  gl_Position = viewProjection * vec4(position, 1.0);
-}
-)";
-
-// A soft disc inside the quad, so a burst reads as sparks rather than squares.
-constexpr const char* kParticleFragmentShader = R"(#version 330 core
-in vec2 vCorner;
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-  float fade = 1.0 - smoothstep(0.55, 1.0, length(vCorner));
-  if (fade <= 0.0) discard;
-  fragColor = vec4(vColor.rgb, vColor.a * fade);
-}
-)";
 
 // Sunlight from above, a little to the right and from behind the usual camera.
 const Vector3 kTowardsLight = glm::normalize(Vector3(0.35f, 1.0f, -0.55f));
@@ -285,15 +129,17 @@ void UploadStream(const void* data, size_t bytes, size_t& capacity) {
 }  // namespace
 
 WorldRenderer::WorldRenderer()
-    : meshProgram_("mesh", kMeshVertexShader, kMeshFragmentShader),
-      depthProgram_("shadow depth", kDepthVertexShader, kDepthFragmentShader),
+    : meshProgram_("mesh", world_shaders::kMeshVertexShader, world_shaders::kMeshFragmentShader),
+      depthProgram_("shadow depth", world_shaders::kDepthVertexShader,
+                    world_shaders::kDepthFragmentShader),
       depthViewProjection_(depthProgram_.Uniform("lightViewProjection")),
-      skyProgram_("sky", kSkyVertexShader, kSkyFragmentShader),
+      skyProgram_("sky", world_shaders::kSkyVertexShader, world_shaders::kSkyFragmentShader),
       skyInverseViewProjection_(skyProgram_.Uniform("inverseViewProjection")),
       skyCameraPosition_(skyProgram_.Uniform("cameraPosition")),
       skyTop_(skyProgram_.Uniform("topColor")),
       skyHorizon_(skyProgram_.Uniform("horizonColor")),
-      particleProgram_("particle", kParticleVertexShader, kParticleFragmentShader),
+      particleProgram_("particle", world_shaders::kParticleVertexShader,
+                       world_shaders::kParticleFragmentShader),
       particleViewProjection_(particleProgram_.Uniform("viewProjection")) {
   const GlProgram& p = meshProgram_;
   mesh_ = {p.Uniform("viewProjection"), p.Uniform("towardsLight"),   p.Uniform("lightColor"),

@@ -1,13 +1,10 @@
 #include "platform/video/detail/VideoDecoder.h"
 
-#include <dlfcn.h>
-
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/error.h>
 #include <libavutil/imgutils.h>
-#include <libavutil/macros.h>
 #include <libswscale/swscale.h>
 }
 
@@ -19,6 +16,8 @@ extern "C" {
 #include <filesystem>
 #include <mutex>
 #include <thread>
+
+#include "platform/video/detail/FfmpegLibrary.h"
 
 namespace rs::detail {
 
@@ -36,141 +35,7 @@ constexpr const char* kProtocolWhitelist = "file";
 /// file's header, so a seek to the start gives the packets a new open reads, from the first.
 constexpr const char* kMovDemuxer = "mov,mp4,m4a,3gp,3g2,mj2";
 
-/// FFmpeg's functions the decoder calls. The libraries (and the eighty-odd codec libraries they
-/// bring) are loaded when the first video opens, on its decoding thread, not at the program's
-/// start: most runs show no video for a long while, or never.
-struct Ffmpeg {
-  decltype(&av_strerror) strerror;
-  decltype(&av_log_set_level) logSetLevel;
-  decltype(&av_dict_set) dictSet;
-  decltype(&av_dict_free) dictFree;
-  decltype(&av_frame_alloc) frameAlloc;
-  decltype(&av_frame_free) frameFree;
-  decltype(&av_frame_unref) frameUnref;
-  decltype(&av_packet_alloc) packetAlloc;
-  decltype(&av_packet_free) packetFree;
-  decltype(&av_packet_unref) packetUnref;
-  decltype(&avcodec_alloc_context3) codecAllocContext;
-  decltype(&avcodec_free_context) codecFreeContext;
-  decltype(&avcodec_parameters_to_context) codecParametersToContext;
-  decltype(&avcodec_open2) codecOpen;
-  decltype(&avcodec_send_packet) codecSendPacket;
-  decltype(&avcodec_receive_frame) codecReceiveFrame;
-  decltype(&avcodec_flush_buffers) codecFlushBuffers;
-  decltype(&avformat_alloc_context) formatAllocContext;
-  decltype(&avformat_open_input) formatOpenInput;
-  decltype(&avformat_find_stream_info) formatFindStreamInfo;
-  decltype(&avformat_close_input) formatCloseInput;
-  decltype(&av_find_best_stream) findBestStream;
-  decltype(&av_read_frame) readFrame;
-  decltype(&av_seek_frame) seekFrame;
-  decltype(&sws_getCachedContext) scalerGetCachedContext;
-  decltype(&sws_scale) scalerScale;
-  decltype(&sws_freeContext) scalerFreeContext;
-};
-
-/// The libraries by the sonames of the headers built against, so that a library of another
-/// major version is never taken for them.
-constexpr const char* kLibraries[] = {
-    "libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR),
-    "libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR),
-    "libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR),
-    "libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR),
-};
-enum FfmpegLibrary { kUtil, kScale, kCodec, kFormat };
-
-/// Loads the libraries and looks their functions up; false, with `error` naming the first
-/// library or function missing, when one is. Loaded libraries stay until the program ends.
-bool LoadFfmpeg(Ffmpeg& out, std::string& error) {
-  void* handles[std::size(kLibraries)] = {};
-  for (size_t i = 0; i < std::size(kLibraries); ++i) {
-    handles[i] = dlopen(kLibraries[i], RTLD_NOW | RTLD_LOCAL);
-    if (!handles[i]) {
-      const char* reason = dlerror();
-      error = std::string("cannot load FFmpeg: ") + (reason ? reason : kLibraries[i]);
-      return false;
-    }
-  }
-  bool found = true;
-  auto find = [&](auto& function, FfmpegLibrary library, const char* name) {
-    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
-        dlsym(handles[library], name));
-    if (!function && found) {
-      found = false;
-      error = std::string("cannot load FFmpeg: no ") + name + " in " + kLibraries[library];
-    }
-  };
-  find(out.strerror, kUtil, "av_strerror");
-  find(out.logSetLevel, kUtil, "av_log_set_level");
-  find(out.dictSet, kUtil, "av_dict_set");
-  find(out.dictFree, kUtil, "av_dict_free");
-  find(out.frameAlloc, kUtil, "av_frame_alloc");
-  find(out.frameFree, kUtil, "av_frame_free");
-  find(out.frameUnref, kUtil, "av_frame_unref");
-  find(out.packetAlloc, kCodec, "av_packet_alloc");
-  find(out.packetFree, kCodec, "av_packet_free");
-  find(out.packetUnref, kCodec, "av_packet_unref");
-  find(out.codecAllocContext, kCodec, "avcodec_alloc_context3");
-  find(out.codecFreeContext, kCodec, "avcodec_free_context");
-  find(out.codecParametersToContext, kCodec, "avcodec_parameters_to_context");
-  find(out.codecOpen, kCodec, "avcodec_open2");
-  find(out.codecSendPacket, kCodec, "avcodec_send_packet");
-  find(out.codecReceiveFrame, kCodec, "avcodec_receive_frame");
-  find(out.codecFlushBuffers, kCodec, "avcodec_flush_buffers");
-  find(out.formatAllocContext, kFormat, "avformat_alloc_context");
-  find(out.formatOpenInput, kFormat, "avformat_open_input");
-  find(out.formatFindStreamInfo, kFormat, "avformat_find_stream_info");
-  find(out.formatCloseInput, kFormat, "avformat_close_input");
-  find(out.findBestStream, kFormat, "av_find_best_stream");
-  find(out.readFrame, kFormat, "av_read_frame");
-  find(out.seekFrame, kFormat, "av_seek_frame");
-  find(out.scalerGetCachedContext, kScale, "sws_getCachedContext");
-  find(out.scalerScale, kScale, "sws_scale");
-  find(out.scalerFreeContext, kScale, "sws_freeContext");
-  return found;
-}
-
-/// FFmpeg, loaded by the first caller of the process; null, with `error` set, when it cannot be.
-const Ffmpeg* LoadedFfmpeg(std::string& error) {
-  static std::string loadError;
-  static const Ffmpeg* const loaded = []() -> const Ffmpeg* {
-    static Ffmpeg functions{};
-    if (!LoadFfmpeg(functions, loadError)) return nullptr;
-    // Failures reach the log once, through the player; the library's own lines would repeat
-    // them.
-    functions.logSetLevel(AV_LOG_QUIET);
-    return &functions;
-  }();
-  if (!loaded) error = loadError;
-  return loaded;
-}
-
-/// The thread of LoadLibraryAhead, joined as the program ends.
-struct LibraryLoader {
-  std::once_flag started;
-  std::thread thread;
-  ~LibraryLoader() {
-    if (thread.joinable()) thread.join();
-  }
-};
-LibraryLoader libraryLoader;
-
-std::string ErrorText(const Ffmpeg& ff, int code) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  ff.strerror(code, text, sizeof text);
-  return text;
-}
-
 }  // namespace
-
-void VideoDecoder::LoadLibraryAhead() {
-  std::call_once(libraryLoader.started, [] {
-    libraryLoader.thread = std::thread([] {
-      std::string error;  // a failure is reported by the decoder that meets it
-      LoadedFfmpeg(error);
-    });
-  });
-}
 
 struct VideoDecoder::Codec {
   explicit Codec(const Ffmpeg& functions) : ff(functions) {}
@@ -615,107 +480,6 @@ bool VideoDecoder::Deliver(Codec& codec) {
   }
   changed_.notify_all();
   return true;
-}
-
-namespace {
-
-/// Set once the park is gone at the program's end: decoders parked later are destroyed.
-constinit std::atomic<bool> parkClosed{false};
-
-struct Parked {
-  struct Entry {
-    uint64_t ticket;
-    std::unique_ptr<VideoDecoder> decoder;
-  };
-  std::mutex mutex;
-  std::vector<Entry> entries;  // parked longest first
-  uint64_t lastTicket = 0;
-
-  ~Parked() {
-    parkClosed = true;
-    std::vector<Entry> gone;
-    std::lock_guard lock(mutex);
-    gone.swap(entries);
-  }
-};
-
-Parked& ThePark() {
-  static Parked park;
-  return park;
-}
-
-}  // namespace
-
-uint64_t DecoderPark::Park(std::unique_ptr<VideoDecoder> decoder) {
-  const int64_t pixels = decoder ? int64_t{decoder->Width()} * decoder->Height() : 0;
-  if (pixels == 0 || pixels > kMaxParkedPixels || parkClosed) return 0;
-  decoder->Restart(true);
-  std::unique_ptr<VideoDecoder> evicted;  // destroyed outside the lock
-  Parked& park = ThePark();
-  std::lock_guard lock(park.mutex);
-  if (park.entries.size() >= kMaxParked) {
-    evicted = std::move(park.entries.front().decoder);
-    park.entries.erase(park.entries.begin());
-  }
-  park.entries.push_back({++park.lastTicket, std::move(decoder)});
-  return park.lastTicket;
-}
-
-void DecoderPark::Discard(uint64_t ticket) {
-  if (ticket == 0 || parkClosed) return;
-  std::unique_ptr<VideoDecoder> gone;  // destroyed outside the lock
-  Parked& park = ThePark();
-  std::lock_guard lock(park.mutex);
-  auto& all = park.entries;
-  auto it = std::find_if(all.begin(), all.end(), [&](auto& e) { return e.ticket == ticket; });
-  if (it == all.end()) return;
-  gone = std::move(it->decoder);
-  all.erase(it);
-}
-
-std::unique_ptr<VideoDecoder> DecoderPark::Take(const std::string& path, bool pictures,
-                                                bool looping) {
-  if (parkClosed) return nullptr;
-  std::vector<std::unique_ptr<VideoDecoder>> stale;  // destroyed outside the lock
-  std::unique_ptr<VideoDecoder> taken;
-  {
-    Parked& park = ThePark();
-    std::lock_guard lock(park.mutex);
-    auto& all = park.entries;
-    for (size_t i = all.size(); i-- > 0;) {
-      VideoDecoder& d = *all[i].decoder;
-      if (d.Path() != path || d.DecodesPictures() != pictures) continue;
-      // A decoder that failed may have met a passing trouble; a new one tries again.
-      const bool usable = d.OpenedFileUnchanged() && d.GetState() != VideoDecoder::State::Failed;
-      if (usable && taken) continue;  // another player of the file may take it
-      (usable ? taken : stale.emplace_back()) = std::move(all[i].decoder);
-      all.erase(all.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-  }
-  if (taken) taken->Release(looping);
-  return taken;
-}
-
-void DecoderPark::AwaitFirstPictures() {
-  if (parkClosed) return;
-  Parked& park = ThePark();
-  std::lock_guard lock(park.mutex);
-  for (auto& entry : park.entries) entry.decoder->Peek(0, true);
-}
-
-void DecoderPark::Clear() {
-  if (parkClosed) return;
-  std::vector<Parked::Entry> gone;
-  Parked& park = ThePark();
-  std::lock_guard lock(park.mutex);
-  gone.swap(park.entries);
-}
-
-size_t DecoderPark::Count() {
-  if (parkClosed) return 0;
-  Parked& park = ThePark();
-  std::lock_guard lock(park.mutex);
-  return park.entries.size();
 }
 
 }  // namespace rs::detail
