@@ -11,7 +11,7 @@ FUZZ_BUILD_TYPE ?= RelWithDebInfo
 FUZZ_SECONDS ?= 60
 FUZZ_FLAGS ?= -rss_limit_mb=2048 -timeout=10
 
-.PHONY: setup configure build run test bench install fuzz format format-check clean
+.PHONY: setup configure build run test bench install fuzz format format-check clean web-deps web-probe
 
 setup:
 	@bash tools/setup.sh
@@ -46,6 +46,14 @@ fuzz: setup
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_scene_loader fuzz_input_script fuzz_command_line \
 	  fuzz_house_ad_catalogue fuzz_date_stamp
 	@FUZZ_BUILD=$(FUZZ_BUILD) FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_FLAGS="$(FUZZ_FLAGS)" bash tools/fuzz.sh
+
+# The browser build's libraries, built once from Debian's sources into a prefix under
+# ~/.cache/railstrike-web (RS_WEB_CACHE); web-probe checks the prefix in headless Chromium.
+web-deps:
+	@JOBS=$(JOBS) bash tools/web/build-deps.sh
+
+web-probe:
+	@JOBS=$(JOBS) bash tools/web/probe.sh --browser
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do $$b; done

@@ -161,21 +161,22 @@ build_sdl2() {
     -DSDL_TEST=OFF
 }
 
-# Double precision, as Debian's own Bullet is built.
+# Single precision, as the native build links Debian's default Bullet.
 build_bullet() {
   local src
   src="$(unpack bullet "${versions[bullet]}")"
-  emcmake_build "$src" bullet -DUSE_DOUBLE_PRECISION=ON \
+  emcmake_build "$src" bullet -DUSE_DOUBLE_PRECISION=OFF \
     -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF \
     -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_BULLET3=OFF -DINSTALL_LIBS=ON \
     -DINSTALL_CMAKE_FILES=ON
 }
 
+# With the prefix's zlib: FreeType's own copy would clash with it at link time.
 build_freetype() {
   local src
   src="$(unpack freetype "${versions[freetype]}")"
   emcmake_build "$src" freetype -DFT_DISABLE_HARFBUZZ=ON \
-    -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_ZLIB=ON
+    -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_PNG=ON -DFT_REQUIRE_ZLIB=ON
 }
 
 build_sdl2_ttf() {
@@ -237,6 +238,11 @@ if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
   exit 0
 fi
+
+# What a run that was stopped left behind; no other run is building while the lock is held.
+for d in "$cache"/prefix-* "$cache"/build.*; do
+  [ -e "$d" ] && [ ! -f "$d/.complete" ] && rm -rf "$d"
+done
 
 started=$SECONDS
 if [ ! -f "$em_cache/.copied" ]; then
