@@ -73,10 +73,15 @@ enable_source_packages() {
   fi
 }
 
-# The version `apt-get source` would fetch (without its epoch, as the .dsc is named).
-source_version() {
-  apt-get source --print-uris -q --only-source "$1" 2>/dev/null |
-    sed -n "s/^'[^']*' $1_\(.*\)\.dsc .*/\1/p" | head -n 1
+# The versions `apt-get source` would fetch (without their epochs, as the .dsc files are
+# named), asked in one call: each call reads the whole source index.
+find_source_versions() {
+  local uris p
+  uris="$(apt-get source --print-uris -q --only-source "${packages[@]}" 2>/dev/null)" || true
+  for p in "${packages[@]}"; do
+    versions[$p]="$(sed -n "s/^'[^']*' ${p//./\\.}_\(.*\)\.dsc .*/\1/p" <<<"$uris" | head -n 1)"
+    [ -n "${versions[$p]}" ] || die "no source package $p in the apt sources"
+  done
 }
 
 # Unpacks a source package (patches applied) once into the cache; prints its folder.
@@ -216,10 +221,7 @@ enable_source_packages
 
 declare -A versions
 packages=(libsdl2 bullet sqlite3 zlib libpng1.6 freetype libsdl2-ttf)
-for p in "${packages[@]}"; do
-  versions[$p]="$(source_version "$p")"
-  [ -n "${versions[$p]}" ] || die "no source package $p in the apt sources"
-done
+find_source_versions
 emscripten_version="$(dpkg-query -W -f='${Version}' emscripten)"
 json_version="$(dpkg-query -W -f='${Version}' nlohmann-json3-dev)"
 key="$({
