@@ -5,9 +5,9 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <btBulletDynamicsCommon.h>
-#include <nlohmann/json.hpp>
 #include <png.h>
 #include <sqlite3.h>
+#include <nlohmann/json.hpp>
 
 #include <array>
 #include <cstdio>
@@ -54,7 +54,8 @@ double dropSphere() {
   world.setGravity(btVector3(0, -10, 0));
   btSphereShape shape(1);
   btDefaultMotionState motion(btTransform(btQuaternion::getIdentity(), btVector3(0, 10, 0)));
-  btRigidBody body(btRigidBody::btRigidBodyConstructionInfo(1, &motion, &shape, btVector3(1, 1, 1)));
+  btRigidBody body(
+      btRigidBody::btRigidBodyConstructionInfo(1, &motion, &shape, btVector3(1, 1, 1)));
   world.addRigidBody(&body);
   for (int i = 0; i < 60; ++i) world.stepSimulation(1.0 / 60.0, 1, 1.0 / 60.0);
   world.removeRigidBody(&body);
@@ -67,8 +68,9 @@ long long sumInSqlite() {
   sqlite3* raw = nullptr;
   require(sqlite3_open(":memory:", &raw) == SQLITE_OK, "sqlite3_open");
   std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, sqlite3_close);
-  require(sqlite3_exec(db.get(), "CREATE TABLE t(v INTEGER)", nullptr, nullptr, nullptr) == SQLITE_OK,
-          "CREATE TABLE");
+  require(
+      sqlite3_exec(db.get(), "CREATE TABLE t(v INTEGER)", nullptr, nullptr, nullptr) == SQLITE_OK,
+      "CREATE TABLE");
   sqlite3_stmt* insert = nullptr;
   sqlite3_prepare_v2(db.get(), "INSERT INTO t VALUES(?)", -1, &insert, nullptr);
   for (int v = 1; v <= 4; ++v) {
@@ -101,14 +103,16 @@ int parseJson() {
 }
 
 void pngRoundTrip() {
-  const std::array<png_byte, 2 * 2 * 4> pixels{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 9, 9, 9};
+  const std::array<png_byte, 2 * 2 * 4> pixels{255, 0, 0,   255, 0, 255, 0, 255,
+                                               0,   0, 255, 255, 9, 9,   9, 9};
   png_image out{};
   out.version = PNG_IMAGE_VERSION;
   out.width = 2;
   out.height = 2;
   out.format = PNG_FORMAT_RGBA;
   png_alloc_size_t size = 0;
-  require(png_image_write_get_memory_size(out, size, 0, pixels.data(), 0, nullptr) != 0, "PNG size");
+  require(png_image_write_get_memory_size(out, size, 0, pixels.data(), 0, nullptr) != 0,
+          "PNG size");
   std::vector<png_byte> file(size);
   require(png_image_write_to_memory(&out, file.data(), &size, 0, pixels.data(), 0, nullptr) != 0,
           "PNG write");
@@ -143,8 +147,10 @@ int main() {
     const int hits = parseJson();
     pngRoundTrip();
     const int width = measureText();
-    std::printf("probe: ok gl=\"%s\" bullet_y=%.6f sqlite=%lld sqlite_version=%s json=%d png=2x2 text_width=%d\n",
-                gl.c_str(), y, sum, sqlite3_libversion(), hits, width);
+    std::printf(
+        "probe: ok gl=\"%s\" bullet_y=%.6f sqlite=%lld sqlite_version=%s json=%d png=2x2 "
+        "text_width=%d\n",
+        gl.c_str(), y, sum, sqlite3_libversion(), hits, width);
   } catch (const Failure& failure) {
     std::printf("probe: FAIL %s\n", failure.what.c_str());
   }
