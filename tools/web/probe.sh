@@ -23,6 +23,14 @@ prefix="$(bash "$here/build-deps.sh" | tail -n 1)"
 # shellcheck source=/dev/null
 . "$prefix/web-env.sh"
 out="${1:-$(dirname "$prefix")/probe}"
+# A build folder configured against another prefix keeps that prefix's toolchain: start over.
+if [ -f "$out/.prefix" ] && [ "$(cat "$out/.prefix")" != "$prefix" ]; then
+  rm -rf "$out"
+elif [ -d "$out" ] && [ ! -f "$out/.prefix" ] && [ -n "$(ls -A "$out")" ]; then
+  die "$out is not empty and not a probe build folder"
+fi
+mkdir -p "$out"
+echo "$prefix" >"$out/.prefix"
 
 cmake -S "$here/probe" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$prefix/toolchain.cmake" >"$out.log" 2>&1 ||
