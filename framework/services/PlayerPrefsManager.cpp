@@ -27,28 +27,106 @@ namespace {
 /// The total of a rank whose experience does not fit an int.
 constexpr int kUnreachableExp = std::numeric_limits<int>::max();
 
-int Int(std::string_view key, int defaultValue) { return PlayerPrefs::GetInt(key, defaultValue); }
-void SetInt(std::string_view key, int value) { PlayerPrefs::SetInt(key, value); }
-/// True when the stored value is not 0.
-bool NonZero(std::string_view key, bool defaultValue) {
-  return PlayerPrefs::GetInt(key, defaultValue ? 1 : 0) != 0;
-}
-/// True only when the stored value is exactly 1.
-bool EqualsOne(std::string_view key, bool defaultValue) {
-  return PlayerPrefs::GetInt(key, defaultValue ? 1 : 0) == 1;
-}
-void SetBool(std::string_view key, bool value) { PlayerPrefs::SetInt(key, value ? 1 : 0); }
+/// A stored int and what it reads as when absent: a constant, or for the date parts a value
+/// worked out at each read (before the store is asked, so a missing PublishManager always
+/// throws).
+struct IntKey {
+  std::string_view name;
+  int constantDefault = 0;
+  int (*computedDefault)() = nullptr;
 
-/// A key made of a prefix and a decimal id, without separator ("CharacterState3").
-std::string IdKey(std::string_view prefix, int id) {
-  return std::string(prefix) + std::to_string(id);
-}
+  int Default() const { return computedDefault ? computedDefault() : constantDefault; }
+};
+
+/// How a stored boolean is read back: as "not 0" or as "exactly 1".
+enum class BoolReading { NonZero, EqualsOne };
+
+/// A boolean stored as 1 or 0, with its default and its reading.
+struct BoolKey {
+  std::string_view name;
+  bool defaultValue;
+  BoolReading reading;
+};
+
+struct TextKey {
+  std::string_view name;
+  std::string_view defaultValue;
+};
+
+// The date defaults: the last access defaults to the release date, the two house-ad updates to
+// PublishManager's release fields (which throw without one).
+int ReleaseYear() { return PublishManager::ReleaseDate().Year(); }
+int ReleaseMonth() { return PublishManager::ReleaseDate().Month(); }
+int ReleaseDay() { return PublishManager::ReleaseDate().Day(); }
 
 const PublishManager& Publish() {
   const PublishManager* publish = PublishManager::Instance();
   if (!publish)
     throw std::logic_error("PlayerPrefsManager: the date defaults need a PublishManager");
   return *publish;
+}
+
+int PublishedYear() { return Publish().releaseYear; }
+int PublishedMonth() { return Publish().releaseMonth; }
+int PublishedDay() { return Publish().releaseDay; }
+int PublishedHour() { return Publish().releaseHour; }
+
+// Every key the framework stores, with its default. The names are those of stored files and
+// never change ("SelectedCharecter" included).
+constexpr TextKey kName{"Name", "Player"};
+constexpr TextKey kCountryName{"CountryName", ""};
+constexpr TextKey kUsedNameMake{"UsedNameMake", ""};
+constexpr TextKey kUsedNameGenerated{"UsedNameGenerated", ""};
+constexpr IntKey kSelectedCharacter{"SelectedCharecter", 0};
+constexpr IntKey kBestScore{"BestScore", 0};
+constexpr IntKey kExp{"Exp", 0};
+constexpr IntKey kMainRank{"MainRank", 1};
+constexpr BoolKey kFirstAccess{"FirstAccess", true, BoolReading::NonZero};
+constexpr BoolKey kFinishTutorial{"FinishTutorial", false, BoolReading::NonZero};
+constexpr IntKey kAccessDayNum{"AccessDayNum", 0};
+constexpr IntKey kAccessDayInRowNum{"AccessDayInRowNum", 1};
+constexpr IntKey kLastAccessYear{"LastAccessYear", 0, &ReleaseYear};
+constexpr IntKey kLastAccessMonth{"LastAccessMonth", 0, &ReleaseMonth};
+constexpr IntKey kLastAccessDay{"LastAccessDay", 0, &ReleaseDay};
+constexpr IntKey kLastAccessHour{"LastAccessHour", 0};
+constexpr IntKey kLastAccessMinute{"LastAccessMinute", 0};
+constexpr BoolKey kSoundState{"SoundState", true, BoolReading::EqualsOne};
+constexpr BoolKey kPlayedTodayGame{"PlayedTodayGame", false, BoolReading::NonZero};
+constexpr BoolKey kRateApp{"RateApp", false, BoolReading::NonZero};
+constexpr BoolKey kSocial{"Social", false, BoolReading::NonZero};
+constexpr BoolKey kTodayRateApp{"TodayRateApp", false, BoolReading::NonZero};
+constexpr BoolKey kHouseAdPopupState{"HouseAdPopupState", true, BoolReading::EqualsOne};
+constexpr IntKey kHouseAdPopupYear{"HouseAdPopupYear", 0, &PublishedYear};
+constexpr IntKey kHouseAdPopupMonth{"HouseAdPopupMonth", 0, &PublishedMonth};
+constexpr IntKey kHouseAdPopupDay{"HouseAdPopupDay", 0, &PublishedDay};
+constexpr IntKey kHouseAdPopupHour{"HouseAdPopupHour", 0, &PublishedHour};
+constexpr IntKey kHouseAdNativeYear{"HouseAdNativeYear", 0, &PublishedYear};
+constexpr IntKey kHouseAdNativeMonth{"HouseAdNativeMonth", 0, &PublishedMonth};
+constexpr IntKey kHouseAdNativeDay{"HouseAdNativeDay", 0, &PublishedDay};
+constexpr IntKey kHouseAdNativeHour{"HouseAdNativeHour", 0, &PublishedHour};
+constexpr IntKey kNativeIndex{"NativeIndex", 0};
+constexpr IntKey kNativeShowNum{"NativeShowNum", 0};
+constexpr BoolKey kNativeClicked{"NativeClicked", false, BoolReading::NonZero};
+// Keys of one id each: the prefix and the decimal id ("CharacterState3").
+constexpr std::string_view kCharacterStatePrefix = "CharacterState";
+constexpr std::string_view kShowAdNumPrefix = "ShowAdNum";
+
+int Get(const IntKey& key) {
+  const int defaultValue = key.Default();
+  return PlayerPrefs::GetInt(key.name, defaultValue);
+}
+void Set(const IntKey& key, int value) { PlayerPrefs::SetInt(key.name, value); }
+bool Get(const BoolKey& key) {
+  const int stored = PlayerPrefs::GetInt(key.name, key.defaultValue ? 1 : 0);
+  return key.reading == BoolReading::EqualsOne ? stored == 1 : stored != 0;
+}
+void Set(const BoolKey& key, bool value) { PlayerPrefs::SetInt(key.name, value ? 1 : 0); }
+std::string Get(const TextKey& key) { return PlayerPrefs::GetString(key.name, key.defaultValue); }
+void Set(const TextKey& key, std::string_view value) { PlayerPrefs::SetString(key.name, value); }
+
+/// A key made of a prefix and a decimal id, without separator ("CharacterState3").
+std::string IdKey(std::string_view prefix, int id) {
+  return std::string(prefix) + std::to_string(id);
 }
 
 /// The stored date records whose damage was reported in this engine: each is warned about once
@@ -110,144 +188,108 @@ void PlayerPrefsManager::Start() {
   if (FirstAccess()) SetFirstAccess(false);
 }
 
-std::string PlayerPrefsManager::Name() { return PlayerPrefs::GetString("Name", "Player"); }
-void PlayerPrefsManager::SetName(std::string_view value) { PlayerPrefs::SetString("Name", value); }
-std::string PlayerPrefsManager::CountryName() { return PlayerPrefs::GetString("CountryName"); }
-void PlayerPrefsManager::SetCountryName(std::string_view value) {
-  PlayerPrefs::SetString("CountryName", value);
-}
-std::string PlayerPrefsManager::UsedNameMake() { return PlayerPrefs::GetString("UsedNameMake"); }
-void PlayerPrefsManager::SetUsedNameMake(std::string_view value) {
-  PlayerPrefs::SetString("UsedNameMake", value);
-}
-std::string PlayerPrefsManager::UsedNameGenerated() {
-  return PlayerPrefs::GetString("UsedNameGenerated");
-}
+std::string PlayerPrefsManager::Name() { return Get(kName); }
+void PlayerPrefsManager::SetName(std::string_view value) { Set(kName, value); }
+std::string PlayerPrefsManager::CountryName() { return Get(kCountryName); }
+void PlayerPrefsManager::SetCountryName(std::string_view value) { Set(kCountryName, value); }
+std::string PlayerPrefsManager::UsedNameMake() { return Get(kUsedNameMake); }
+void PlayerPrefsManager::SetUsedNameMake(std::string_view value) { Set(kUsedNameMake, value); }
+std::string PlayerPrefsManager::UsedNameGenerated() { return Get(kUsedNameGenerated); }
 void PlayerPrefsManager::SetUsedNameGenerated(std::string_view value) {
-  PlayerPrefs::SetString("UsedNameGenerated", value);
+  Set(kUsedNameGenerated, value);
 }
 
-int PlayerPrefsManager::SelectedCharacter() { return Int("SelectedCharecter", 0); }
-void PlayerPrefsManager::SetSelectedCharacter(int value) { SetInt("SelectedCharecter", value); }
+int PlayerPrefsManager::SelectedCharacter() { return Get(kSelectedCharacter); }
+void PlayerPrefsManager::SetSelectedCharacter(int value) { Set(kSelectedCharacter, value); }
 CharacterState PlayerPrefsManager::GetCharacterState(int id) {
-  return static_cast<CharacterState>(Int(IdKey("CharacterState", id), 0));
+  return static_cast<CharacterState>(PlayerPrefs::GetInt(IdKey(kCharacterStatePrefix, id), 0));
 }
 void PlayerPrefsManager::SetCharacterState(int id, CharacterState value) {
-  SetInt(IdKey("CharacterState", id), static_cast<int>(value));
+  PlayerPrefs::SetInt(IdKey(kCharacterStatePrefix, id), static_cast<int>(value));
 }
-int PlayerPrefsManager::BestScore() { return Int("BestScore", 0); }
-void PlayerPrefsManager::SetBestScore(int value) { SetInt("BestScore", value); }
-int PlayerPrefsManager::Exp() { return Int("Exp", 0); }
-void PlayerPrefsManager::SetExp(int value) { SetInt("Exp", value); }
-int PlayerPrefsManager::MainRank() { return Int("MainRank", 1); }
-void PlayerPrefsManager::SetMainRank(int value) { SetInt("MainRank", value); }
+int PlayerPrefsManager::BestScore() { return Get(kBestScore); }
+void PlayerPrefsManager::SetBestScore(int value) { Set(kBestScore, value); }
+int PlayerPrefsManager::Exp() { return Get(kExp); }
+void PlayerPrefsManager::SetExp(int value) { Set(kExp, value); }
+int PlayerPrefsManager::MainRank() { return Get(kMainRank); }
+void PlayerPrefsManager::SetMainRank(int value) { Set(kMainRank, value); }
 int PlayerPrefsManager::GetShowAdNum(int characterId) {
-  return Int(IdKey("ShowAdNum", characterId), 0);
+  return PlayerPrefs::GetInt(IdKey(kShowAdNumPrefix, characterId), 0);
 }
 void PlayerPrefsManager::SetShowAdNum(int characterId, int value) {
-  SetInt(IdKey("ShowAdNum", characterId), value);
+  PlayerPrefs::SetInt(IdKey(kShowAdNumPrefix, characterId), value);
 }
 
-bool PlayerPrefsManager::FirstAccess() { return NonZero("FirstAccess", true); }
-void PlayerPrefsManager::SetFirstAccess(bool value) { SetBool("FirstAccess", value); }
-bool PlayerPrefsManager::FinishTutorial() { return NonZero("FinishTutorial", false); }
-void PlayerPrefsManager::SetFinishTutorial(bool value) { SetBool("FinishTutorial", value); }
-int PlayerPrefsManager::AccessDayNum() { return Int("AccessDayNum", 0); }
-void PlayerPrefsManager::SetAccessDayNum(int value) { SetInt("AccessDayNum", value); }
-int PlayerPrefsManager::AccessDayInRowNum() { return Int("AccessDayInRowNum", 1); }
-void PlayerPrefsManager::SetAccessDayInRowNum(int value) { SetInt("AccessDayInRowNum", value); }
+bool PlayerPrefsManager::FirstAccess() { return Get(kFirstAccess); }
+void PlayerPrefsManager::SetFirstAccess(bool value) { Set(kFirstAccess, value); }
+bool PlayerPrefsManager::FinishTutorial() { return Get(kFinishTutorial); }
+void PlayerPrefsManager::SetFinishTutorial(bool value) { Set(kFinishTutorial, value); }
+int PlayerPrefsManager::AccessDayNum() { return Get(kAccessDayNum); }
+void PlayerPrefsManager::SetAccessDayNum(int value) { Set(kAccessDayNum, value); }
+int PlayerPrefsManager::AccessDayInRowNum() { return Get(kAccessDayInRowNum); }
+void PlayerPrefsManager::SetAccessDayInRowNum(int value) { Set(kAccessDayInRowNum, value); }
 
-int PlayerPrefsManager::LastAccessYear() {
-  return Int("LastAccessYear", PublishManager::ReleaseDate().Year());
-}
-void PlayerPrefsManager::SetLastAccessYear(int value) { SetInt("LastAccessYear", value); }
-int PlayerPrefsManager::LastAccessMonth() {
-  return Int("LastAccessMonth", PublishManager::ReleaseDate().Month());
-}
-void PlayerPrefsManager::SetLastAccessMonth(int value) { SetInt("LastAccessMonth", value); }
-int PlayerPrefsManager::LastAccessDay() {
-  return Int("LastAccessDay", PublishManager::ReleaseDate().Day());
-}
-void PlayerPrefsManager::SetLastAccessDay(int value) { SetInt("LastAccessDay", value); }
-int PlayerPrefsManager::LastAccessHour() { return Int("LastAccessHour", 0); }
-void PlayerPrefsManager::SetLastAccessHour(int value) { SetInt("LastAccessHour", value); }
-int PlayerPrefsManager::LastAccessMinute() { return Int("LastAccessMinute", 0); }
-void PlayerPrefsManager::SetLastAccessMinute(int value) { SetInt("LastAccessMinute", value); }
+int PlayerPrefsManager::LastAccessYear() { return Get(kLastAccessYear); }
+void PlayerPrefsManager::SetLastAccessYear(int value) { Set(kLastAccessYear, value); }
+int PlayerPrefsManager::LastAccessMonth() { return Get(kLastAccessMonth); }
+void PlayerPrefsManager::SetLastAccessMonth(int value) { Set(kLastAccessMonth, value); }
+int PlayerPrefsManager::LastAccessDay() { return Get(kLastAccessDay); }
+void PlayerPrefsManager::SetLastAccessDay(int value) { Set(kLastAccessDay, value); }
+int PlayerPrefsManager::LastAccessHour() { return Get(kLastAccessHour); }
+void PlayerPrefsManager::SetLastAccessHour(int value) { Set(kLastAccessHour, value); }
+int PlayerPrefsManager::LastAccessMinute() { return Get(kLastAccessMinute); }
+void PlayerPrefsManager::SetLastAccessMinute(int value) { Set(kLastAccessMinute, value); }
 
-bool PlayerPrefsManager::SoundState() { return EqualsOne("SoundState", true); }
-void PlayerPrefsManager::SetSoundState(bool value) { SetBool("SoundState", value); }
-bool PlayerPrefsManager::PlayedTodayGame() { return NonZero("PlayedTodayGame", false); }
-void PlayerPrefsManager::SetPlayedTodayGame(bool value) { SetBool("PlayedTodayGame", value); }
-bool PlayerPrefsManager::RateApp() { return NonZero("RateApp", false); }
-void PlayerPrefsManager::SetRateApp(bool value) { SetBool("RateApp", value); }
-bool PlayerPrefsManager::Social() { return NonZero("Social", false); }
-void PlayerPrefsManager::SetSocial(bool value) { SetBool("Social", value); }
-bool PlayerPrefsManager::TodayRateApp() { return NonZero("TodayRateApp", false); }
-void PlayerPrefsManager::SetTodayRateApp(bool value) { SetBool("TodayRateApp", value); }
-bool PlayerPrefsManager::HouseAdPopupState() { return EqualsOne("HouseAdPopupState", true); }
-void PlayerPrefsManager::SetHouseAdPopupState(bool value) { SetBool("HouseAdPopupState", value); }
+bool PlayerPrefsManager::SoundState() { return Get(kSoundState); }
+void PlayerPrefsManager::SetSoundState(bool value) { Set(kSoundState, value); }
+bool PlayerPrefsManager::PlayedTodayGame() { return Get(kPlayedTodayGame); }
+void PlayerPrefsManager::SetPlayedTodayGame(bool value) { Set(kPlayedTodayGame, value); }
+bool PlayerPrefsManager::RateApp() { return Get(kRateApp); }
+void PlayerPrefsManager::SetRateApp(bool value) { Set(kRateApp, value); }
+bool PlayerPrefsManager::Social() { return Get(kSocial); }
+void PlayerPrefsManager::SetSocial(bool value) { Set(kSocial, value); }
+bool PlayerPrefsManager::TodayRateApp() { return Get(kTodayRateApp); }
+void PlayerPrefsManager::SetTodayRateApp(bool value) { Set(kTodayRateApp, value); }
+bool PlayerPrefsManager::HouseAdPopupState() { return Get(kHouseAdPopupState); }
+void PlayerPrefsManager::SetHouseAdPopupState(bool value) { Set(kHouseAdPopupState, value); }
 
-int PlayerPrefsManager::LastUpdateHouseAdPopupYear() {
-  return Int("HouseAdPopupYear", Publish().releaseYear);
-}
-void PlayerPrefsManager::SetLastUpdateHouseAdPopupYear(int value) {
-  SetInt("HouseAdPopupYear", value);
-}
-int PlayerPrefsManager::LastUpdateHouseAdPopupMonth() {
-  return Int("HouseAdPopupMonth", Publish().releaseMonth);
-}
+int PlayerPrefsManager::LastUpdateHouseAdPopupYear() { return Get(kHouseAdPopupYear); }
+void PlayerPrefsManager::SetLastUpdateHouseAdPopupYear(int value) { Set(kHouseAdPopupYear, value); }
+int PlayerPrefsManager::LastUpdateHouseAdPopupMonth() { return Get(kHouseAdPopupMonth); }
 void PlayerPrefsManager::SetLastUpdateHouseAdPopupMonth(int value) {
-  SetInt("HouseAdPopupMonth", value);
+  Set(kHouseAdPopupMonth, value);
 }
-int PlayerPrefsManager::LastUpdateHouseAdPopupDay() {
-  return Int("HouseAdPopupDay", Publish().releaseDay);
-}
-void PlayerPrefsManager::SetLastUpdateHouseAdPopupDay(int value) {
-  SetInt("HouseAdPopupDay", value);
-}
-int PlayerPrefsManager::LastUpdateHouseAdPopupHour() {
-  return Int("HouseAdPopupHour", Publish().releaseHour);
-}
-void PlayerPrefsManager::SetLastUpdateHouseAdPopupHour(int value) {
-  SetInt("HouseAdPopupHour", value);
-}
-int PlayerPrefsManager::LastUpdateHouseAdNativeYear() {
-  return Int("HouseAdNativeYear", Publish().releaseYear);
-}
+int PlayerPrefsManager::LastUpdateHouseAdPopupDay() { return Get(kHouseAdPopupDay); }
+void PlayerPrefsManager::SetLastUpdateHouseAdPopupDay(int value) { Set(kHouseAdPopupDay, value); }
+int PlayerPrefsManager::LastUpdateHouseAdPopupHour() { return Get(kHouseAdPopupHour); }
+void PlayerPrefsManager::SetLastUpdateHouseAdPopupHour(int value) { Set(kHouseAdPopupHour, value); }
+int PlayerPrefsManager::LastUpdateHouseAdNativeYear() { return Get(kHouseAdNativeYear); }
 void PlayerPrefsManager::SetLastUpdateHouseAdNativeYear(int value) {
-  SetInt("HouseAdNativeYear", value);
+  Set(kHouseAdNativeYear, value);
 }
-int PlayerPrefsManager::LastUpdateHouseAdNativeMonth() {
-  return Int("HouseAdNativeMonth", Publish().releaseMonth);
-}
+int PlayerPrefsManager::LastUpdateHouseAdNativeMonth() { return Get(kHouseAdNativeMonth); }
 void PlayerPrefsManager::SetLastUpdateHouseAdNativeMonth(int value) {
-  SetInt("HouseAdNativeMonth", value);
+  Set(kHouseAdNativeMonth, value);
 }
-int PlayerPrefsManager::LastUpdateHouseAdNativeDay() {
-  return Int("HouseAdNativeDay", Publish().releaseDay);
-}
-void PlayerPrefsManager::SetLastUpdateHouseAdNativeDay(int value) {
-  SetInt("HouseAdNativeDay", value);
-}
-int PlayerPrefsManager::LastUpdateHouseAdNativeHour() {
-  return Int("HouseAdNativeHour", Publish().releaseHour);
-}
+int PlayerPrefsManager::LastUpdateHouseAdNativeDay() { return Get(kHouseAdNativeDay); }
+void PlayerPrefsManager::SetLastUpdateHouseAdNativeDay(int value) { Set(kHouseAdNativeDay, value); }
+int PlayerPrefsManager::LastUpdateHouseAdNativeHour() { return Get(kHouseAdNativeHour); }
 void PlayerPrefsManager::SetLastUpdateHouseAdNativeHour(int value) {
-  SetInt("HouseAdNativeHour", value);
+  Set(kHouseAdNativeHour, value);
 }
 
-int PlayerPrefsManager::NativeIndex() { return Int("NativeIndex", 0); }
-void PlayerPrefsManager::SetNativeIndex(int value) { SetInt("NativeIndex", value); }
-int PlayerPrefsManager::NativeShowNum() { return Int("NativeShowNum", 0); }
-void PlayerPrefsManager::SetNativeShowNum(int value) { SetInt("NativeShowNum", value); }
-bool PlayerPrefsManager::NativeClicked() { return NonZero("NativeClicked", false); }
-void PlayerPrefsManager::SetNativeClicked(bool value) { SetBool("NativeClicked", value); }
+int PlayerPrefsManager::NativeIndex() { return Get(kNativeIndex); }
+void PlayerPrefsManager::SetNativeIndex(int value) { Set(kNativeIndex, value); }
+int PlayerPrefsManager::NativeShowNum() { return Get(kNativeShowNum); }
+void PlayerPrefsManager::SetNativeShowNum(int value) { Set(kNativeShowNum, value); }
+bool PlayerPrefsManager::NativeClicked() { return Get(kNativeClicked); }
+void PlayerPrefsManager::SetNativeClicked(bool value) { Set(kNativeClicked, value); }
 
 int PlayerPrefsManager::GetProperty(std::string_view propertyName, int defalultValue) {
-  return Int(propertyName, defalultValue);
+  return PlayerPrefs::GetInt(propertyName, defalultValue);
 }
 void PlayerPrefsManager::SetProperty(std::string_view propertyName, int value) {
-  SetInt(propertyName, value);
+  PlayerPrefs::SetInt(propertyName, value);
 }
 
 std::vector<int> PlayerPrefsManager::StringToIntList(std::string_view str) {
