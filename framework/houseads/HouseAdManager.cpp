@@ -8,6 +8,7 @@
 #include <random>
 #include <system_error>
 
+#include "framework/houseads/HouseAdRotation.h"
 #include "framework/services/DataManager.h"
 #include "framework/services/DeviceManager.h"
 #include "framework/services/EngineSingleton.h"
@@ -70,15 +71,6 @@ namespace {
 
 const std::string kNoText;
 const std::vector<HouseAdNativeData> kNoEntries;
-
-/// The first index from `from` on, wrapping, whose app is not installed; after a whole round
-/// of installed apps, `from` itself.
-int NotInstalledFrom(const std::vector<HouseAdNativeData>& list, int from) {
-  const int count = static_cast<int>(list.size());
-  int i = from;
-  for (int tried = 0; tried < count && list[i].installed; ++tried) i = (i + 1) % count;
-  return list[i].installed ? from : i;
-}
 
 bool IsInstalled(const std::string& packageName) {
   return DeviceManager::IsPackageInstalled(packageName);
@@ -213,25 +205,16 @@ int HouseAdManager::LoadNativeData(VideoPlayer* video, std::string& storeLink,
       s->haveToShowNativeBoost ? s->nativeBoostDatas : s->nativeNormalDatas;
   // Nothing to choose from: shown only when neither flag holds, which panels do not do.
   if (list.empty()) return 0;
-  const int count = static_cast<int>(list.size());
-
-  const int stored = PlayerPrefsManager::NativeIndex();
-  int i = stored;
-  const int shown = PlayerPrefsManager::NativeShowNum();
-  const bool clicked = PlayerPrefsManager::NativeClicked();
-  const bool due = clicked ? shown >= self->clickedShowNum : shown >= self->defaultShowNum;
-  if (due) {
-    // (i + 1) mod count also brings an index the list outgrew back inside it.
-    const long long next = (static_cast<long long>(stored) + 1) % count;
-    i = NotInstalledFrom(list, static_cast<int>(next < 0 ? next + count : next));
-  } else if (i < 0 || i >= count) {
-    // The list got shorter or switched since the index was stored: start over at its head.
-    i = NotInstalledFrom(list, 0);
-  }
-  if (due || i != stored) {
-    PlayerPrefsManager::SetNativeShowNum(0);
-    PlayerPrefsManager::SetNativeClicked(false);
-    PlayerPrefsManager::SetNativeIndex(i);
+  const HouseAdRotationChoice choice =
+      ChooseHouseAdEntry(list,
+                         {PlayerPrefsManager::NativeIndex(), PlayerPrefsManager::NativeShowNum(),
+                          PlayerPrefsManager::NativeClicked()},
+                         self->defaultShowNum, self->clickedShowNum);
+  const int i = choice.index;
+  if (choice.store) {
+    PlayerPrefsManager::SetNativeShowNum(choice.store->showNum);
+    PlayerPrefsManager::SetNativeClicked(choice.store->clicked);
+    PlayerPrefsManager::SetNativeIndex(choice.store->index);
     haveToLoad = true;
   }
   if (!haveToLoad) return i;

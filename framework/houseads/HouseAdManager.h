@@ -19,9 +19,10 @@ class VideoPlayer;
 /// first frame it fetches the version file from the maker's web folder and, when the version
 /// date is newer than the one last fetched or no cached copy exists, the data file, which it
 /// keeps in the cache folder; then it parses the catalogue into a boost and a normal list,
-/// marks the installed apps and announces the end of loading. The rotation that picks the entry
-/// a panel shows lives in the preferences. One per scene; the state below is kept per engine,
-/// and the static calls act on the running engine's.
+/// marks the installed apps and announces the end of loading. The entry a panel shows is
+/// picked by ChooseHouseAdEntry (HouseAdRotation.h) from the rotation the preferences keep.
+/// One per scene; the state below is kept per engine, and the static calls act on the running
+/// engine's.
 class HouseAdManager : public Component {
  public:
   /// Name of the version file inside the maker's web folder.

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/houseads/HouseAdManager.h"
+#include "framework/houseads/HouseAdRotation.h"
 #include "framework/services/PlayerPrefsManager.h"
 #include "framework/services/PublishManager.h"
 #include "platform/core/Engine.h"
@@ -123,6 +127,58 @@ TEST_F(HouseAdRotationTest, NothingToShowOrNoManagerChangesNothing) {
   EXPECT_TRUE(gameName.empty());
   engine.DestroyImmediate(manager->GetGameObject());
   EXPECT_EQ(HouseAdManager::LoadNativeData(nullptr, storeLink, gameName, contents, haveToLoad), 0);
+}
+
+/// Installed flags of a list: 'x' an installed app, '.' one that is not.
+std::vector<HouseAdNativeData> Apps(std::string_view flags) {
+  std::vector<HouseAdNativeData> list;
+  for (char flag : flags) {
+    HouseAdNativeData entry;
+    entry.installed = flag == 'x';
+    list.push_back(entry);
+  }
+  return list;
+}
+
+// The choice alone, with three showings before a move and six once clicked.
+TEST(HouseAdRotationChoiceTest, ChoosesAndStoresAsTheRotationSays) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  struct Case {
+    std::string_view apps;
+    HouseAdRotationState stored;
+    int index;
+    bool moves;
+  };
+  const Case cases[] = {
+      {"...", {1, 2, false}, 1, false},    // not yet due: stays
+      {"...", {1, 3, false}, 2, true},     // due after three showings
+      {"...", {2, 3, false}, 0, true},     // due at the end wraps to the head
+      {"...", {1, 5, true}, 1, false},     // a click keeps the entry for six
+      {"...", {1, 6, true}, 2, true},      // ... and then moves on
+      {".x.", {0, 3, false}, 2, true},     // a move skips installed apps
+      {"x.x", {1, 3, false}, 1, true},     // the only app not installed comes round again
+      {"xxx", {0, 3, false}, 1, true},     // all installed: the next index all the same
+      {".", {0, 3, false}, 0, true},       // one entry: a due move restarts its count
+      {".x.", {1, 0, false}, 1, false},    // not due: an installed entry stays
+      {"x..", {5, 0, false}, 1, true},     // not due, outside: the head's first not installed
+      {"...", {-2, 1, true}, 0, true},     // not due, negative: the head
+      {"...", {3, 3, false}, 1, true},     // due, outside: (i + 1) mod count
+      {"...", {7, 3, false}, 2, true},     //
+      {"...", {-1, 3, false}, 0, true},    //
+      {"...", {-5, 3, false}, 2, true},    //
+      {"...", {kMax, 3, false}, 2, true},  // no overflow
+      {"x..", {5, 3, false}, 1, true},     // a wrapped index skips installed apps too
+  };
+  for (const Case& c : cases) {
+    const auto list = Apps(c.apps);
+    const HouseAdRotationChoice choice = ChooseHouseAdEntry(list, c.stored, 3, 6);
+    const auto store = c.moves ? std::optional(HouseAdRotationState{c.index, 0, false})
+                               : std::optional<HouseAdRotationState>();
+    EXPECT_EQ(choice, (HouseAdRotationChoice{c.index, store}))
+        << c.apps << " index " << c.stored.index << " shown " << c.stored.showNum
+        << (c.stored.clicked ? " clicked" : "");
+  }
+  EXPECT_EQ(ChooseHouseAdEntry({}, {2, 9, true}, 3, 6), HouseAdRotationChoice{});
 }
 
 }  // namespace
