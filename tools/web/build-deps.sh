@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libraries of the browser build from Debian's source packages with Debian's
 # emscripten, into a prefix shared by every clone: SDL2, Bullet, SQLite, zlib, libpng,
-# FreeType, SDL_ttf and nlohmann-json's headers. emscripten's own ports download from the
-# internet at build time, so they are never used.
+# FreeType, SDL_ttf, SDL_image, SDL_mixer and nlohmann-json's headers. emscripten's own ports
+# download from the internet at build time, so they are never used.
 #
 # The prefix is named by a key over the source package versions, the emscripten version and
 # this script, so a second run finds it and returns at once; a run that stopped half way
@@ -191,6 +191,26 @@ build_sdl2_ttf() {
     -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2_DIR="$prefix/lib/cmake/SDL2"
 }
 
+# PNG through the prefix's libpng rather than the bundled stb_image, as the desktop decodes it.
+build_sdl2_image() {
+  local src
+  src="$(unpack libsdl2-image "${versions[libsdl2-image]}")"
+  emcmake_build "$src" sdl2_image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
+    -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF \
+    -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
+    -DSDL2_DIR="$prefix/lib/cmake/SDL2"
+}
+
+# The game's sounds are WAV files: no other decoder.
+build_sdl2_mixer() {
+  local src
+  src="$(unpack libsdl2-mixer "${versions[libsdl2-mixer]}")"
+  emcmake_build "$src" sdl2_mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
+    -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
+    -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
+    -DSDL2MIXER_WAVE=ON -DSDL2_DIR="$prefix/lib/cmake/SDL2"
+}
+
 copy_json_headers() {
   cp -r /usr/include/nlohmann "$prefix/include/"
 }
@@ -212,6 +232,8 @@ list(PREPEND CMAKE_FIND_ROOT_PATH "$prefix")
 list(PREPEND CMAKE_PREFIX_PATH "$prefix")
 set(SDL2_DIR "$prefix/lib/cmake/SDL2" CACHE PATH "")
 set(SDL2_ttf_DIR "$prefix/lib/cmake/SDL2_ttf" CACHE PATH "")
+set(SDL2_image_DIR "$prefix/lib/cmake/SDL2_image" CACHE PATH "")
+set(SDL2_mixer_DIR "$prefix/lib/cmake/SDL2_mixer" CACHE PATH "")
 EOF
 }
 
@@ -220,7 +242,7 @@ install_packages emscripten binaryen node-acorn dpkg-dev cmake ninja-build make 
 enable_source_packages
 
 declare -A versions
-packages=(libsdl2 bullet sqlite3 zlib libpng1.6 freetype libsdl2-ttf)
+packages=(libsdl2 bullet sqlite3 zlib libpng1.6 freetype libsdl2-ttf libsdl2-image libsdl2-mixer)
 find_source_versions
 emscripten_version="$(dpkg-query -W -f='${Version}' emscripten)"
 json_version="$(dpkg-query -W -f='${Version}' nlohmann-json3-dev)"
@@ -260,7 +282,7 @@ mkdir -p "$prefix/include" "$prefix/lib"
 work="$(mktemp -d "$cache/build.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
-for step in zlib libpng sqlite sdl2 bullet freetype sdl2_ttf; do
+for step in zlib libpng sqlite sdl2 bullet freetype sdl2_ttf sdl2_image sdl2_mixer; do
   say "building $step"
   "build_$step"
 done

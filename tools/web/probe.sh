@@ -77,7 +77,7 @@ for _ in $(seq 600); do
 done
 sed -n 's/.*"\(probe: .*\)", source: .*/\1/p' "$run/chromium.log" >&2
 if ! grep -q 'probe: ok' "$run/chromium.log"; then
-  grep -i 'error' "$run/chromium.log" | head -n 20 >&2 || true
+  grep 'CONSOLE' "$run/chromium.log" | tail -n 20 >&2 || true
   die "the page did not report success"
 fi
 say "ok in headless Chromium ($(/usr/bin/chromium --version 2>/dev/null))"

@@ -1,8 +1,11 @@
 // Checks the browser build's libraries once each: a WebGL2 context through SDL2, a Bullet world
-// step, an SQLite query, a JSON parse, a PNG written and read back, a text measured with SDL_ttf.
+// step, an SQLite query, a JSON parse, a PNG written with libpng and read back by it and by
+// SDL_image, a text measured with SDL_ttf, a WAV file decoded by SDL_mixer.
 // Prints "probe: ok" and the figures, or "probe: FAIL" and what failed.
 #include <GLES3/gl3.h>
 #include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 #include <btBulletDynamicsCommon.h>
 #include <png.h>
@@ -123,6 +126,29 @@ void pngRoundTrip() {
   std::array<png_byte, 2 * 2 * 4> decoded{};
   require(png_image_finish_read(&in, nullptr, decoded.data(), 0, nullptr) != 0, "PNG read");
   require(decoded == pixels, "the PNG read back differs");
+
+  SDL_Surface* surface = IMG_LoadPNG_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(size)));
+  require(surface != nullptr, std::string("IMG_LoadPNG_RW: ") + IMG_GetError());
+  const bool twoByTwo = surface->w == 2 && surface->h == 2;
+  SDL_FreeSurface(surface);
+  require(twoByTwo, "SDL_image read another size");
+}
+
+// A one-sample 8-bit mono WAV file, decoded to the opened device's format.
+int decodeWav() {
+  require(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0,
+          std::string("Mix_OpenAudio: ") + Mix_GetError());
+  const std::array<unsigned char, 45> wav{
+      'R', 'I', 'F', 'F', 37, 0, 0,   0,   'W', 'A',  'V',  'E', 'f', 'm',  't',
+      ' ', 16,  0,   0,   0,  1, 0,   1,   0,   0x44, 0xAC, 0,   0,   0x44, 0xAC,
+      0,   0,   1,   0,   8,  0, 'd', 'a', 't', 'a',  1,    0,   0,   0,    128};
+  Mix_Chunk* chunk =
+      Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+  require(chunk != nullptr, std::string("Mix_LoadWAV_RW: ") + Mix_GetError());
+  const int bytes = static_cast<int>(chunk->alen);
+  Mix_FreeChunk(chunk);
+  Mix_CloseAudio();
+  return bytes;
 }
 
 int measureText() {
@@ -147,10 +173,11 @@ int main() {
     const int hits = parseJson();
     pngRoundTrip();
     const int width = measureText();
+    const int wavBytes = decodeWav();
     std::printf(
         "probe: ok gl=\"%s\" bullet_y=%.6f sqlite=%lld sqlite_version=%s json=%d png=2x2 "
-        "text_width=%d\n",
-        gl.c_str(), y, sum, sqlite3_libversion(), hits, width);
+        "text_width=%d wav_bytes=%d\n",
+        gl.c_str(), y, sum, sqlite3_libversion(), hits, width, wavBytes);
   } catch (const Failure& failure) {
     std::printf("probe: FAIL %s\n", failure.what.c_str());
   }
