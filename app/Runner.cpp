@@ -171,12 +171,11 @@ std::unique_ptr<DesktopWindow> Runner::OpenWindow() const {
   // A window in real time shows the newest decoded picture; at a fixed delta it stays
   // reproducible.
   VideoPlayer::SetWaitForFrames(options_.dtGiven);
-  auto window = std::make_unique<DesktopWindow>(std::move(settings));
   // Said here, not in the trace: a session recorded without sound replays headless the same.
-  if (!window->SoundError().empty())
-    std::cerr << "railstrike: no sound (" << OneLine(window->SoundError())
-              << "); the game plays silent\n";
-  return window;
+  settings.onSoundError = [](const std::string& error) {
+    std::cerr << "railstrike: no sound (" << OneLine(error) << "); the game plays silent\n";
+  };
+  return std::make_unique<DesktopWindow>(std::move(settings));
 }
 
 long Runner::FrameLimit(const DesktopWindow* window, const InputScript* script) const {

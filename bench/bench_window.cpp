@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/AllocationCounter.h"
@@ -71,8 +72,18 @@ pid_t SpawnWithPipe(std::vector<std::string> args, const std::vector<std::string
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  std::vector<std::string> variables(environment);
-  for (char** e = environ; *e; ++e) variables.emplace_back(*e);
+  // `environment` replaces this process's variables of the same names; "NAME=" alone removes one.
+  std::vector<std::string> variables;
+  for (const auto& v : environment)
+    if (v.back() != '=') variables.push_back(v);
+  for (char** e = environ; *e; ++e) {
+    const std::string_view variable(*e);
+    const auto named = [&](const std::string& v) {
+      const size_t equals = v.find('=');
+      return variable.substr(0, variable.find('=')) == std::string_view(v).substr(0, equals);
+    };
+    if (std::none_of(environment.begin(), environment.end(), named)) variables.emplace_back(*e);
+  }
   std::vector<char*> envp;
   for (auto& v : variables) envp.push_back(v.data());
   envp.push_back(nullptr);
@@ -110,13 +121,31 @@ void AddPhases(const std::string& logFile, std::map<std::string, double>& sums) 
 /// What a start-up case spawns.
 enum class StartedProgram { Runner, Floor };
 
+/// The audio SDL opens for the program: its dummy driver (a device that opens at once), or none
+/// (a driver that does not exist, as a machine without a sound device fails), or whatever SDL
+/// finds on the host by itself (on a machine without a sound device, every driver SDL tries
+/// fails after a while).
+enum class Audio { DummyDriver, NoDriver, HostDrivers };
+
+std::string AudioDriverVariable(Audio audio) {
+  switch (audio) {
+    case Audio::DummyDriver:
+      return "SDL_AUDIODRIVER=dummy";
+    case Audio::NoDriver:
+      return "SDL_AUDIODRIVER=no-such-driver";
+    case Audio::HostDrivers:
+      return "SDL_AUDIODRIVER=";
+  }
+  return {};
+}
+
 /// Process start to first drawn frame: the runner opens its window on the default stage, draws
 /// and presents one frame and prints its summary line, which is when the clock stops; the floor
 /// does the least a GL window can (an empty window, one cleared frame) and prints its line. The
 /// desktop is Xvfb's `screen`; the default 1280x1024 shows the 1080x1920 screen scaled to fit.
 /// The counters are each phase's mean from the program's start-up log (milliseconds).
 void BM_ProcessStartToFirstFrame(benchmark::State& state, const char* screen,
-                                 StartedProgram program) {
+                                 StartedProgram program, Audio audio = Audio::DummyDriver) {
   test::XvfbServer server(screen);
   if (server.Display().empty()) {
     state.SkipWithError(server.Error().c_str());
@@ -137,9 +166,11 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state, const char* screen,
     const auto originNs =
         std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count();
     int out = -1;
-    const pid_t pid = SpawnWithPipe(
-        args, {"RS_STARTUP_LOG=1", "RS_STARTUP_ORIGIN_NS=" + std::to_string(originNs)}, errorFile,
-        out);
+    const pid_t pid =
+        SpawnWithPipe(args,
+                      {"RS_STARTUP_LOG=1", "RS_STARTUP_ORIGIN_NS=" + std::to_string(originNs),
+                       AudioDriverVariable(audio)},
+                      errorFile, out);
     if (pid < 0) {
       state.SkipWithError("cannot start the program");
       break;
@@ -173,6 +204,16 @@ BENCHMARK_CAPTURE(BM_ProcessStartToFirstFrame, DefaultDesktop, "1280x1024x24",
     ->Iterations(20);
 BENCHMARK_CAPTURE(BM_ProcessStartToFirstFrame, DefaultDesktopFloor, "1280x1024x24",
                   StartedProgram::Floor)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(BM_ProcessStartToFirstFrame, DefaultDesktopNoAudioDriver, "1280x1024x24",
+                  StartedProgram::Runner, Audio::NoDriver)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(BM_ProcessStartToFirstFrame, DefaultDesktopHostAudio, "1280x1024x24",
+                  StartedProgram::Runner, Audio::HostDrivers)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);

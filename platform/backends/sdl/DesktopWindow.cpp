@@ -191,8 +191,6 @@ double Seconds(Uint64 ticks) {
 struct DesktopWindow::Impl {
   explicit Impl(DesktopWindowSettings s) : settings(std::move(s)) {
     StartupLog::Mark("SDL video");
-    // The audio device opens meanwhile; the first sound pool takes it.
-    if (settings.sound) detail::SdlMixer::OpenAhead();
     const PixelSize logical{Screen::Width(), Screen::Height()};
     window.reset(CreateWindow(settings.title, ScreenMapping::FitWindow(logical, UsableDesktop())));
     StartupLog::Mark("window");
@@ -203,11 +201,13 @@ struct DesktopWindow::Impl {
     FollowResize();
     renderer = std::make_unique<SceneRenderer>();
     StartupLog::Mark("renderer (shader programs, buffers)");
-    // A machine without a sound device plays silent as a headless run does, and says so here
-    // rather than in the scene's log, so that what the game logs does not depend on the host.
-    if (settings.sound && detail::SdlMixer::AwaitOpenedAhead(soundError)) {
+    // The audio device opens once the first frame is up (OpenAudioBeside); pools made before
+    // wait for it silently and take it when it has opened.
+    if (settings.sound) {
       detail::SdlSoundPool::RegisterOpener();
+      detail::SdlSoundPool::WaitForDevice();
       SoundPool::UseBackend(AudioBackend::Sdl);
+      audio = AudioState::Waiting;
     }
     lastStep = lastPresent = SDL_GetPerformanceCounter();
   }
@@ -292,6 +292,33 @@ struct DesktopWindow::Impl {
       SDL_EnableScreenSaver();
   }
 
+  /// Starts opening the audio device on its own thread, so that however long the device takes
+  /// to answer (or to fail) it holds no frame.
+  void OpenAudioBeside() {
+    if (audio != AudioState::Waiting) return;
+    detail::SdlMixer::OpenAhead();
+    audio = AudioState::Opening;
+  }
+  /// Hands the device to the pools once it has opened, without waiting for it unless `wait`.
+  /// A machine without a sound device plays silent as a headless run does, and says so through
+  /// the settings rather than in the scene's log, so that what the game logs does not depend on
+  /// the host.
+  void SettleAudio(bool wait) {
+    if (audio != AudioState::Opening) return;
+    if (!wait && !detail::SdlMixer::OpenedAheadFinished()) return;
+    std::string error;
+    if (detail::SdlMixer::AwaitOpenedAhead(error)) mixer = detail::SdlMixer::Acquire(error);
+    audio = AudioState::Settled;
+    if (mixer) {
+      detail::SdlSoundPool::AttachWaiting(mixer);
+      return;
+    }
+    detail::SdlSoundPool::GiveUpWaiting();
+    SoundPool::UseBackend(AudioBackend::Silent);
+    soundError = error.empty() ? "the audio device could not be opened" : error;
+    if (settings.onSoundError) settings.onSoundError(soundError);
+  }
+
   void KeepFrameRate() {
     // The first frame has none before it to keep pace with; showing it early counts.
     if (!settings.limitFrameRate || framesEnded <= 1) {
@@ -310,6 +337,9 @@ struct DesktopWindow::Impl {
   struct AudioOpenedAhead {
     ~AudioOpenedAhead() { detail::SdlMixer::DiscardOpenedAhead(); }
   } audioOpenedAhead;
+  // Kept open for the window's life, so that pools made later need not open it again.
+  std::shared_ptr<detail::SdlMixer> mixer;
+  enum class AudioState { Off, Waiting, Opening, Settled } audio = AudioState::Off;
   std::unique_ptr<SDL_Window, WindowDeleter> window;
   std::unique_ptr<GlContext> context;
   std::unique_ptr<SceneRenderer> renderer;
@@ -333,6 +363,9 @@ DesktopWindow::DesktopWindow(DesktopWindowSettings settings) {
 }
 
 DesktopWindow::~DesktopWindow() {
+  // A device that fails while the window closes is still reported.
+  impl_->SettleAudio(true);
+  detail::SdlSoundPool::GiveUpWaiting();
   // An engine still running here would call into a renderer that is gone.
   if (impl_->attached && Engine::Current() == impl_->attached) impl_->attached->onDraw = nullptr;
 }
@@ -368,6 +401,8 @@ bool DesktopWindow::EndFrame() {
   SDL_GL_SwapWindow(impl.window.get());
   StartupLog::Mark("first frame: presented");
   StartupLog::End();
+  impl.SettleAudio(false);
+  impl.OpenAudioBeside();
   impl.KeepFrameRate();
   return !impl.screenshotWritten && !Application::IsQuitting();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,9 +21,14 @@ struct DesktopWindowSettings {
   bool vsync = true;
   /// Keeps to at most 60 frames a second, also where presenting does not wait.
   bool limitFrameRate = true;
-  /// Plays sound through SDL_mixer: chooses that backend for the sound pools made from now on,
-  /// once the audio device has opened (see DesktopWindow::SoundError).
+  /// Plays sound through SDL_mixer: chooses that backend for the sound pools made from now on.
+  /// The audio device opens on a thread of its own once the first frame is presented; pools
+  /// made before it has opened play nothing until it has, then take it. When it cannot be
+  /// opened the pools stay silent and onSoundError is told why (see DesktopWindow::SoundError).
   bool sound = true;
+  /// Called on the main thread, at the end of a frame or as the window closes, when the audio
+  /// device could not be opened.
+  std::function<void(const std::string&)> onSoundError;
   /// Where the screenshot goes (PNG); empty for none.
   std::string screenshotPath;
   /// The frame written as the screenshot, counting the first frame as 1.

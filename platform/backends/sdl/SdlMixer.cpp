@@ -1,5 +1,7 @@
 #include "platform/backends/sdl/SdlMixer.h"
 
+#include <atomic>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -24,6 +26,8 @@ struct OpeningAhead {
   SDL_Thread* thread = nullptr;
   /// The thread has ended and nobody took what it gave yet.
   bool done = false;
+  /// Set by the thread as it ends, read by the thread that started it.
+  std::atomic<bool> finished{false};
   std::shared_ptr<SdlMixer> mixer;
   std::string error;
 };
@@ -51,6 +55,7 @@ int SdlMixer::OpenOnThread(void*) {
   OpeningAhead& ahead = Ahead();
   ahead.mixer.reset(new SdlMixer());
   if (!ahead.mixer->Open(ahead.error)) ahead.mixer.reset();
+  ahead.finished.store(true, std::memory_order_release);
   return 0;
 }
 
@@ -76,9 +81,14 @@ bool SdlMixer::AwaitOpenedAhead(std::string& error) {
   return Ahead().mixer != nullptr;
 }
 
+bool SdlMixer::OpenedAheadFinished() {
+  return !Ahead().thread || Ahead().finished.load(std::memory_order_acquire);
+}
+
 void SdlMixer::OpenAhead() {
   if (Ahead().thread || Ahead().done || !Shared().expired()) return;
   Ahead().error.clear();
+  Ahead().finished.store(false, std::memory_order_relaxed);
   // Without a thread the first pool opens the device itself, as it would have.
   Ahead().thread = SDL_CreateThread(&SdlMixer::OpenOnThread, "audio open", nullptr);
 }

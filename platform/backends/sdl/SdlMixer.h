@@ -23,6 +23,9 @@ class SdlMixer {
   /// next Acquire; false with `error` set when it did not. True when a device is open, or when
   /// none is being opened ahead (Acquire will try then).
   static bool AwaitOpenedAhead(std::string& error);
+  /// True once the device OpenAhead started opening has opened or failed, so that
+  /// AwaitOpenedAhead returns at once; also when nothing is being opened ahead. Never waits.
+  static bool OpenedAheadFinished();
   /// Waits for a device OpenAhead opened and closes it unless a pool took it; call it before
   /// SDL_Quit.
   static void DiscardOpenedAhead();

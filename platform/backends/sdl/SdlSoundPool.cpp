@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <utility>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -33,6 +35,17 @@ std::vector<int16_t> ResampleS16(const int16_t* in, size_t frames, int channels,
   return out;
 }
 
+/// Pools made while the device opens, waiting for it; every one is on the main thread.
+struct Waiting {
+  bool active = false;
+  std::vector<SdlSoundPool*> pools;
+};
+
+Waiting& WaitingPools() {
+  static Waiting waiting;
+  return waiting;
+}
+
 }  // namespace
 
 void SdlSoundPool::ChunkFree::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
@@ -43,7 +56,25 @@ void SdlSoundPool::RegisterOpener() {
   });
 }
 
+void SdlSoundPool::WaitForDevice() { WaitingPools().active = true; }
+
+void SdlSoundPool::AttachWaiting(const std::shared_ptr<SdlMixer>& mixer) {
+  Waiting& waiting = WaitingPools();
+  waiting.active = false;
+  for (SdlSoundPool* pool : std::exchange(waiting.pools, {})) pool->Attach(mixer);
+}
+
+void SdlSoundPool::GiveUpWaiting() {
+  WaitingPools().active = false;
+  WaitingPools().pools.clear();
+}
+
 std::unique_ptr<SdlSoundPool> SdlSoundPool::Open(int maxStreams, std::string& error) {
+  if (WaitingPools().active) {
+    std::unique_ptr<SdlSoundPool> pool(new SdlSoundPool(maxStreams, nullptr));
+    WaitingPools().pools.push_back(pool.get());
+    return pool;
+  }
   auto mixer = SdlMixer::Acquire(error);
   if (!mixer) return nullptr;
   return std::unique_ptr<SdlSoundPool>(new SdlSoundPool(maxStreams, std::move(mixer)));
@@ -52,14 +83,40 @@ std::unique_ptr<SdlSoundPool> SdlSoundPool::Open(int maxStreams, std::string& er
 SdlSoundPool::SdlSoundPool(int maxStreams, std::shared_ptr<SdlMixer> mixer)
     : SoundPool(maxStreams),
       mixer_(std::move(mixer)),
-      channels_(mixer_->ReserveChannels(MaxStreams())) {}
+      channels_(mixer_ ? mixer_->ReserveChannels(MaxStreams()) : std::vector<int>{}) {}
 
 SdlSoundPool::~SdlSoundPool() {
   StopAndUnloadAll();
-  mixer_->ReturnChannels(channels_);
+  if (mixer_) {
+    mixer_->ReturnChannels(channels_);
+    return;
+  }
+  auto& pools = WaitingPools().pools;
+  pools.erase(std::remove(pools.begin(), pools.end(), this), pools.end());
+}
+
+void SdlSoundPool::Attach(std::shared_ptr<SdlMixer> mixer) {
+  mixer_ = std::move(mixer);
+  channels_ = mixer_->ReserveChannels(MaxStreams());
+  for (size_t i = 0; i < waitingPaths_.size(); ++i)
+    if (!waitingPaths_[i].empty()) DecodeSound(static_cast<int>(i) + 1, waitingPaths_[i]);
+  waitingPaths_.clear();
 }
 
 bool SdlSoundPool::LoadSound(int soundId, const std::string& path) {
+  if (mixer_) return DecodeSound(soundId, path);
+  // Decoded once the device is open, to its format; until then, taken as a silent pool would.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    Log::Warning("SoundPool: sound file \"" + path + "\" not found");
+    return false;
+  }
+  waitingPaths_.resize(static_cast<size_t>(soundId));
+  waitingPaths_[static_cast<size_t>(soundId - 1)] = path;
+  return true;
+}
+
+bool SdlSoundPool::DecodeSound(int soundId, const std::string& path) {
   const StartupLog::Span span("sound", path);
   ChunkPtr chunk(Mix_LoadWAV(path.c_str()));
   if (!chunk) {
@@ -71,10 +128,19 @@ bool SdlSoundPool::LoadSound(int soundId, const std::string& path) {
   return true;
 }
 
-void SdlSoundPool::UnloadSound(int soundId) { sounds_[static_cast<size_t>(soundId - 1)] = {}; }
+void SdlSoundPool::UnloadSound(int soundId) {
+  const auto index = static_cast<size_t>(soundId - 1);
+  if (index < waitingPaths_.size()) waitingPaths_[index].clear();
+  if (index < sounds_.size()) sounds_[index] = {};
+}
 
 bool SdlSoundPool::StartStream(int slot, int soundId, float leftVolume, float rightVolume, int loop,
                                float rate) {
+  if (!mixer_) return false;
+  // A sound whose file did not decode once the device opened plays nothing.
+  if (static_cast<size_t>(soundId) > sounds_.size() ||
+      !sounds_[static_cast<size_t>(soundId - 1)].chunk)
+    return false;
   Mix_Chunk* chunk = ChunkAt(sounds_[static_cast<size_t>(soundId - 1)], rate);
   const int channel = channels_[static_cast<size_t>(slot)];
   ApplyVolume(channel, leftVolume, rightVolume);
@@ -86,13 +152,16 @@ bool SdlSoundPool::StartStream(int slot, int soundId, float leftVolume, float ri
 }
 
 void SdlSoundPool::SetStreamVolume(int slot, float leftVolume, float rightVolume) {
+  if (!mixer_) return;
   ApplyVolume(channels_[static_cast<size_t>(slot)], leftVolume, rightVolume);
 }
 
-void SdlSoundPool::StopStream(int slot) { Mix_HaltChannel(channels_[static_cast<size_t>(slot)]); }
+void SdlSoundPool::StopStream(int slot) {
+  if (mixer_) Mix_HaltChannel(channels_[static_cast<size_t>(slot)]);
+}
 
 bool SdlSoundPool::StreamSounding(int slot) const {
-  return Mix_Playing(channels_[static_cast<size_t>(slot)]) != 0;
+  return mixer_ && Mix_Playing(channels_[static_cast<size_t>(slot)]) != 0;
 }
 
 Mix_Chunk* SdlSoundPool::ChunkAt(Sound& sound, float rate) {

@@ -22,6 +22,15 @@ class SdlSoundPool : public SoundPool {
   static std::unique_ptr<SdlSoundPool> Open(int maxStreams, std::string& error);
   /// Makes SoundPool::Create open pools on SDL_mixer for AudioBackend::Sdl.
   static void RegisterOpener();
+  /// While the audio device is still opening: pools opened from now on wait for it silently
+  /// (they take their sounds, play nothing and report no stream as sounding) instead of opening
+  /// it themselves.
+  static void WaitForDevice();
+  /// The device has opened: every waiting pool takes it and decodes the sounds it was given, and
+  /// pools opened from now on take it at once. Sounds played before are not heard.
+  static void AttachWaiting(const std::shared_ptr<SdlMixer>& mixer);
+  /// The device could not be opened: waiting pools stay silent for good.
+  static void GiveUpWaiting();
   /// Stops its channels, frees its sounds and gives the channels back to the mixer.
   ~SdlSoundPool() override;
 
@@ -53,13 +62,17 @@ class SdlSoundPool : public SoundPool {
   };
 
   SdlSoundPool(int maxStreams, std::shared_ptr<SdlMixer> mixer);
+  /// Takes `mixer` and decodes every sound loaded while waiting for it.
+  void Attach(std::shared_ptr<SdlMixer> mixer);
+  bool DecodeSound(int soundId, const std::string& path);
   Mix_Chunk* ChunkAt(Sound& sound, float rate);
   bool ChunkSounding(const Mix_Chunk* chunk) const;
   void ApplyVolume(int channel, float leftVolume, float rightVolume);
 
-  std::shared_ptr<SdlMixer> mixer_;  // first member: the device outlives the chunks below
-  std::vector<int> channels_;        // per stream slot
-  std::vector<Sound> sounds_;        // index soundId - 1
+  std::shared_ptr<SdlMixer> mixer_;        // first member: the device outlives the chunks below
+  std::vector<int> channels_;              // per stream slot
+  std::vector<Sound> sounds_;              // index soundId - 1
+  std::vector<std::string> waitingPaths_;  // index soundId - 1, while waiting for the device
 };
 
 }  // namespace rs::detail

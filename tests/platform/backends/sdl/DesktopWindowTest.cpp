@@ -562,6 +562,45 @@ TEST_F(DesktopWindowTest, SoundGoesThroughTheMixerOnceAWindowOpens) {
   SoundPool::UseBackend(AudioBackend::Silent);
 }
 
+// The audio device opens after the first frame: a pool made before it waits silently and takes
+// the device once it has opened; a device that fails leaves the pool silent, later pools on the
+// silent backend, and is reported once.
+TEST_F(DesktopWindowTest, PoolsMadeBeforeTheDeviceOpensTakeItOnceReady) {
+  struct Case {
+    const char* driver;
+    bool opens;
+  };
+  const fs::path sound = fs::path(RS_SOURCE_DIR) / "assets" / "Sounds" / "1_Button.wav";
+  for (const Case& c : {Case{"dummy", true}, Case{"no-such-driver", false}}) {
+    SCOPED_TRACE(c.driver);
+    setenv("SDL_AUDIODRIVER", c.driver, 1);
+    SoundPool::UseBackend(AudioBackend::Silent);
+    DesktopWindowSettings settings;
+    settings.sound = true;
+    std::vector<std::string> errors;
+    settings.onSoundError = [&errors](const std::string& error) { errors.push_back(error); };
+    Open(360, 640, settings);
+    auto early = SoundPool::Create(AudioBackend::Sdl, 2);
+    const int soundId = early->Load(sound.string());
+    ASSERT_GT(soundId, 0);
+    EXPECT_EQ(early->Play(soundId, 1, 1, 1, 0, 1), 0) << "no device yet: not heard";
+    for (int frame = 0; frame < 200 && SoundPool::CurrentBackend() == AudioBackend::Sdl &&
+                        early->Play(soundId, 1, 1, 1, 0, 1) == 0;
+         ++frame) {
+      Frame();
+      SDL_Delay(2);
+    }
+    EXPECT_EQ(early->Play(soundId, 1, 1, 1, 0, 1) > 0, c.opens);
+    EXPECT_EQ(SoundPool::CurrentBackend(), c.opens ? AudioBackend::Sdl : AudioBackend::Silent);
+    early.reset();
+    engine.reset();
+    window.reset();
+    EXPECT_EQ(errors.size(), c.opens ? 0u : 1u);
+  }
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SoundPool::UseBackend(AudioBackend::Silent);
+}
+
 TEST_F(DesktopWindowTest, TheScreenshotIsTheDrawnFrameAndEndsTheRun) {
   const fs::path folder = fs::temp_directory_path() / ("rs-shot-" + std::to_string(getpid()));
   fs::create_directories(folder);
