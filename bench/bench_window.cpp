@@ -1,7 +1,8 @@
 // The desktop player under a private Xvfb with software GL (Mesa llvmpipe): the whole process
 // from start to its first drawn frame, beside the floor (an empty window with one cleared GL
-// frame, started the same way), and the frame time of the default stage under autoplay drawn at
-// 1080x1920 (median and 99th percentile), with the heap allocations of the drawing step of a
+// frame, started the same way), with SDL's dummy audio driver, without any audio driver and with
+// the drivers SDL finds on the host, and the frame time of the default stage under autoplay drawn
+// at 1080x1920 (median and 99th percentile), with the heap allocations of the drawing step of a
 // steady frame.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
