@@ -21,24 +21,18 @@
 #include <vector>
 
 #include "tests/support/RunnerProcess.h"
-#include "tests/support/XvfbServer.h"
+#include "tests/support/WindowSuite.h"
 
 namespace rs::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-class DesignerToolsTest : public ::testing::Test {
+class DesignerToolsTest : public WindowSuite {
  protected:
-  static void SetUpTestSuite() {
-    server = std::make_unique<XvfbServer>("1280x2048x24");
-    if (!server->Display().empty()) server->Use();
-    // As in the other window tests: SDL's X and GL libraries confuse a sanitized leak check.
-    setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
-  }
-  static void TearDownTestSuite() { server.reset(); }
   void SetUp() override {
-    ASSERT_FALSE(server->Display().empty()) << server->Error();
+    WindowSuite::SetUp();
+    if (HasFatalFailure()) return;
     // A parameterised test's name holds a "/": one folder all the same.
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::replace(name.begin(), name.end(), '/', '-');
@@ -48,7 +42,6 @@ class DesignerToolsTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  static inline std::unique_ptr<XvfbServer> server;
   fs::path dir;
 };
 
@@ -90,15 +83,6 @@ INSTANTIATE_TEST_SUITE_P(AudioDrivers, RecordedSessionTest, ::testing::Values("d
                            return std::string(info.param) == "dummy" ? "WithSound"
                                                                      : "WithoutASoundDevice";
                          });
-
-/// A PNG's width and height; 0 x 0 when it cannot be read.
-std::pair<int, int> PictureSize(const fs::path& picture) {
-  SDL_Surface* loaded = IMG_Load(picture.c_str());
-  if (!loaded) return {0, 0};
-  const std::pair<int, int> size{loaded->w, loaded->h};
-  SDL_FreeSurface(loaded);
-  return size;
-}
 
 TEST_F(DesignerToolsTest, PicturesHaveTheScreensSizeOnADesktopSmallerThanIt) {
   XvfbServer small("1280x1024x24");

@@ -20,7 +20,7 @@
 
 #include "tests/support/RunnerProcess.h"
 
-#include "tests/support/XvfbServer.h"
+#include "tests/support/WindowSuite.h"
 
 namespace rs::test {
 namespace {
@@ -92,20 +92,7 @@ LabelBox TitleScreenLabel(const std::string& name) {
   return {x - w * px, x + w * (1 - px), 1920 - (y + h * (1 - py)), 1920 - (y - h * py)};
 }
 
-class WindowedRunnerTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    server = std::make_unique<XvfbServer>("1280x2048x24");
-    if (!server->Display().empty()) server->Use();
-    // A sanitized runner's leak check cannot tell the allocations of the X and GL libraries
-    // SDL unloads when it quits from its own; the window tests in-process check those leaks.
-    setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
-  }
-  static void TearDownTestSuite() { server.reset(); }
-  void SetUp() override { ASSERT_FALSE(server->Display().empty()) << server->Error(); }
-
-  static inline std::unique_ptr<XvfbServer> server;
-};
+class WindowedRunnerTest : public WindowSuite {};
 
 constexpr const char* kSteps = "--scene assets/scenes/main.json --dt 0.0166667 ";
 /// The first frame after the start-up logo's two seconds, when the title takes presses.

@@ -20,7 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/RunnerProcess.h"
-#include "tests/support/XvfbServer.h"
+#include "tests/support/WindowSuite.h"
 
 namespace rs::test {
 namespace {
@@ -132,14 +132,6 @@ std::string LastLine(const std::string& text) {
   return text.substr(start == std::string::npos ? 0 : start + 1, end - start);
 }
 
-std::pair<int, int> PictureSize(const fs::path& picture) {
-  SDL_Surface* loaded = IMG_Load(picture.c_str());
-  if (!loaded) return {0, 0};
-  const std::pair<int, int> size{loaded->w, loaded->h};
-  SDL_FreeSurface(loaded);
-  return size;
-}
-
 /// The screen size a command asks for with --size, else the default phone's.
 std::pair<int, int> ScreenSize(const ReadmeCommand& command) {
   const std::string size = command.Value("--size");
@@ -148,16 +140,11 @@ std::pair<int, int> ScreenSize(const ReadmeCommand& command) {
   return {std::stoi(size.substr(0, x)), std::stoi(size.substr(x + 1))};
 }
 
-class ReadmeCommandsTest : public ::testing::Test {
+class ReadmeCommandsTest : public WindowSuite {
  protected:
-  static void SetUpTestSuite() {
-    server = std::make_unique<XvfbServer>("1280x2048x24");
-    if (!server->Display().empty()) server->Use();
-    setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
-  }
-  static void TearDownTestSuite() { server.reset(); }
   void SetUp() override {
-    ASSERT_FALSE(server->Display().empty()) << server->Error();
+    WindowSuite::SetUp();
+    if (HasFatalFailure()) return;
     dir = fs::temp_directory_path() / ("rs-readme-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -282,7 +269,6 @@ class ReadmeCommandsTest : public ::testing::Test {
     EXPECT_EQ(runner.Stop(), 0) << runner.Err();
   }
 
-  static inline std::unique_ptr<XvfbServer> server;
   fs::path dir;
   fs::path home;
 };
