@@ -29,9 +29,10 @@ std::string ProgramLog(GLuint program) {
 struct Shader {
   Shader(GLenum stage, std::string_view source, std::string_view programName) {
     name = glCreateShader(stage);
-    const char* text = source.data();
-    const auto length = static_cast<GLint>(source.size());
-    glShaderSource(name, 1, &text, &length);
+    const char* texts[] = {GlProgram::kShaderPrelude.data(), source.data()};
+    const GLint lengths[] = {static_cast<GLint>(GlProgram::kShaderPrelude.size()),
+                             static_cast<GLint>(source.size())};
+    glShaderSource(name, 2, texts, lengths);
     glCompileShader(name);
     GLint ok = GL_FALSE;
     glGetShaderiv(name, GL_COMPILE_STATUS, &ok);

@@ -1,6 +1,6 @@
 #include "platform/backends/sdl/SceneRenderer.h"
 
-#include <epoxy/gl.h>
+#include "platform/backends/sdl/Gl.h"
 
 #include "platform/input/Camera.h"
 

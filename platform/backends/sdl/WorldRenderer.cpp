@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <memory>
+#include <stdexcept>
 
 #include "platform/backends/sdl/BuiltinMeshes.h"
 #include "platform/backends/sdl/WorldShaders.h"
@@ -30,6 +31,8 @@ const Vector3 kTowardsLight = glm::normalize(Vector3(0.35f, 1.0f, -0.55f));
 constexpr MeshType kMeshTypes[] = {MeshType::Cube, MeshType::Sphere, MeshType::Capsule,
                                    MeshType::Plane};
 
+// A 16-bit index reaches this many vertices of the shared mesh buffer.
+constexpr size_t kMaxIndexedVertices = 65536;
 constexpr int kMinShadowMapSize = 64;
 // Draw keys: plane (bit 50), mirrored (49), texture (24-47), mesh type (16-23), distance (0-15);
 // meshes whose keys agree above the distance share a draw.
@@ -173,10 +176,14 @@ void WorldRenderer::BuildMeshes() {
       MeshRange& range = ranges[static_cast<size_t>(type)];
       range.count = static_cast<GLsizei>(mesh.indices.size());
       range.firstIndexByte = indices.size() * sizeof(uint16_t);
-      range.baseVertex = static_cast<GLint>(vertices.size());
+      // The indices point into the one shared buffer: OpenGL ES 3.0 draws have no base vertex.
+      const size_t base = vertices.size();
       vertices.insert(vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
-      indices.insert(indices.end(), mesh.indices.begin(), mesh.indices.end());
+      for (const uint16_t index : mesh.indices)
+        indices.push_back(static_cast<uint16_t>(base + index));
     }
+  if (vertices.size() > kMaxIndexedVertices)
+    throw std::logic_error("the built-in meshes have more vertices than 16-bit indices reach");
   glBindVertexArray(meshArray_.Name());
   glBindBuffer(GL_ARRAY_BUFFER, meshVertices_.Name());
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
@@ -224,7 +231,8 @@ void WorldRenderer::SetUpShadowMap(int size) {
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_.Name());
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_.Name(), 0);
-  glDrawBuffer(GL_NONE);
+  const GLenum noColour = GL_NONE;
+  glDrawBuffers(1, &noColour);
   glReadBuffer(GL_NONE);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
 }
@@ -435,9 +443,9 @@ void WorldRenderer::DrawItems(bool sort, bool depthOnly) {
     const auto type = static_cast<size_t>(key & 0xff);
     const auto& ranges = depthOnly ? coarseRanges_ : ranges_;
     const MeshRange& range = ranges[type < ranges.size() ? type : 0];
-    glDrawElementsInstancedBaseVertex(GL_TRIANGLES, range.count, GL_UNSIGNED_SHORT,
-                                      reinterpret_cast<const void*>(range.firstIndexByte),
-                                      static_cast<GLsizei>(end - first), range.baseVertex);
+    glDrawElementsInstanced(GL_TRIANGLES, range.count, GL_UNSIGNED_SHORT,
+                            reinterpret_cast<const void*>(range.firstIndexByte),
+                            static_cast<GLsizei>(end - first));
     first = end;
   }
   glFrontFace(GL_CW);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/backends/sdl/Gl.h"
 
 #include <array>
 #include <cstdint>
@@ -51,7 +51,6 @@ class WorldRenderer {
   struct MeshRange {
     GLsizei count = 0;
     size_t firstIndexByte = 0;
-    GLint baseVertex = 0;
   };
   struct ParticleVertex {
     float x, y, z;

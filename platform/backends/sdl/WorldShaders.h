@@ -1,8 +1,9 @@
 #pragma once
 
 // The GLSL programs of the world renderer (WorldRenderer.cpp): meshes, the shadow depth pass, the
-// sky and particles. Each is a whole shader of GLSL 3.30 core; the attribute locations are those
-// of the vertex arrays WorldRenderer sets up.
+// sky and particles. Each is a shader body that GLSL 3.30 core and GLSL ES 3.00 both read, without
+// its version line (GlProgram puts the one of the API it draws through in front); the attribute
+// locations are those of the vertex arrays WorldRenderer sets up.
 
 namespace rs::world_shaders {
 
@@ -11,7 +12,7 @@ namespace rs::world_shaders {
 // bricks instead of stretching them.
 // Meshes are drawn instanced: each instance brings its model matrix, normal matrix (its w
 // components carry the mode and the tiling), colour and size.
-inline constexpr const char* kMeshVertexShader = R"(#version 330 core
+inline constexpr const char* kMeshVertexShader = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in mat4 model;
@@ -56,7 +57,7 @@ void main() {
 
 // mode 0: the plain fixed light of a scene without lighting; 1: sun, shadow, ambient and fog;
 // 2: unlit.
-inline constexpr const char* kMeshFragmentShader = R"(#version 330 core
+inline constexpr const char* kMeshFragmentShader = R"(
 in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
@@ -99,14 +100,14 @@ void main() {
 }
 )";
 
-inline constexpr const char* kDepthVertexShader = R"(#version 330 core
+inline constexpr const char* kDepthVertexShader = R"(
 layout(location = 0) in vec3 position;
 layout(location = 2) in mat4 model;
 uniform mat4 lightViewProjection;
 void main() { gl_Position = lightViewProjection * (model * vec4(position, 1.0)); }
 )";
 
-inline constexpr const char* kDepthFragmentShader = R"(#version 330 core
+inline constexpr const char* kDepthFragmentShader = R"(
 void main() {}
 )";
 
@@ -114,7 +115,7 @@ void main() {}
 // the pixels no mesh covered, by the height of the view ray through them. Points of the far
 // plane, and so the rays from the eye to them, are affine in the screen position: the corners'
 // rays, interpolated, are every pixel's, which leaves the fragments only their normalising.
-inline constexpr const char* kSkyVertexShader = R"(#version 330 core
+inline constexpr const char* kSkyVertexShader = R"(
 uniform mat4 inverseViewProjection;
 uniform vec3 cameraPosition;
 out vec3 vRay;
@@ -126,7 +127,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kSkyFragmentShader = R"(#version 330 core
+inline constexpr const char* kSkyFragmentShader = R"(
 in vec3 vRay;
 uniform vec3 topColor;
 uniform vec3 horizonColor;
@@ -137,7 +138,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kParticleVertexShader = R"(#version 330 core
+inline constexpr const char* kParticleVertexShader = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec2 corner;
 layout(location = 2) in vec4 color;
@@ -152,7 +153,7 @@ void main() {
 )";
 
 // A soft disc inside the quad, so a burst reads as sparks rather than squares.
-inline constexpr const char* kParticleFragmentShader = R"(#version 330 core
+inline constexpr const char* kParticleFragmentShader = R"(
 in vec2 vCorner;
 in vec4 vColor;
 out vec4 fragColor;

@@ -1,0 +1,9 @@
+#pragma once
+
+// The OpenGL API the renderers draw through: OpenGL 3.3 core through libepoxy on the desktop,
+// OpenGL ES 3.0 (WebGL 2) in the browser. The renderers keep to what the two share.
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
+#include <epoxy/gl.h>
+#endif
