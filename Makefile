@@ -11,7 +11,8 @@ FUZZ_BUILD_TYPE ?= RelWithDebInfo
 FUZZ_SECONDS ?= 60
 FUZZ_FLAGS ?= -rss_limit_mb=2048 -timeout=10
 
-.PHONY: setup configure build run test bench install fuzz format format-check clean web-deps web-probe
+.PHONY: setup configure build run test bench install fuzz format format-check clean web-deps web-probe \
+  run-web
 
 setup:
 	@bash tools/setup.sh
@@ -54,6 +55,14 @@ web-deps:
 
 web-probe:
 	@JOBS=$(JOBS) bash tools/web/probe.sh --browser
+
+# Serves the browser build (WEB_BUILD, made by make web) on 127.0.0.1:PORT and prints the page's
+# address; ISOLATED=1 serves it cross-origin isolated. Ctrl-C stops it.
+WEB_BUILD ?= build-web
+PORT ?= 8080
+run-web:
+	@python3 tools/web/serve.py --port $(PORT) $(if $(filter 1,$(ISOLATED)),--isolated) \
+	  $(WEB_BUILD)/bin
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do $$b; done
