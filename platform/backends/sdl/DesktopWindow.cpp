@@ -22,6 +22,7 @@
 #include "platform/core/StartupLog.h"
 #include "platform/device/Application.h"
 #include "platform/device/Screen.h"
+#include "platform/device/UrlHandler.h"
 
 namespace rs {
 
@@ -348,6 +349,7 @@ struct DesktopWindow::Impl {
   ScreenMapping mapping;
   SdlInput input;
   Engine* attached = nullptr;
+  std::function<void()> drawBeforeAttach;  // the attached engine's own drawing step
   std::vector<uint8_t> frame;
   Uint64 lastStep = 0;
   Uint64 lastPresent = 0;
@@ -372,6 +374,7 @@ DesktopWindow::~DesktopWindow() {
 
 void DesktopWindow::Attach(Engine& engine) {
   impl_->attached = &engine;
+  impl_->drawBeforeAttach = engine.onDraw;
   engine.SetDrawn(true);
   Impl& impl = *impl_;
   engine.onDraw = [&impl, &engine] {
@@ -379,6 +382,13 @@ void DesktopWindow::Attach(Engine& engine) {
     impl.Draw(engine);
     StartupLog::Mark("first frame: drawing");
   };
+}
+
+void DesktopWindow::Detach(Engine& engine) {
+  if (impl_->attached != &engine) return;
+  engine.onDraw = std::move(impl_->drawBeforeAttach);
+  engine.SetDrawn(false);
+  impl_->attached = nullptr;
 }
 
 float DesktopWindow::NextDelta() { return impl_->NextDelta(); }
@@ -418,6 +428,14 @@ void DesktopWindow::Impl::ReadFrameInto(std::vector<uint8_t>& rgba, int& width, 
   glBindFramebuffer(GL_READ_FRAMEBUFFER, capturing ? capture->Framebuffer() : 0);
   ReadPixels(capturing ? GL_COLOR_ATTACHMENT0 : GL_BACK, size, rgba);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+}
+
+std::shared_ptr<UrlHandler> DesktopWindow::MakeUrlHandler() const {
+  return std::make_shared<SystemUrlHandler>();
+}
+
+bool DesktopWindow::ScreenshotPending() const {
+  return !impl_->settings.screenshotPath.empty() && !impl_->screenshotWritten;
 }
 
 long DesktopWindow::FramesEnded() const { return impl_->framesEnded; }

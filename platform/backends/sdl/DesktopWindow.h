@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/Host.h"
+
 namespace rs {
 
 class Engine;
@@ -45,33 +47,42 @@ struct DesktopWindowSettings {
 /// close requests to Application::Quit. Resizing the window resizes Screen at the same scale.
 ///
 /// It owns SDL for the process: it initialises SDL at construction and quits it when it goes,
-/// so the engine (with every sound pool) must be destroyed before it.
-class DesktopWindow {
+/// so the engine (with every sound pool) must be destroyed before it. As a Host it plays until
+/// it is closed, shows its pictures and hands the URLs the game opens to the desktop's opener.
+class DesktopWindow final : public Host {
  public:
   /// Opens the window for a screen of Screen's current size and sets Screen to what the window
   /// shows. Throws InputError when the screenshot's folder does not exist, and
   /// std::runtime_error when no window or OpenGL 3.3 context can be had.
   explicit DesktopWindow(DesktopWindowSettings settings);
-  ~DesktopWindow();
+  ~DesktopWindow() override;
   DesktopWindow(const DesktopWindow&) = delete;
   DesktopWindow& operator=(const DesktopWindow&) = delete;
 
   /// Draws `engine`'s scene in the drawing step of each of its frames (Engine::onDraw) from
-  /// now on; the engine must go before this window.
-  void Attach(Engine& engine);
+  /// now on, in place of the engine attached before; the engine must go before this window.
+  void Attach(Engine& engine) override;
+  /// Gives `engine` back the drawing step it had before Attach, when it is the one attached.
+  void Detach(Engine& engine) override;
   /// The seconds the coming frame should step: the fixed delta when one is set, else the time
   /// since the last call (at most 0.1 s; 1/60 s for the first frame).
-  float NextDelta();
+  float NextDelta() override;
   /// Reports the window's events since the last call to InputState (call it as the frame
   /// begins, after InputState::BeginFrame) and follows resizes; a close request asks
   /// Application::Quit.
-  void PollEvents();
+  void PollEvents() override;
   /// Ends a frame: writes it as the screenshot when it is the screenshot frame, and into the
   /// screenshot folder when it is one of every Nth, at Screen's size whatever the window's, then
   /// presents it. False when the run should
   /// end: the screenshot has been written or a quit went through. Throws std::runtime_error when
   /// the screenshot cannot be written.
-  bool EndFrame();
+  bool EndFrame() override;
+  bool PlaysUntilClosed() const override { return true; }
+  bool ShowsPictures() const override { return true; }
+  /// A SystemUrlHandler: the desktop's opener (xdg-open).
+  std::shared_ptr<UrlHandler> MakeUrlHandler() const override;
+  /// True while a screenshot path is set and that frame has not been written.
+  bool ScreenshotPending() const override;
 
   /// The frame drawn last, as RGBA bytes top row first with every pixel opaque; valid between
   /// the engine's step and EndFrame. A frame written as a picture (the screenshot, a contact
