@@ -21,7 +21,6 @@
 #include "game/flow/SceneCheck.h"
 #include "platform/backends/headless/InputRecorder.h"
 #include "platform/backends/headless/InputScript.h"
-#include "platform/backends/sdl/DesktopWindow.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/OneLine.h"
@@ -32,7 +31,7 @@
 #include "platform/device/DateTime.h"
 #include "platform/device/PhoneBridge.h"
 #include "platform/device/Screen.h"
-#include "platform/device/UrlHandler.h"
+#include "platform/host/Host.h"
 #include "platform/input/InputState.h"
 #include "platform/math/Random.h"
 #include "platform/net/WebRequest.h"
@@ -44,8 +43,10 @@
 
 namespace rs {
 
-Runner::Runner(Options options)
-    : options_(std::move(options)), assets_(AssetFolder::Find(options_.assets)) {}
+Runner::Runner(Options options, HostOpener openHost)
+    : options_(std::move(options)),
+      openHost_(std::move(openHost)),
+      assets_(AssetFolder::Find(options_.assets)) {}
 
 Runner::~Runner() = default;
 
@@ -93,15 +94,14 @@ void Runner::ApplyScreenOptions() const {
   if (options_.dpi > 0) Screen::SetDpi(static_cast<float>(options_.dpi));
 }
 
-void Runner::ApplyDeviceOptions(bool windowed) const {
+void Runner::ApplyDeviceOptions(const Host& host) const {
   Application::SetDataPath(assets_.Root().string());
   Application::SetInternetReachability(options_.offline
                                            ? NetworkReachability::NotReachable
                                            : NetworkReachability::ReachableViaLocalAreaNetwork);
   PhoneBridge::SetInstalledPackages(options_.installedPackages);
   WebRequest::SetTimeout(options_.netTimeout);
-  // Headless runs only trace the URLs they would open.
-  Application::SetUrlHandler(windowed ? std::make_shared<SystemUrlHandler>() : nullptr);
+  Application::SetUrlHandler(host.MakeUrlHandler());
 }
 
 void Runner::WriteEvent(const std::string& line, const Trace::Fields& event) {
@@ -150,82 +150,42 @@ int Runner::Check(const Engine& engine) const {
   return findings.empty() ? 0 : 1;
 }
 
-void Runner::MakeScreenshotFolder() const {
-  if (options_.screenshotFolder.empty()) return;
-  std::error_code error;
-  std::filesystem::create_directories(options_.screenshotFolder, error);
-  if (error)
-    throw BadOption(OneLine("--screenshot-every: cannot make the folder " +
-                            options_.screenshotFolder + ": " + error.message()));
-}
-
-std::unique_ptr<DesktopWindow> Runner::OpenWindow() const {
-  if (options_.headless || options_.check) return nullptr;
-  MakeScreenshotFolder();
-  DesktopWindowSettings settings;
-  if (options_.dtGiven) settings.fixedDelta = options_.dt;
-  settings.screenshotPath = options_.screenshot;
-  settings.screenshotFrame = options_.screenshotFrame;
-  settings.screenshotEvery = options_.screenshotEvery;
-  settings.screenshotFolder = options_.screenshotFolder;
-  // A window in real time shows the newest decoded picture; at a fixed delta it stays
-  // reproducible.
-  VideoPlayer::SetWaitForFrames(options_.dtGiven);
-  // Said here, not in the trace: a session recorded without sound replays headless the same.
-  settings.onSoundError = [](const std::string& error) {
-    std::cerr << "railstrike: no sound (" << OneLine(error) << "); the game plays silent\n";
-  };
-  return std::make_unique<DesktopWindow>(std::move(settings));
-}
-
-long Runner::FrameLimit(const DesktopWindow* window, const InputScript* script) const {
-  // A recorded session replays headless for as many frames as it had, unless told otherwise.
-  if (!window && script && !script->Deltas().empty() && !options_.framesGiven)
-    return static_cast<long>(script->Deltas().size());
+long Runner::FrameLimit(size_t replayed) const {
+  // A recorded session replays for as many frames as it had, unless told otherwise.
+  if (replayed > 0 && !options_.framesGiven) return static_cast<long>(replayed);
   if (options_.autoplay && !options_.framesGiven)
     return static_cast<long>(options_.runs) * Options::kAutoplayFramesPerRun;
   return options_.frames;
 }
 
-bool Runner::ScreenshotPending(const DesktopWindow* window) const {
-  return window && !options_.screenshot.empty() && !window->ScreenshotWritten();
-}
-
-float Runner::FrameDelta(DesktopWindow* window, const InputScript* script, long frame) const {
-  if (window) return window->NextDelta();
-  if (script && frame < static_cast<long>(script->Deltas().size()))
-    return script->Deltas()[static_cast<size_t>(frame)];
-  return options_.dt;
-}
-
-long Runner::Play(Engine& engine, DesktopWindow* window, FileWatcher* watcher) {
+long Runner::Play(Engine& engine, Host& host, FileWatcher* watcher) {
   std::optional<InputScript> script;
   if (!options_.input.empty()) script = InputScript::Load(assets_.File(options_.input).string());
-  const InputScript* steps = script ? &*script : nullptr;
+  const size_t replayed = host.ReplayFrameTimes(script ? script->Deltas() : std::vector<float>{});
   AutoPlayer autoPlayer;
   float delta = options_.dt;
   // Input is fed as each frame begins, so presses and the clicks they make carry its number.
   engine.onFrameBegin = [&] {
     InputState::BeginFrame();
     if (recorder_) recorder_->BeginFrame(engine.Time().FrameCount(), delta);
-    if (window) window->PollEvents();
+    host.PollEvents();
     if (script) script->FeedFrame(engine.Time().FrameCount(), engine.Time().Time());
     if (options_.autoplay)
       autoPlayer.BeforeFrame(engine, autoPlayer.FinishedRuns() < options_.runs);
   };
-  // A window plays until it is closed, unless --frames is given.
-  const bool limited = !window || options_.framesGiven;
-  const long limit = FrameLimit(window, steps);
+  // A host that a person closes (a window) plays until then, unless --frames is given.
+  const bool limited = !host.PlaysUntilClosed() || options_.framesGiven;
+  const long limit = FrameLimit(replayed);
   long frames = 0;
   while (!limited || frames < limit) {
-    delta = FrameDelta(window, steps, frames);
+    delta = host.NextDelta();
     engine.Step(delta);
     ++frames;
-    if (window && !window->EndFrame()) break;
+    if (!host.EndFrame()) break;
     if (Application::IsQuitting()) break;
     // The end screen stays up for a screenshot asked of a later frame.
     if (options_.autoplay && autoPlayer.FinishedRuns() >= options_.runs &&
-        !ScreenshotPending(window))
+        !host.ScreenshotPending())
       break;
     if (!trace_.Error().empty()) break;
     if (watcher && watcher->Changed()) {
@@ -251,9 +211,9 @@ std::unique_ptr<Engine> Runner::CreateStage() const {
   return engine;
 }
 
-void Runner::LoadStage(Engine& engine, DesktopWindow* window) {
+void Runner::LoadStage(Engine& engine, Host& host) {
   Engine::Scope scope(engine);
-  ApplyDeviceOptions(window != nullptr);
+  ApplyDeviceOptions(host);
   GameManager::RunOnStart();
   try {
     SceneLoader::Load(engine, assets_.Scene(options_.scene), assets_.Root(), ApplySceneSettings,
@@ -270,7 +230,7 @@ void Runner::LoadStage(Engine& engine, DesktopWindow* window) {
   playerName_.clear();
   if (World* world = MainScene::GetWorld())
     if (Player* player = world->GetPlayer()) playerName_ = player->Name();
-  if (window) window->Attach(engine);
+  host.Attach(engine);
   if (recorder_) {
     // Each start of the stage records afresh: the file holds the last one's session.
     *recorder_ = InputRecorder();
@@ -289,12 +249,11 @@ std::unique_ptr<FileWatcher> Runner::WatchStage() const {
   return std::make_unique<FileWatcher>(std::move(folders));
 }
 
-std::unique_ptr<Engine> Runner::ReloadStage(std::unique_ptr<Engine> running,
-                                            DesktopWindow* window) {
+std::unique_ptr<Engine> Runner::ReloadStage(std::unique_ptr<Engine> running, Host& host) {
   std::unique_ptr<Engine> next;
   try {
     next = CreateStage();
-    LoadStage(*next, window);
+    LoadStage(*next, host);
   } catch (const std::exception& e) {
     const std::string line = OneLine(e.what());
     std::cerr << "railstrike: --watch: " << line << '\n';
@@ -304,6 +263,7 @@ std::unique_ptr<Engine> Runner::ReloadStage(std::unique_ptr<Engine> running,
     return running;
   }
   std::cerr << "railstrike: --watch: reloaded " << assets_.Scene(options_.scene).string() << '\n';
+  // The host shows `next` now (LoadStage attached it in place of `running`).
   running.reset();
   return next;
 }
@@ -335,15 +295,24 @@ int Runner::Run() {
 
   // Every autoplayed run ends on the house ad's video: its library loads beside the set-up.
   if (options_.autoplay && !options_.check) VideoPlayer::LoadLibraryAhead();
-  // Made before the engine so that SDL quits only after the engine's sound pools went.
-  const std::unique_ptr<DesktopWindow> window = OpenWindow();
-  // Headless, nothing draws the videos' pictures: they are decoded without their pixels.
-  VideoPlayer::SetPicturesDrawn(window != nullptr);
+  // Made before the engine so that the host (SDL, for the window) goes only after the engine's
+  // sound pools went.
+  const std::unique_ptr<Host> host = openHost_(options_);
+  // Where nothing shows the videos' pictures they are decoded without their pixels.
+  VideoPlayer::SetPicturesDrawn(host->ShowsPictures());
   std::unique_ptr<Engine> engine = CreateStage();
   StartupLog::Mark("engine, preferences, cache folder");
+  // The engine is detached from the host before it goes, however the run ends.
+  struct Detach {
+    Host& host;
+    const std::unique_ptr<Engine>& engine;
+    ~Detach() {
+      if (engine) host.Detach(*engine);
+    }
+  } detach{*host, engine};
 
   if (!options_.record.empty()) recorder_ = std::make_unique<InputRecorder>();
-  LoadStage(*engine, window.get());
+  LoadStage(*engine, *host);
   StartupLog::Mark("scene loaded and awake");
   if (options_.check) {
     const int status = Check(*engine);
@@ -353,10 +322,10 @@ int Runner::Run() {
   const std::unique_ptr<FileWatcher> watcher = WatchStage();
   long frames = 0;
   for (;;) {
-    frames += Play(*engine, window.get(), watcher.get());
+    frames += Play(*engine, *host, watcher.get());
     if (!watcher || !reloadWanted_) break;
     reloadWanted_ = false;
-    engine = ReloadStage(std::move(engine), window.get());
+    engine = ReloadStage(std::move(engine), *host);
   }
   if (recorder_) SaveRecording(*engine);
   if (!CloseTrace()) return 1;
@@ -371,7 +340,7 @@ int Runner::Run() {
               << Options::kAutoplayFramesPerRun << " a run (--frames sets another limit)\n";
     return 1;
   }
-  if (ScreenshotPending(window.get())) {
+  if (host->ScreenshotPending()) {
     std::cerr << "railstrike: the run ended at frame " << frames << ", before the screenshot frame "
               << options_.screenshotFrame << '\n';
     return 1;

@@ -5,25 +5,26 @@
 #include <string>
 
 #include "app/AssetFolder.h"
+#include "app/OpenHost.h"
 #include "app/Options.h"
 #include "app/TraceFile.h"
 #include "platform/core/Trace.h"
 
 namespace rs {
 
-class DesktopWindow;
 class Engine;
+class Host;
 class InputRecorder;
-class InputScript;
 class FileWatcher;
 
-/// Runs a scene for the command line: loads it, steps frames at a fixed delta with scripted or
-/// automatic input, writes the trace and prints the summary line. Returns the exit status.
-/// Without --headless the frames are drawn in a desktop window, which feeds its input too.
+/// Runs a scene for the command line: loads it, steps frames with scripted or automatic input,
+/// writes the trace and prints the summary line. Returns the exit status. The frames play on the
+/// host `openHost` gives (OpenHost: the desktop window, which draws them and feeds its input
+/// too, or a headless run at a fixed delta); the runner only talks to the Host interface.
 class Runner {
  public:
   /// Finds the assets folder; throws BadOption when --assets names no folder.
-  explicit Runner(Options options);
+  explicit Runner(Options options, HostOpener openHost = OpenHost);
   ~Runner();
   /// Throws BadOption when the trace cannot be opened, SceneError or InputScriptError for a bad
   /// file; a trace that cannot be written, or a summary that cannot, ends the run with status 1.
@@ -37,39 +38,32 @@ class Runner {
   /// throws BadOption naming it when it cannot be made.
   void OpenCacheFolder() const;
   /// Sets the application services the scene reads: data folder, network and its time-out,
-  /// URL handler.
-  void ApplyDeviceOptions(bool windowed) const;
+  /// the host's URL handler.
+  void ApplyDeviceOptions(const Host& host) const;
   void WriteEvent(const std::string& line, const Trace::Fields& event);
   void PrintSummary(long frames) const;
   int Check(const Engine& engine) const;
-  /// Makes --screenshot-every's folder when missing; throws BadOption when it cannot be made.
-  void MakeScreenshotFolder() const;
-  std::unique_ptr<DesktopWindow> OpenWindow() const;
   /// A new engine with its clock and preferences, the scene not yet loaded.
   std::unique_ptr<Engine> CreateStage() const;
-  /// Loads the scene into `engine` and shows it in the window; throws for a bad scene.
-  void LoadStage(Engine& engine, DesktopWindow* window);
+  /// Loads the scene into `engine` and attaches it to the host; throws for a bad scene.
+  void LoadStage(Engine& engine, Host& host);
   /// The watcher of the stage's files for --watch; null without it.
   std::unique_ptr<FileWatcher> WatchStage() const;
   /// The stage started afresh from its files, or `running` with the error shown on screen when
   /// they do not load.
-  std::unique_ptr<Engine> ReloadStage(std::unique_ptr<Engine> running, DesktopWindow* window);
+  std::unique_ptr<Engine> ReloadStage(std::unique_ptr<Engine> running, Host& host);
   /// Plays frames until the run ends, or until `watcher` sees a change (then reloadWanted_).
-  long Play(Engine& engine, DesktopWindow* window, FileWatcher* watcher);
-  /// Frames a limited run plays: --frames, a recorded session's own length headless, or the
-  /// safety cap of --autoplay.
-  long FrameLimit(const DesktopWindow* window, const InputScript* script) const;
-  /// Seconds frame `frame` (counted from 0) steps: the window's measure, a recorded session's
-  /// own, or --dt.
-  float FrameDelta(DesktopWindow* window, const InputScript* script, long frame) const;
-  /// True while the window has yet to write the --screenshot frame.
-  bool ScreenshotPending(const DesktopWindow* window) const;
+  long Play(Engine& engine, Host& host, FileWatcher* watcher);
+  /// Frames a limited run plays: --frames, a recorded session's own length where the host steps
+  /// its times (`replayed` frames), or the safety cap of --autoplay.
+  long FrameLimit(size_t replayed) const;
   /// Writes the session's input to --record's file.
   void SaveRecording(Engine& engine);
   /// Closes the trace; false, after the error line, when any of it could not be written.
   bool CloseTrace();
 
   Options options_;
+  HostOpener openHost_;
   AssetFolder assets_;
   TraceFile trace_;
   std::map<std::string, long> counts_;
