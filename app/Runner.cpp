@@ -11,10 +11,8 @@
 #include "app/CommandLine.h"
 #include "app/FileWatcher.h"
 #include "app/WatchError.h"
-#include "framework/services/FrameworkServiceComponents.h"
 #include "framework/services/GameManager.h"
-#include "framework/ui/FrameworkUiComponents.h"
-#include "game/GameComponents.h"
+#include "game/StageBringUp.h"
 #include "game/combat/Player.h"
 #include "game/flow/AutoPlayer.h"
 #include "game/flow/MainScene.h"
@@ -35,10 +33,7 @@
 #include "platform/input/InputState.h"
 #include "platform/math/Random.h"
 #include "platform/net/WebRequest.h"
-#include "platform/scene/EngineComponents.h"
-#include "platform/scene/SceneLoader.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "platform/ui/Canvas.h"
 #include "platform/video/VideoPlayer.h"
 
 namespace rs {
@@ -86,12 +81,6 @@ void Runner::OpenCacheFolder() const {
     }
   }
   Application::SetTemporaryCachePath(folder.string());
-}
-
-void Runner::ApplyScreenOptions() const {
-  if (options_.screenWidth > 0) Screen::SetWidth(options_.screenWidth);
-  if (options_.screenHeight > 0) Screen::SetHeight(options_.screenHeight);
-  if (options_.dpi > 0) Screen::SetDpi(static_cast<float>(options_.dpi));
 }
 
 void Runner::ApplyDeviceOptions(const Host& host) const {
@@ -201,10 +190,8 @@ long Runner::Play(Engine& engine, Host& host, FileWatcher* watcher) {
 
 std::unique_ptr<Engine> Runner::CreateStage() const {
   Random::InitState(options_.seed);
-  auto engine = std::make_unique<Engine>();
+  std::unique_ptr<Engine> engine = MakeStageEngine();
   Engine::Scope scope(*engine);
-  // Layout and mesh rebuilds of the canvases happen once a frame, where drawing would be.
-  engine->onDraw = [] { Canvas::UpdateCanvases(); };
   if (!options_.now.empty()) SetAppClock(*engine, *DateTime::Parse(options_.now));
   OpenPreferences(*engine);
   OpenCacheFolder();
@@ -216,8 +203,9 @@ void Runner::LoadStage(Engine& engine, Host& host) {
   ApplyDeviceOptions(host);
   GameManager::RunOnStart();
   try {
-    SceneLoader::Load(engine, assets_.Scene(options_.scene), assets_.Root(), ApplySceneSettings,
-                      options_.overrides);
+    rs::LoadStage(engine, {.file = assets_.Scene(options_.scene),
+                           .assets = assets_.Root(),
+                           .overrides = options_.overrides});
     // A scene that would crash or stall the run is refused before its first frame; --check
     // lists every finding instead.
     if (!options_.check)
@@ -269,12 +257,9 @@ std::unique_ptr<Engine> Runner::ReloadStage(std::unique_ptr<Engine> running, Hos
 }
 
 int Runner::Run() {
-  RegisterEngineComponents();
-  RegisterFrameworkServiceComponents();
-  RegisterFrameworkUiComponents();
-  RegisterGameComponents();
-  ApplyScreenOptions();
-  InputState::Reset();
+  // The screen options apply before the window opens, which takes its size from them.
+  PrepareStage({options_.screenWidth, options_.screenHeight});
+  if (options_.dpi > 0) Screen::SetDpi(static_cast<float>(options_.dpi));
   OpenTrace();
   // Hooked before anything that may log, so that the trace has every line from the first: a
   // damaged preference file is reported while the stage is made.

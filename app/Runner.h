@@ -32,7 +32,6 @@ class Runner {
 
  private:
   void OpenTrace();
-  void ApplyScreenOptions() const;
   void OpenPreferences(Engine& engine) const;
   /// Sets the cache folder (--cache-dir, else the XDG one) and creates it unless --check runs;
   /// throws BadOption naming it when it cannot be made.

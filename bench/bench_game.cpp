@@ -11,7 +11,7 @@
 
 #include "bench/AllocationCounter.h"
 #include "framework/services/ObjectManager.h"
-#include "game/GameComponents.h"
+#include "game/StageBringUp.h"
 #include "game/combat/Bullet.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/Player.h"
@@ -21,9 +21,7 @@
 #include "game/units/UnitPathPoint.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/device/Screen.h"
 #include "platform/input/InputState.h"
-#include "platform/scene/EngineComponents.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/video/VideoPlayer.h"
 
@@ -48,12 +46,9 @@ struct QuietLog {
 /// The default stage loaded headless, driven the way the runner drives it under autoplay.
 struct DefaultStage {
   DefaultStage() {
-    RegisterEngineComponents();
-    RegisterGameComponents();
-    Screen::SetSize(1080, 1920);
-    InputState::Reset();
+    PrepareStage();
     VideoPlayer::SetPicturesDrawn(false);  // as the headless runner: nothing draws them
-    SceneLoader::Load(engine, Assets() / "scenes/main.json", Assets(), ApplySceneSettings);
+    LoadStage(engine, StageScene::Default(Assets()));
   }
   void Frame() {
     InputState::BeginFrame();
@@ -87,8 +82,7 @@ struct StressStage {
   static constexpr float kPathLength = 100000.0f;
 
   explicit StressStage(int enemyCount) {
-    RegisterEngineComponents();
-    RegisterGameComponents();
+    RegisterStageComponents();
     engine.CreateObject("Pool").AddComponent<ObjectManager>();
     auto enemyTemplate =
         SceneLoader::LoadTemplateFile(engine, Assets() / "scenes/templates/enemy.json", Assets());

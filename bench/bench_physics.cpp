@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
-#include "game/GameComponents.h"
+#include "game/StageBringUp.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Camera.h"
 #include "platform/math/Random.h"
@@ -22,8 +22,6 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/detail/BulletWorld.h"
-#include "platform/scene/EngineComponents.h"
-#include "platform/scene/SceneLoader.h"
 
 namespace rs {
 namespace {
@@ -57,11 +55,9 @@ void AddCameraRays(Fixture& f) {
 Fixture DefaultStage() {
   Fixture made;
   {
-    RegisterEngineComponents();
-    RegisterGameComponents();
+    RegisterStageComponents();
     made.engine = std::make_unique<Engine>();
-    const std::filesystem::path assets = std::filesystem::path(RS_SOURCE_DIR) / "assets";
-    SceneLoader::Load(*made.engine, assets / "scenes" / "main.json", assets, ApplySceneSettings);
+    LoadStage(*made.engine, StageScene::Default(std::filesystem::path(RS_SOURCE_DIR) / "assets"));
     for (int i = 0; i < 3; ++i) made.engine->Step(1 / 60.0f);
     AddCameraRays(made);
     // Query points where detectors look: around every collider's object.

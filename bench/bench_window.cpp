@@ -25,17 +25,13 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
-#include "framework/ui/FrameworkUiComponents.h"
-#include "game/GameComponents.h"
+#include "game/StageBringUp.h"
 #include "game/flow/AutoPlayer.h"
 #include "platform/backends/sdl/DesktopWindow.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/device/Screen.h"
 #include "platform/input/InputState.h"
 #include "platform/render/WorldLighting.h"
-#include "platform/scene/EngineComponents.h"
-#include "platform/scene/SceneLoader.h"
 #include "tests/support/XvfbServer.h"
 
 namespace rs {
@@ -237,11 +233,7 @@ struct WindowedStage {
             std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
         })) {
     server.Use();
-    RegisterEngineComponents();
-    RegisterFrameworkUiComponents();
-    RegisterGameComponents();
-    InputState::Reset();
-    Screen::SetSize(1080, 1920);
+    PrepareStage();
     DesktopWindowSettings settings;
     settings.fixedDelta = 1.0f / 60;
     settings.vsync = false;
@@ -250,7 +242,7 @@ struct WindowedStage {
     window = std::make_unique<DesktopWindow>(settings);
     engine = std::make_unique<Engine>();
     window->Attach(*engine);
-    SceneLoader::Load(*engine, Assets() / "scenes/main.json", Assets(), ApplySceneSettings);
+    LoadStage(*engine, StageScene::Default(Assets()));
     // The drawing step is wrapped to count what it allocates.
     draw = std::move(engine->onDraw);
     engine->onDraw = [this] {

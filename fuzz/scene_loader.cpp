@@ -4,15 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <string_view>
 
-#include "framework/ui/FrameworkUiComponents.h"
-#include "game/GameComponents.h"
+#include "game/StageBringUp.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/scene/EngineComponents.h"
-#include "platform/scene/SceneLoader.h"
-#include "platform/ui/Canvas.h"
 
 namespace {
 
@@ -21,20 +19,17 @@ const std::filesystem::path kAssets = std::filesystem::path(RS_SOURCE_DIR) / "as
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  rs::RegisterEngineComponents();
-  rs::RegisterFrameworkUiComponents();
-  rs::RegisterGameComponents();
+  rs::RegisterStageComponents();
   rs::Log::AddSink([](rs::LogLevel, std::string_view) {});
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  rs::Engine engine;
-  engine.onDraw = [] { rs::Canvas::UpdateCanvases(); };
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
-  if (rs::SceneLoader::TryLoadText(engine, text, kAssets / "scenes" / "input.json", kAssets,
-                                   rs::ApplySceneSettings))
-    return 0;
-  for (int frame = 0; frame < 3; ++frame) engine.Step(1.0f / 60.0f);
+  const std::unique_ptr<rs::Engine> engine = rs::MakeStageEngine();
+  const rs::StageScene scene{.file = kAssets / "scenes" / "input.json",
+                             .assets = kAssets,
+                             .text = std::string(reinterpret_cast<const char*>(data), size)};
+  if (rs::TryLoadStage(*engine, scene)) return 0;
+  for (int frame = 0; frame < 3; ++frame) engine->Step(1.0f / 60.0f);
   return 0;
 }
