@@ -11,8 +11,8 @@ FUZZ_BUILD_TYPE ?= RelWithDebInfo
 FUZZ_SECONDS ?= 60
 FUZZ_FLAGS ?= -rss_limit_mb=2048 -timeout=10
 
-.PHONY: setup configure build run test bench install fuzz format format-check clean web-deps web-probe \
-  run-web
+.PHONY: setup configure build run test bench bench-table install fuzz format format-check clean \
+  web-deps web-probe run-web
 
 setup:
 	@bash tools/setup.sh
@@ -66,6 +66,11 @@ run-web:
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do $$b; done
+
+# Runs every benchmark once and writes docs/benchmarks.md's table and the README's summary.
+BENCH_MIN_TIME ?= 0.2
+bench-table: build
+	@python3 tools/bench-table.py --build $(BUILD) --min-time $(BENCH_MIN_TIME)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -1,0 +1,123 @@
+// The headless runner as a user starts it: `railstrike --headless --autoplay --seed 1` spawned as
+// its own process, timed from the spawn to its summary line. One run is the process's whole cost
+// (libraries, set-up, the scene, a run, the summary); the steady rate is the difference between
+// many runs and one, in simulated seconds per wall second, to set beside `bench_game`'s
+// BM_DefaultStageAutoplay.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace rs {
+namespace {
+
+using WallClock = std::chrono::steady_clock;
+
+constexpr double kDt = 1.0 / 60.0;  // the runner's default step
+constexpr int kManyRuns = 30;
+
+/// A program beside this benchmark's own executable.
+std::string Beside(const char* name) {
+  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / name).string();
+}
+
+/// A folder of the benchmark's own in the temporary folder.
+std::string OwnTemporary(const char* what) {
+  return (std::filesystem::temp_directory_path() /
+          ("rs-bench-runner-" + std::to_string(getpid()) + what))
+      .string();
+}
+
+struct Started {
+  double seconds = 0;  // spawn to the summary line
+  long frames = 0;     // the summary's frame count
+  bool ok = false;
+};
+
+/// Runs the headless runner for `runs` autoplayed runs of the default stage, with preferences and
+/// downloads in folders of the benchmark's own and standard error dropped.
+Started RunRunner(int runs) {
+  const std::string dataDir = OwnTemporary("-data");
+  const std::string cacheDir = OwnTemporary("-cache");
+  std::vector<std::string> args{
+      Beside("railstrike"), "--headless", "--autoplay", "--seed",      "1",     "--runs",
+      std::to_string(runs), "--data-dir", dataDir,      "--cache-dir", cacheDir};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int fds[2];
+  Started started;
+  if (pipe2(fds, O_CLOEXEC) != 0) return started;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  const auto start = WallClock::now();
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  std::string line;
+  char c = 0;
+  while (spawned == 0 && read(fds[0], &c, 1) == 1 && c != '\n') line += c;
+  started.seconds = std::chrono::duration<double>(WallClock::now() - start).count();
+  close(fds[0]);
+  int status = 0;
+  if (spawned == 0) waitpid(pid, &status, 0);
+  std::filesystem::remove_all(dataDir);
+  std::filesystem::remove_all(cacheDir);
+  const size_t at = line.find("\"frames\":");
+  if (at != std::string::npos) started.frames = std::atol(line.c_str() + at + 9);
+  started.ok = spawned == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 && started.frames > 0;
+  return started;
+}
+
+/// Process start to summary for one autoplayed run.
+void BM_RunnerOneRun(benchmark::State& state) {
+  long frames = 0;
+  for (auto _ : state) {
+    const Started one = RunRunner(1);
+    if (!one.ok) {
+      state.SkipWithError("the runner failed");
+      return;
+    }
+    state.SetIterationTime(one.seconds);
+    frames = one.frames;
+  }
+  state.counters["frames"] = static_cast<double>(frames);
+}
+BENCHMARK(BM_RunnerOneRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+/// The runner once started: kManyRuns runs less one run, so start-up, set-up and the summary
+/// cancel out; the iteration's time is that difference.
+void BM_RunnerSteadyAutoplay(benchmark::State& state) {
+  double seconds = 0;
+  long frames = 0;
+  for (auto _ : state) {
+    const Started one = RunRunner(1);
+    const Started many = RunRunner(kManyRuns);
+    if (!one.ok || !many.ok) {
+      state.SkipWithError("the runner failed");
+      return;
+    }
+    state.SetIterationTime(many.seconds - one.seconds);
+    seconds += many.seconds - one.seconds;
+    frames += many.frames - one.frames;
+  }
+  state.counters["frames"] = static_cast<double>(frames);
+  state.counters["us_per_frame"] = 1e6 * seconds / static_cast<double>(frames);
+  state.counters["sim_s_per_wall_s"] = static_cast<double>(frames) * kDt / seconds;
+}
+BENCHMARK(BM_RunnerSteadyAutoplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+}  // namespace rs
+
+BENCHMARK_MAIN();
