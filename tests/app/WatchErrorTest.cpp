@@ -4,21 +4,17 @@
 
 #include <array>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "framework/services/FrameworkServiceComponents.h"
-#include "framework/ui/FrameworkUiComponents.h"
 #include "framework/ui/LogoScreen.h"
-#include "game/GameComponents.h"
+#include "game/StageBringUp.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/Screen.h"
 #include "platform/input/InputState.h"
-#include "platform/scene/EngineComponents.h"
-#include "platform/scene/SceneLoader.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -32,13 +28,11 @@ namespace fs = std::filesystem;
 
 /// The error of loading `text` as a scene file in `dir`.
 FileError LoadError(const fs::path& dir, const std::string& name, const std::string& text) {
-  RegisterEngineComponents();
-  RegisterGameComponents();
   const fs::path file = dir / name;
   std::ofstream(file) << text;
   Engine engine;
   try {
-    SceneLoader::Load(engine, file, dir, nullptr);
+    LoadStage(engine, {.file = file, .assets = dir});
   } catch (const FileError& e) {
     return e;
   }
@@ -76,29 +70,22 @@ TEST(WatchErrorText, NamesTheObjectAndFieldAsTheCheckDoes) {
 class WatchBannerTest : public ::testing::TestWithParam<std::array<int, 2>> {
  protected:
   void SetUp() override {
-    RegisterEngineComponents();
-    RegisterFrameworkServiceComponents();
-    RegisterFrameworkUiComponents();
-    RegisterGameComponents();
-    Screen::SetSize(GetParam()[0], GetParam()[1]);
-    InputState::Reset();
-    engine.onDraw = [] { Canvas::UpdateCanvases(); };
-    SceneLoader::Load(engine, std::string(RS_SOURCE_DIR) + "/assets/scenes/main.json",
-                      std::string(RS_SOURCE_DIR) + "/assets", ApplySceneSettings);
+    PrepareStage({GetParam()[0], GetParam()[1]});
+    LoadStage(*engine, StageScene::Default(fs::path(RS_SOURCE_DIR) / "assets"));
   }
   void TearDown() override { Screen::SetSize(1080, 1920); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) {
       InputState::BeginFrame();
-      engine.Step(1.0f / 60);
+      engine->Step(1.0f / 60);
     }
   }
   static std::array<Vector3, 4> Corners(GameObject& object) {
     return RectTransform::Of(object.GetTransform())->GetWorldCorners();
   }
 
-  Engine engine;
-  Engine::Scope scope{engine};
+  const std::unique_ptr<Engine> engine = MakeStageEngine();
+  Engine::Scope scope{*engine};
 };
 
 // On the title, with the settings gear in a top corner, and on the settings screen: the banner
@@ -111,14 +98,14 @@ TEST_P(WatchBannerTest, LeavesTheButtonsUncoveredAndWrapsBetweenWords) {
       "\"MainScene/World/Stage/Wave1/NoSuchEnemy\" resolves to no object of the scene";
   for (const char* screen : {"", "MainScene/MainUI/Canvas/TitleScreen/SettingsScreen"}) {
     SCOPED_TRACE(screen);
-    if (*screen) engine.Find(screen)->SetActive(true);
-    ShowWatchError(engine, line);
+    if (*screen) engine->Find(screen)->SetActive(true);
+    ShowWatchError(*engine, line);
     Frames(2);
-    GameObject& strip = *engine.Find("WatchError/Strip");
+    GameObject& strip = *engine->Find("WatchError/Strip");
     const auto banner = Corners(strip);
     EXPECT_GT(banner[2].x - banner[0].x, Screen::Width() / 3.0f);
     std::vector<Button*> buttons;
-    for (const auto& root : engine.Roots()) root->GetComponentsInChildren(buttons);
+    for (const auto& root : engine->Roots()) root->GetComponentsInChildren(buttons);
     ASSERT_FALSE(buttons.empty());
     for (Button* button : buttons) {
       const auto b = Corners(button->GetGameObject());
@@ -127,7 +114,7 @@ TEST_P(WatchBannerTest, LeavesTheButtonsUncoveredAndWrapsBetweenWords) {
       EXPECT_TRUE(apart) << button->GetGameObject().Path();
     }
     EXPECT_FALSE(strip.GetComponent<Image>()->RaycastTarget());
-    const Text& text = *engine.Find("WatchError/Strip/Message")->GetComponent<Text>();
+    const Text& text = *engine->Find("WatchError/Strip/Message")->GetComponent<Text>();
     EXPECT_FALSE(text.RaycastTarget());
     EXPECT_GE(text.LineCount(), 2);
     // Every word fits a line at the size used, so no line breaks inside one.

@@ -10,14 +10,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/GameComponents.h"
+#include "game/StageBringUp.h"
 #include "game/flow/AutoPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Trace.h"
-#include "platform/device/Screen.h"
 #include "platform/input/InputState.h"
-#include "platform/scene/EngineComponents.h"
-#include "platform/scene/SceneLoader.h"
 
 namespace rs {
 namespace {
@@ -34,15 +31,11 @@ std::string ReadText(const fs::path& path) {
 }
 
 TEST(NewStageDocTest, TheMinimalStagePlaysARunToItsWin) {
-  RegisterEngineComponents();
-  RegisterGameComponents();
-  Screen::SetWidth(1080);
-  Screen::SetHeight(1920);
-  InputState::Reset();
+  PrepareStage();
   std::vector<nlohmann::json> events;
   Trace::SetSink([&](const std::string& line) { events.push_back(nlohmann::json::parse(line)); });
   Engine engine;
-  SceneLoader::Load(engine, kStage, fs::path(RS_SOURCE_DIR) / "assets", ApplySceneSettings);
+  LoadStage(engine, {.file = kStage, .assets = fs::path(RS_SOURCE_DIR) / "assets"});
   AutoPlayer autoPlayer;
   for (int frame = 0; frame < 3000 && autoPlayer.FinishedRuns() < 1; ++frame) {
     InputState::BeginFrame();

@@ -11,13 +11,11 @@
 
 #include <unistd.h>
 
-#include "game/GameComponents.h"
+#include "game/StageBringUp.h"
 #include "game/units/Unit.h"
 #include "game/units/UnitPath.h"
 #include "game/units/UnitPathPoint.h"
 #include "platform/core/Engine.h"
-#include "platform/scene/EngineComponents.h"
-#include "platform/scene/SceneLoader.h"
 
 namespace rs {
 namespace {
@@ -42,8 +40,6 @@ std::vector<std::pair<std::string, std::string>> CodeBlocks() {
 }
 
 TEST(SceneFormatDocTest, TheWorkedExampleLoadsAndMeansWhatThePageSays) {
-  RegisterEngineComponents();
-  RegisterGameComponents();
   const auto blocks = CodeBlocks();
   ASSERT_GE(blocks.size(), 2u);
   ASSERT_EQ(blocks[1].first, "json");  // the first is the command line
@@ -52,8 +48,7 @@ TEST(SceneFormatDocTest, TheWorkedExampleLoadsAndMeansWhatThePageSays) {
   std::ofstream(dir / "example.json") << blocks[1].second;
 
   Engine engine;
-  const SceneLoadResult result =
-      SceneLoader::Load(engine, dir / "example.json", dir, ApplySceneSettings);
+  const SceneLoadResult result = LoadStage(engine, {.file = dir / "example.json", .assets = dir});
   fs::remove_all(dir);
   EXPECT_EQ(result.settings.fixedDeltaTime, 0.02f);
   ASSERT_EQ(result.roots.size(), 3u);

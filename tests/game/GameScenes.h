@@ -1,47 +1,45 @@
 #pragma once
 
-// Small game scenes for tests, written as scene-file JSON and loaded through the scene loader,
-// and a collector of the run's trace events.
+// The game's stages for tests: the default stage as a fixture that taps through it, small game
+// scenes written as scene-file JSON, and a collector of the run's trace events. Both are brought
+// up as the runner brings up a stage (game/StageBringUp.h).
 
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include <unistd.h>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "game/GameComponents.h"
+#include "framework/ui/LogoScreen.h"
+#include "game/StageBringUp.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Trace.h"
-#include "platform/scene/EngineComponents.h"
-#include "platform/scene/SceneLoader.h"
+#include "platform/device/Application.h"
+#include "platform/input/InputState.h"
+#include "platform/storage/PlayerPrefs.h"
 
 namespace rs::test {
 
 using nlohmann::json;
 
-/// Loads `scene` (the JSON of a scene file) into `engine` through a temporary file; asset
-/// references are resolved against the game's assets.
+/// The game's assets folder in the source tree.
+inline std::filesystem::path GameAssets() {
+  return std::filesystem::path(RS_SOURCE_DIR) / "assets";
+}
+
+/// Loads `scene` (the JSON of a scene file) into `engine` as a stage; asset references are
+/// resolved against the game's assets. The scene goes by a file name of its own in the
+/// temporary folder, where its template file paths would start.
 inline SceneLoadResult LoadScene(Engine& engine, const json& scene) {
-  RegisterEngineComponents();
-  RegisterGameComponents();
   static int serial = 0;
   const auto file =
       std::filesystem::temp_directory_path() /
       ("rs-game-test-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".json");
-  std::ofstream(file) << scene.dump();
-  struct Remove {
-    std::filesystem::path path;
-    ~Remove() {
-      std::error_code ec;
-      std::filesystem::remove(path, ec);
-    }
-  } remove{file};
-  return SceneLoader::Load(engine, file, std::filesystem::path(RS_SOURCE_DIR) / "assets",
-                           ApplySceneSettings);
+  return LoadStage(engine, {.file = file, .assets = GameAssets(), .text = scene.dump()});
 }
 
 /// The trace events emitted while it lives.
@@ -57,19 +55,108 @@ class TraceLog {
   /// Frames of the events `ev` whose fields include every entry of `match`.
   std::vector<int> Frames(const std::string& ev, const json& match = json::object()) const {
     std::vector<int> frames;
-    for (const json& e : events) {
-      if (e["ev"] != ev) continue;
-      bool all = true;
-      for (const auto& [key, value] : match.items()) all = all && e.value(key, json()) == value;
-      if (all) frames.push_back(e["frame"].get<int>());
-    }
+    for (const json& e : events)
+      if (Matches(e, ev, match)) frames.push_back(e["frame"].get<int>());
     return frames;
   }
+  /// How many events `ev` have fields including every entry of `match`.
   int Count(const std::string& ev, const json& match = json::object()) const {
-    return static_cast<int>(Frames(ev, match).size());
+    int n = 0;
+    for (const json& e : events) n += Matches(e, ev, match);
+    return n;
+  }
+  /// The URLs opened, in order.
+  std::vector<std::string> Urls() const {
+    std::vector<std::string> urls;
+    for (const json& e : events)
+      if (e["ev"] == "open_url") urls.push_back(e["url"]);
+    return urls;
   }
 
   std::vector<json> events;
+
+ private:
+  static bool Matches(const json& e, const std::string& ev, const json& match) {
+    if (e["ev"] != ev) return false;
+    for (const auto& [key, value] : match.items())
+      if (e.value(key, json()) != value) return false;
+    return true;
+  }
+};
+
+/// The default stage on a 1080x1920 portrait screen, online, stepped at 60 frames a second
+/// with its trace collected; taps go through the real input path. A test loads it with Load,
+/// after setting what the stage reads at its start.
+class DefaultScene : public ::testing::Test {
+ protected:
+  static constexpr float kDt = 1.0f / 60.0f;
+
+  void SetUp() override {
+    PrepareStage();
+    Application::ResetQuit();
+    Application::SetInternetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
+    Application::SetDataPath(GameAssets().string());
+  }
+  void TearDown() override {
+    Trace::SetSink(nullptr);
+    Application::SetInternetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
+    Application::ResetQuit();
+  }
+  /// Loads the stage into `target`, its preferences in `dataDir` when one is given.
+  void Load(Engine& target, const std::filesystem::path& dataDir = {}) {
+    if (!dataDir.empty()) PlayerPrefs::Open(target, dataDir);
+    LoadStage(target, StageScene::Default(GameAssets()));
+  }
+
+  void Frame() {
+    InputState::BeginFrame();
+    engine.Step(kDt);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  /// Steps until the start-up logo has gone and the title takes presses.
+  void PastLogo() {
+    for (int i = 0; i < 300 && LogoScreen::Active(); ++i) Frame();
+    ASSERT_FALSE(LogoScreen::Active());
+  }
+  /// Presses at a screen point (origin bottom-left) in one frame and releases in the next.
+  void Tap(Vector2 at) {
+    InputState::BeginFrame();
+    InputState::PointerDown(at);
+    engine.Step(kDt);
+    InputState::BeginFrame();
+    InputState::PointerUp(at);
+    engine.Step(kDt);
+  }
+  /// Taps the middle of the element at `path` (a screen-space canvas: world = screen pixels).
+  void TapOn(const std::string& path) {
+    GameObject* target = engine.Find(path);
+    ASSERT_NE(target, nullptr) << path;
+    const Vector3 at = target->GetTransform().Position();
+    Tap(Vector2(at.x, at.y));
+  }
+  void BackKey() {
+    InputState::BeginFrame();
+    InputState::KeyDown(KeyCode::Escape);
+    engine.Step(kDt);
+    InputState::BeginFrame();
+    InputState::KeyUp(KeyCode::Escape);
+    engine.Step(kDt);
+  }
+  bool Shown(const std::string& path) {
+    GameObject* object = engine.Find(path);
+    return object && object->ActiveInHierarchy();
+  }
+  /// Trace events of kind `ev` whose fields include every field of `match`.
+  int Count(const std::string& ev, const json& match = json::object()) const {
+    return trace.Count(ev, match);
+  }
+  std::vector<std::string> Urls() const { return trace.Urls(); }
+
+  Engine engine;
+  TraceLog trace;
+  std::vector<json>& events = trace.events;
 };
 
 /// A path point object at a local position, with the point's fields.

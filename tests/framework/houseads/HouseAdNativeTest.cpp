@@ -13,14 +13,13 @@
 
 #include "framework/houseads/HouseAdManager.h"
 #include "framework/services/PlayerPrefsManager.h"
-#include "game/GameComponents.h"
+#include "game/StageBringUp.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/device/Application.h"
 #include "platform/device/PhoneBridge.h"
-#include "platform/scene/EngineComponents.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -80,8 +79,7 @@ std::string Panel(const std::string& name) {
 class HouseAdNativeTest : public testing::Test {
  protected:
   void SetUp() override {
-    RegisterEngineComponents();
-    RegisterGameComponents();
+    RegisterStageComponents();
     Application::SetTemporaryCachePath(cache.Path().string());
     Application::SetInternetReachability(NetworkReachability::NotReachable);
     PhoneBridge::SetInstalledPackages({});

@@ -7,17 +7,14 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/houseads/HouseAdManager.h"
-#include "game/GameComponents.h"
 #include "game/flow/AutoPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Trace.h"
 #include "platform/device/Application.h"
-#include "platform/device/Screen.h"
 #include "platform/input/InputState.h"
-#include "platform/scene/EngineComponents.h"
-#include "platform/scene/SceneLoader.h"
 #include "platform/video/VideoPlayer.h"
+#include "tests/game/GameScenes.h"
 #include "tests/support/TempDir.h"
 
 namespace rs {
@@ -29,19 +26,14 @@ namespace fs = std::filesystem;
 class HouseAdSceneTest : public testing::Test {
  protected:
   void SetUp() override {
-    RegisterEngineComponents();
-    RegisterGameComponents();
-    Screen::SetWidth(1080);
-    Screen::SetHeight(1920);
-    InputState::Reset();
+    PrepareStage();
     Application::SetTemporaryCachePath(cache.Path().string());
     Application::SetDataPath(std::string(RS_SOURCE_DIR) + "/assets");
     Trace::SetSink([this](const std::string& line) {
       const auto event = nlohmann::json::parse(line);
       if (event["ev"].get<std::string>().starts_with("houseads")) events.push_back(event);
     });
-    SceneLoader::Load(engine, std::string(RS_SOURCE_DIR) + "/assets/scenes/main.json",
-                      std::string(RS_SOURCE_DIR) + "/assets", ApplySceneSettings);
+    LoadStage(engine, StageScene::Default(test::GameAssets()));
   }
   void TearDown() override { Trace::SetSink(nullptr); }
 

@@ -10,15 +10,13 @@
 #include "framework/services/PublishManager.h"
 #include "framework/services/SoundManager.h"
 #include "framework/ui/CommonUI.h"
-#include "game/GameComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Application.h"
 #include "platform/device/DateTime.h"
 #include "platform/input/InputState.h"
 #include "platform/routines/Waits.h"
-#include "platform/scene/EngineComponents.h"
-#include "platform/scene/SceneLoader.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "tests/game/GameScenes.h"
 #include "tests/support/TempDir.h"
 
 namespace rs {
@@ -30,12 +28,9 @@ constexpr float kDt = 1.0f / 60.0f;
 class GameManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterEngineComponents();
-    RegisterGameComponents();
-    InputState::Reset();
+    PrepareStage();
     Application::ResetQuit();
-    SceneLoader::Load(engine, std::string(RS_SOURCE_DIR) + "/assets/scenes/main.json",
-                      std::string(RS_SOURCE_DIR) + "/assets", ApplySceneSettings);
+    LoadStage(engine, StageScene::Default(test::GameAssets()));
   }
   void TearDown() override {
     Application::SetWantsToQuit(nullptr);
@@ -82,8 +77,7 @@ TEST_F(GameManagerTest, OwnsTheCommonUIBelowItAndSurvivesSceneChanges) {
   EXPECT_EQ(ticks, before + 1);
 
   // The same scene loaded again: its managers switch themselves off.
-  SceneLoader::Load(engine, std::string(RS_SOURCE_DIR) + "/assets/scenes/main.json",
-                    std::string(RS_SOURCE_DIR) + "/assets", ApplySceneSettings);
+  LoadStage(engine, StageScene::Default(test::GameAssets()));
   EXPECT_EQ(GameManager::Instance(), manager);
   EXPECT_EQ(CommonUI::Instance(), manager->GetCommonUI());
   int switchedOff = 0;

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "tests/framework/DefaultScene.h"
+#include "tests/game/GameScenes.h"
 
 namespace rs {
 namespace {

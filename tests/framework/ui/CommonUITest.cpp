@@ -10,18 +10,16 @@
 #include "framework/services/GameManager.h"
 #include "framework/services/PlayerPrefsManager.h"
 #include "framework/services/SoundManager.h"
-#include "game/GameComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Trace.h"
 #include "platform/device/Application.h"
 #include "platform/device/Screen.h"
 #include "platform/input/InputState.h"
-#include "platform/scene/EngineComponents.h"
-#include "platform/scene/SceneLoader.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "tests/game/GameScenes.h"
 
 namespace rs {
 namespace {
@@ -32,10 +30,7 @@ constexpr float kDt = 1.0f / 60.0f;
 class CommonUITest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterEngineComponents();
-    RegisterGameComponents();
-    Screen::SetSize(1080, 1920);
-    InputState::Reset();
+    PrepareStage();
     Application::ResetQuit();
     Application::SetInternetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
     Application::SetDataPath(std::string(RS_SOURCE_DIR) + "/assets");
@@ -43,8 +38,7 @@ class CommonUITest : public ::testing::Test {
     Application::SetOperatingSystem("Android OS 14 / API-34");
     Trace::SetSink(
         [this](const std::string& line) { events.push_back(nlohmann::json::parse(line)); });
-    SceneLoader::Load(engine, std::string(RS_SOURCE_DIR) + "/assets/scenes/main.json",
-                      std::string(RS_SOURCE_DIR) + "/assets", ApplySceneSettings);
+    LoadStage(engine, StageScene::Default(test::GameAssets()));
   }
   void TearDown() override {
     Trace::SetSink(nullptr);

@@ -9,15 +9,12 @@
 
 #include "framework/services/PlayerPrefsManager.h"
 #include "framework/ui/CommonUI.h"
-#include "game/GameComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Trace.h"
 #include "platform/device/Application.h"
-#include "platform/input/InputState.h"
-#include "platform/scene/EngineComponents.h"
-#include "platform/scene/SceneLoader.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "tests/game/GameScenes.h"
 
 namespace rs {
 namespace {
@@ -26,17 +23,14 @@ namespace {
 class RateAppScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterEngineComponents();
-    RegisterGameComponents();
-    InputState::Reset();
+    PrepareStage();
     Application::SetDeviceModel("Pixel 7");
     Application::SetOperatingSystem("Android OS 14 / API-34");
     Trace::SetSink([this](const std::string& line) {
       auto e = nlohmann::json::parse(line);
       if (e["ev"] == "open_url") urls.push_back(e["url"]);
     });
-    SceneLoader::Load(engine, std::string(RS_SOURCE_DIR) + "/assets/scenes/main.json",
-                      std::string(RS_SOURCE_DIR) + "/assets", ApplySceneSettings);
+    LoadStage(engine, StageScene::Default(test::GameAssets()));
     for (int i = 0; i < 200 && LogoScreen::Active(); ++i) engine.Step(1.0f / 60);
     screen = CommonUI::Instance()->rateAppScreen.Get();
     box = screen->rateAppBox.Get();

@@ -9,7 +9,7 @@
 #include "framework/services/SoundManager.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Image.h"
-#include "tests/framework/DefaultScene.h"
+#include "tests/game/GameScenes.h"
 #include "tests/support/TempDir.h"
 
 namespace rs {

@@ -12,7 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SpriteAtlas.h"
-#include "tests/framework/DefaultScene.h"
+#include "tests/game/GameScenes.h"
 
 namespace rs {
 namespace {

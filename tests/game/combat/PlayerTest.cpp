@@ -12,7 +12,6 @@
 #include "game/flow/MainScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/device/Screen.h"
 #include "platform/input/InputState.h"
 #include "tests/game/GameScenes.h"
 
@@ -40,8 +39,7 @@ float DegreesBetween(Quaternion a, Quaternion b) {
 class PlayerTest : public ::testing::Test {
  protected:
   void Load(const json& p1 = json::object(), const json& p2 = json::object()) {
-    Screen::SetSize(1080, 1920);
-    InputState::Reset();
+    PrepareStage();
     json p1Fields = {{"moveTime", 0.25}};
     p1Fields.update(p1);
     json p2Fields = {{"moveTime", 0.25}};

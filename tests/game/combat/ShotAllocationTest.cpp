@@ -5,15 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "game/GameComponents.h"
 #include "game/combat/Player.h"
 #include "game/flow/MainScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SlotPool.h"
-#include "platform/device/Screen.h"
-#include "platform/input/InputState.h"
-#include "platform/scene/EngineComponents.h"
-#include "platform/scene/SceneLoader.h"
+#include "tests/game/GameScenes.h"
 
 // The test's thread alone is counted: a video decoder's thread may allocate meanwhile.
 namespace {
@@ -40,12 +36,8 @@ class ShotAllocationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (SlotPool::kHeapOnly) GTEST_SKIP() << "objects come from the heap in this build";
-    RegisterEngineComponents();
-    RegisterGameComponents();
-    Screen::SetSize(1080, 1920);
-    InputState::Reset();
-    SceneLoader::Load(engine, std::string(RS_SOURCE_DIR) + "/assets/scenes/main.json",
-                      std::string(RS_SOURCE_DIR) + "/assets", ApplySceneSettings);
+    PrepareStage();
+    LoadStage(engine, StageScene::Default(test::GameAssets()));
     for (int i = 0; i < 3; ++i) engine.Step(kDt);
   }
   /// Heap allocations of one shot at `target` through its whole life.

@@ -13,7 +13,6 @@
 #include "framework/services/ObjectManager.h"
 #include "framework/services/PlayerPrefsManager.h"
 #include "framework/ui/LogoScreen.h"
-#include "game/GameComponents.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/Player.h"
 #include "game/feedback/HitFlash.h"
@@ -27,8 +26,6 @@
 #include "platform/input/InputState.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/scene/EngineComponents.h"
-#include "platform/scene/SceneLoader.h"
 #include "tests/game/GameScenes.h"
 
 namespace rs {
@@ -146,14 +143,9 @@ TEST(ImpactDustTest, BurstsOnSceneryButNotOnABody) {
 class StageFeedback {
  public:
   explicit StageFeedback(bool shake = true) {
-    RegisterEngineComponents();
-    RegisterGameComponents();
-    Screen::SetWidth(1080);
-    Screen::SetHeight(1920);
-    InputState::Reset();
+    PrepareStage();
     Trace::SetSink([this](const std::string& line) { trace.push_back(line); });
-    SceneLoader::Load(engine, std::string(RS_SOURCE_DIR) + "/assets/scenes/main.json",
-                      std::string(RS_SOURCE_DIR) + "/assets", ApplySceneSettings);
+    LoadStage(engine, StageScene::Default(test::GameAssets()));
     if (!shake) Head().GetGameObject().GetComponent<TransformKick>()->SetEnabled(false);
   }
   ~StageFeedback() { Trace::SetSink(nullptr); }

@@ -13,7 +13,6 @@
 #include "framework/services/PublishManager.h"
 #include "framework/ui/GoalFlag.h"
 #include "framework/ui/LogoScreen.h"
-#include "game/GameComponents.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/Player.h"
 #include "game/flow/AutoPlayer.h"
@@ -24,10 +23,9 @@
 #include "platform/input/InputState.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/scene/EngineComponents.h"
-#include "platform/scene/SceneLoader.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "tests/game/GameScenes.h"
 
 namespace rs {
 namespace {
@@ -38,15 +36,10 @@ constexpr float kDt = 1.0f / 60.0f;
 class GameRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterEngineComponents();
-    RegisterGameComponents();
-    Screen::SetWidth(1080);
-    Screen::SetHeight(1920);
-    InputState::Reset();
+    PrepareStage();
     Trace::SetSink(
         [this](const std::string& line) { events.push_back(nlohmann::json::parse(line)); });
-    SceneLoader::Load(engine, std::string(RS_SOURCE_DIR) + "/assets/scenes/main.json",
-                      std::string(RS_SOURCE_DIR) + "/assets", ApplySceneSettings);
+    LoadStage(engine, StageScene::Default(test::GameAssets()));
   }
   void TearDown() override { Trace::SetSink(nullptr); }
 
@@ -125,8 +118,7 @@ class GameRun : public ::testing::Test {
 
 TEST_F(GameRun, ASecondEngineOnTheSameSceneHasItsOwnControllerAndManagers) {
   Engine preview;
-  SceneLoader::Load(preview, std::string(RS_SOURCE_DIR) + "/assets/scenes/main.json",
-                    std::string(RS_SOURCE_DIR) + "/assets", ApplySceneSettings);
+  LoadStage(preview, StageScene::Default(test::GameAssets()));
   preview.Step(kDt);
   Frame();
   auto singletons = [](Engine& e) {

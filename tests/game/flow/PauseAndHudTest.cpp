@@ -12,7 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "tests/framework/DefaultScene.h"
+#include "tests/game/GameScenes.h"
 
 namespace rs {
 namespace {

@@ -10,7 +10,6 @@
 
 #include "framework/ui/LogoScreen.h"
 #include "framework/ui/animation/UIFadeAnimation.h"
-#include "game/GameComponents.h"
 #include "game/combat/Enemy.h"
 #include "game/flow/AutoPlayer.h"
 #include "game/flow/RunStats.h"
@@ -18,9 +17,8 @@
 #include "platform/core/Trace.h"
 #include "platform/device/Screen.h"
 #include "platform/input/InputState.h"
-#include "platform/scene/EngineComponents.h"
-#include "platform/scene/SceneLoader.h"
 #include "platform/ui/Text.h"
+#include "tests/game/GameScenes.h"
 
 namespace rs {
 namespace {
@@ -36,15 +34,10 @@ struct Counts {
 class RunStatsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterEngineComponents();
-    RegisterGameComponents();
-    Screen::SetWidth(1080);
-    Screen::SetHeight(1920);
-    InputState::Reset();
+    PrepareStage();
     Trace::SetSink(
         [this](const std::string& line) { events.push_back(nlohmann::json::parse(line)); });
-    SceneLoader::Load(engine, std::string(RS_SOURCE_DIR) + "/assets/scenes/main.json",
-                      std::string(RS_SOURCE_DIR) + "/assets", ApplySceneSettings);
+    LoadStage(engine, StageScene::Default(test::GameAssets()));
   }
   void TearDown() override { Trace::SetSink(nullptr); }
 

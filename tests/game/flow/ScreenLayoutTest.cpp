@@ -15,7 +15,7 @@
 #include "platform/device/Screen.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
-#include "tests/framework/DefaultScene.h"
+#include "tests/game/GameScenes.h"
 
 namespace rs {
 namespace {

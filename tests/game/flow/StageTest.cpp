@@ -12,7 +12,6 @@
 #include "game/flow/ResetPosition.h"
 #include "game/flow/Stage.h"
 #include "platform/core/Engine.h"
-#include "platform/device/Screen.h"
 #include "platform/input/InputState.h"
 #include "tests/game/GameScenes.h"
 #include "tests/support/Fields.h"
@@ -189,8 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Distances, ResetPositionTest,
 class SceneFlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Screen::SetSize(1080, 1920);
-    InputState::Reset();
+    PrepareStage();
     LoadScene(
         engine,
         GameJson(
