@@ -41,7 +41,9 @@ void PrepareStage(StageScreen screen) {
 
 std::unique_ptr<Engine> MakeStageEngine() {
   auto engine = std::make_unique<Engine>();
-  engine->onDraw = [] { Canvas::UpdateCanvases(); };
+  // Laid out for hit tests, without meshes: nothing draws them, and a graphic asked for its mesh
+  // builds it then.
+  engine->onDraw = [] { Canvas::UpdateCanvases(false); };
   return engine;
 }
 

@@ -41,8 +41,9 @@ void RegisterStageComponents();
 /// on the state new engines start from while none is alive.
 void PrepareStage(StageScreen screen = {});
 
-/// An engine whose canvases lay out and rebuild their meshes once a frame, where drawing would be
-/// (a window attached to it draws instead).
+/// An engine whose canvases lay out once a frame, where drawing would be, without rebuilding
+/// their meshes (a graphic builds its mesh when asked for it; a window attached to the engine
+/// draws instead, meshes and all).
 std::unique_ptr<Engine> MakeStageEngine();
 
 /// Loads `scene` into `engine`, made the running engine for the call, with its settings applied
