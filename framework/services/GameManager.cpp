@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/ServiceState.h"
 #include "platform/core/Trace.h"
 #include "platform/device/Application.h"
 #include "platform/device/DateTime.h"
@@ -16,9 +17,21 @@
 
 namespace rs {
 
+bool GameManager::Pause() {
+  static const StaticState neutral;
+  return StaticStates::Read("GameManager::Pause", neutral).pause;
+}
+
 void GameManager::SetPause(bool value) {
-  pause = value;
+  StaticState* state = StaticStates::For("GameManager::SetPause");
+  if (!state) return;
+  state->pause = value;
   if (Engine* engine = Engine::Current()) engine->Time().SetTimeScale(value ? 0.0f : 1.0f);
+}
+
+bool GameManager::PlayedTodayGame() {
+  static const StaticState neutral;
+  return StaticStates::Read("GameManager::PlayedTodayGame", neutral).playedTodayGame;
 }
 
 RoutineHandle GameManager::StartStaticCoroutine(Routine routine) {
@@ -42,14 +55,15 @@ void GameManager::RunOnStart() { Application::SetWantsToQuit(&GameManager::Wants
 
 void GameManager::Awake() {
   if (!EngineSingleton<GameManager>::Claim(*this)) return;
-  // A new run (or a new engine in the same process) starts from the documented state.
-  Continued = Playing = Matching = false;
-  EndLogoScreenAction = nullptr;
-  BackButtonAction = nullptr;
+  // A new run starts from the documented state; another engine's manager keeps its own.
+  StaticState& state = StaticStates::Of(GetEngine());
+  state.continued = state.playing = state.matching = false;
+  state.endLogoScreenAction = nullptr;
+  state.backButtonAction = nullptr;
   GetEngine().DontDestroyOnLoad(GetGameObject());
   Application::SetRunInBackground(false);
   PlayerPrefsManager::SetOfflineTime(DateTime::Now() - PlayerPrefsManager::LastAccessDateTime());
-  playedTodayGame = false;
+  state.playedTodayGame = false;
   commonUI = GetGameObject().GetComponentInChildren<CommonUI>(true);
   if (CommonUI* ui = commonUI.Get())
     if (LogoScreen* logo = ui->logoScreen.Get())

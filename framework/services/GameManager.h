@@ -6,6 +6,7 @@
 #include "framework/services/GameMode.h"
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/ServiceField.h"
 #include "platform/routines/Routine.h"
 
 namespace rs {
@@ -22,25 +23,47 @@ class GameManager : public Component {
  public:
   using Action = std::function<void()>;
 
+ private:
+  /// The manager's static state, kept per engine (ServiceState): a preview beside the game has
+  /// flags, actions and a pause of its own, and loading it leaves the game's alone.
+  struct StaticState {
+    bool pause = false;
+    bool playedTodayGame = false;
+    bool continued = false;
+    bool playing = false;
+    bool matching = false;
+    GameMode gameMode = GameMode::Infinity;
+    Action endLogoScreenAction;
+    Action backButtonAction;
+  };
+  using StaticStates = ServiceState<StaticState>;
+  template <auto Member>
+  using StaticField = ServiceField<StaticState, Member>;
+
+ public:
   /// The live manager, or null.
   static GameManager* Instance() { return EngineSingleton<GameManager>::Get(); }
 
-  /// Whether the game is paused; setting it sets the running engine's time scale to 0 (paused)
-  /// or 1, so scaled-time waits stop while real-time waits go on.
-  static bool Pause() { return pause; }
+  /// Whether the running engine's game is paused; setting it sets that engine's time scale to 0
+  /// (paused) or 1, so scaled-time waits stop while real-time waits go on. Other engines keep
+  /// their own.
+  static bool Pause();
   static void SetPause(bool value);
-  /// Flags for the game's own use; false at start.
-  static inline bool Continued = false;
-  static inline bool Playing = false;
-  static inline bool Matching = false;
+  /// Flags for the game's own use; false at start. Like every static of the manager they are the
+  /// running engine's.
+  static inline StaticField<&StaticState::continued> Continued{"GameManager::Continued"};
+  static inline StaticField<&StaticState::playing> Playing{"GameManager::Playing"};
+  static inline StaticField<&StaticState::matching> Matching{"GameManager::Matching"};
   /// False at every start-up; nothing in the framework sets it true.
-  static bool PlayedTodayGame() { return playedTodayGame; }
+  static bool PlayedTodayGame();
   /// The current mode, for the game's use.
-  static inline GameMode gameMode = GameMode::Infinity;
+  static inline StaticField<&StaticState::gameMode> gameMode{"GameManager::gameMode"};
   /// Run when the logo screen has ended (after the sound mute ends); empty by default.
-  static inline Action EndLogoScreenAction;
+  static inline StaticField<&StaticState::endLogoScreenAction> EndLogoScreenAction{
+      "GameManager::EndLogoScreenAction"};
   /// Run when the back key is not taken by a dialog; empty by default.
-  static inline Action BackButtonAction;
+  static inline StaticField<&StaticState::backButtonAction> BackButtonAction{
+      "GameManager::BackButtonAction"};
 
   /// Starts the routine on the manager, so it keeps running across scene changes; refused with
   /// a logic_error when no manager exists.
@@ -70,9 +93,6 @@ class GameManager : public Component {
  private:
   void CheckNextDay();
   void EndLogoScreen();
-
-  static inline bool pause = false;
-  static inline bool playedTodayGame = false;
 
   Handle<CommonUI> commonUI;
 };

@@ -126,6 +126,44 @@ TEST_F(GameManagerTest, TheBackKeyGoesToAnOpenDialogFirstAndOtherwiseToTheGamesA
   EXPECT_EQ(actions, 1);
 }
 
+TEST_F(GameManagerTest, APreviewBesideTheGameKeepsItsOwnActionsFlagsAndPause) {
+  Frame();
+  int gameActions = 0;
+  GameManager::BackButtonAction = [&] { ++gameActions; };
+  GameManager::Continued = true;
+  bool waited = false;
+  struct Wait {
+    static Routine Scaled(bool* done) {
+      co_yield WaitForSeconds(0.1f);
+      *done = true;
+    }
+  };
+  GameManager::StartStaticCoroutine(Wait::Scaled(&waited));
+
+  // The preview's manager starts from the documented state and pauses its own engine only.
+  Engine preview;
+  LoadStage(preview, StageScene::Default(test::GameAssets()));
+  int previewActions = 0;
+  {
+    const Engine::Scope scope(preview);
+    EXPECT_FALSE(GameManager::Continued);
+    GameManager::BackButtonAction = [&] { ++previewActions; };
+    GameManager::SetPause(true);
+    EXPECT_TRUE(GameManager::Pause());
+  }
+  EXPECT_EQ(preview.Time().TimeScale(), 0.0f);
+
+  const Engine::Scope scope(engine);
+  EXPECT_TRUE(GameManager::Continued);
+  EXPECT_FALSE(GameManager::Pause());
+  EXPECT_EQ(engine.Time().TimeScale(), 1.0f);
+  BackKey();
+  EXPECT_EQ(gameActions, 1);
+  EXPECT_EQ(previewActions, 0);
+  for (int i = 0; i < 10; ++i) Frame();
+  EXPECT_TRUE(waited);
+}
+
 TEST_F(GameManagerTest, QuittingIsNeverVetoedAndIsTraced) {
   GameManager::RunOnStart();
   EXPECT_TRUE(GameManager::WantsToQuit());
