@@ -10,12 +10,12 @@
 #include "platform/core/EngineExtension.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/ServiceState.h"
 #include "platform/math/Mathf.h"
 #include "platform/storage/PlayerPrefs.h"
 
 namespace rs {
 
-std::vector<int> PlayerPrefsManager::mainRankExpSumList;
 /// One engine's live component and its offline time.
 struct PlayerPrefsManager::Registry : EngineExtension {
   Handle<PlayerPrefsManager> live;
@@ -364,14 +364,19 @@ int PlayerPrefsManager::GetTotalMainRankExp(int mainRank) {
   if (mainRank < 0)
     throw std::out_of_range("GetTotalMainRankExp: rank " + std::to_string(mainRank) +
                             " is negative");
-  if (mainRankExpSumList.empty()) mainRankExpSumList.push_back(0);
-  while (mainRankExpSumList.size() <= static_cast<size_t>(mainRank)) {
+  // The running engine's table; a call while several engines are alive and none is running
+  // works its totals out afresh.
+  RankTable* table = ServiceState<RankTable>::Find();
+  std::vector<int> scratch;
+  std::vector<int>& totals = table ? table->mainRankExpSumList : scratch;
+  if (totals.empty()) totals.push_back(0);
+  while (totals.size() <= static_cast<size_t>(mainRank)) {
     // Totals are held at the largest int; the ranks past the first such total all need it.
-    if (mainRankExpSumList.back() == kUnreachableExp) return kUnreachableExp;
-    const int k = static_cast<int>(mainRankExpSumList.size());
-    mainRankExpSumList.push_back(Mathf::SaturatingAdd(mainRankExpSumList.back(), expInterval * k));
+    if (totals.back() == kUnreachableExp) return kUnreachableExp;
+    const int k = static_cast<int>(totals.size());
+    totals.push_back(Mathf::SaturatingAdd(totals.back(), expInterval * k));
   }
-  return mainRankExpSumList[static_cast<size_t>(mainRank)];
+  return totals[static_cast<size_t>(mainRank)];
 }
 
 int PlayerPrefsManager::GetMainRankExpInterval(int mainRank) { return expInterval * mainRank; }

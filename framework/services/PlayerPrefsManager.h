@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ServiceField.h"
 #include "platform/device/DateTime.h"
 
 namespace rs {
@@ -19,11 +20,19 @@ enum class CharacterState { Lock = 0, New = 1, Unlock = 2, Played = 3 };
 /// as "equals one", as each getter says. The date defaults come from PublishManager, whose
 /// absence makes them throw std::logic_error.
 class PlayerPrefsManager : public Component {
+ private:
+  /// The totals GetTotalMainRankExp has worked out, kept per engine (ServiceState).
+  struct RankTable {
+    std::vector<int> mainRankExpSumList;
+  };
+
  public:
   /// Experience step per main rank.
   static constexpr int expInterval = 25;
   /// Cumulative experience needed to finish each main rank, filled on demand; empty until then.
-  static std::vector<int> mainRankExpSumList;
+  /// The running engine's: reading it gives a copy, assigning replaces it.
+  static inline ServiceField<RankTable, &RankTable::mainRankExpSumList> mainRankExpSumList{
+      "PlayerPrefsManager::mainRankExpSumList"};
 
   /// The running engine's live component, or null before one has started.
   static PlayerPrefsManager* Instance();

@@ -24,6 +24,23 @@ class ServiceState {
     if (Engine::AliveCount() > 0) return nullptr;
     return &WithoutEngine();
   }
+  /// Applies `set` to the state a setting named `call` writes (For) and, while no other engine
+  /// is alive, to the process's too: an engine made later starts from it, as a device's answers
+  /// outlast the engine that was running when they were set (a tool or test that replaces its
+  /// engine keeps them). With several engines alive the setting stays in the running one's.
+  template <class Set>
+  static void Assign(const char* call, Set set) {
+    State* state = For(call);
+    if (!state) return;
+    set(*state);
+    if (Engine::AliveCount() == 1) set(WithoutEngine());
+  }
+  /// For without the error: for state a call can do without (a cache it may fill afresh).
+  static State* Find() {
+    if (Engine* engine = Engine::Current()) return &Of(*engine);
+    if (Engine::AliveCount() > 0) return nullptr;
+    return &WithoutEngine();
+  }
   /// The state `call` reads, or `neutral` when For finds none.
   static const State& Read(const char* call, const State& neutral) {
     const State* state = For(call);

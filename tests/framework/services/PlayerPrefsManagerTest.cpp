@@ -223,6 +223,21 @@ TEST_F(PlayerPrefsManagerTest, ExperienceAndRanksStopAtTheLargestIntInsteadOfWra
             kMax);  // without a table of 2^31 entries
 }
 
+TEST(ExperienceTableTest, EachEngineFillsATableOfItsOwn) {
+  Engine game;
+  Engine preview;
+  {
+    const Engine::Scope scope(game);
+    EXPECT_EQ(PlayerPrefsManager::GetTotalMainRankExp(3), 150);
+    EXPECT_EQ(std::vector<int>(PlayerPrefsManager::mainRankExpSumList),
+              (std::vector<int>{0, 25, 75, 150}));
+  }
+  const Engine::Scope scope(preview);
+  EXPECT_TRUE(std::vector<int>(PlayerPrefsManager::mainRankExpSumList).empty());
+  EXPECT_EQ(PlayerPrefsManager::GetTotalMainRankExp(1), 25);
+  EXPECT_EQ(std::vector<int>(PlayerPrefsManager::mainRankExpSumList).size(), 2u);
+}
+
 TEST(ExperienceTableTest, TotalsIntervalsAndInGameRanks) {
   const std::vector<int> totals = {0, 25, 75, 150, 250, 375};
   for (int r = 5; r >= 0; --r)
