@@ -26,7 +26,9 @@ struct SleepTimeout {
 
 /// Application services of the device: the quit request and the handler asked before it goes
 /// through. The backends end their frame loop after the frame in which a quit went through.
-/// Each engine has its own; the static calls act on the current engine's.
+/// Each engine has its own; the static calls act on the current engine's. The information set
+/// while one engine or none is alive (folders, network, product name, ...) is also where engines
+/// made later start.
 class Application {
  public:
   Application() = delete;

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/core/ServiceState.h"
+
 namespace rs {
 
 namespace {
@@ -15,9 +17,11 @@ struct BridgeState {
   std::optional<std::string> locale;
 };
 
-BridgeState& State() {
-  static BridgeState state;
-  return state;
+using BridgeService = ServiceState<BridgeState>;
+
+const BridgeState& Answers(const char* call) {
+  static const BridgeState none;
+  return BridgeService::Read(call, none);
 }
 
 std::string EnvironmentLocale() {
@@ -29,25 +33,27 @@ std::string EnvironmentLocale() {
 }  // namespace
 
 bool PhoneBridge::IsPackageInstalled(std::string_view packageName) {
-  const auto& packages = State().installedPackages;
+  const auto& packages = Answers("PhoneBridge::IsPackageInstalled").installedPackages;
   return std::find(packages.begin(), packages.end(), packageName) != packages.end();
 }
 
 const std::vector<std::string>& PhoneBridge::InstalledPackages() {
-  return State().installedPackages;
+  return Answers("PhoneBridge::InstalledPackages").installedPackages;
 }
 
 void PhoneBridge::SetInstalledPackages(std::vector<std::string> packages) {
-  State().installedPackages = std::move(packages);
+  BridgeService::Assign("PhoneBridge::SetInstalledPackages",
+                        [&](BridgeState& state) { state.installedPackages = packages; });
 }
 
 std::string PhoneBridge::DefaultLocale() {
-  const auto& locale = State().locale;
+  const auto& locale = Answers("PhoneBridge::DefaultLocale").locale;
   return locale ? *locale : EnvironmentLocale();
 }
 
 void PhoneBridge::SetDefaultLocale(std::optional<std::string> locale) {
-  State().locale = std::move(locale);
+  BridgeService::Assign("PhoneBridge::SetDefaultLocale",
+                        [&](BridgeState& state) { state.locale = locale; });
 }
 
 std::string PhoneBridge::DefaultCountry() { return CountryOf(DefaultLocale()); }

@@ -11,11 +11,13 @@ bool IsKey(KeyCode key) {
   return value > 0 && value < kKeyCodeCount;
 }
 
-InputState::PointerListener pointerListener = nullptr;
+// The wiring of input to the user interface, the same for every engine; set once at start-up.
+InputState::PointerListener defaultPointerListener = nullptr;
 
-// Presses and releases reach the listener as well; the game's own input sees them too.
-void TellListener(Vector2 position, bool down) {
-  if (pointerListener) pointerListener(position, down);
+// Presses and releases reach the engine's listener as well; the game's own input sees them too.
+void TellListener(const detail::InputData& d, Vector2 position, bool down) {
+  if (auto listener = d.pointerListener ? d.pointerListener : defaultPointerListener)
+    listener(position, down);
 }
 
 void Tell(detail::InputData& d, InputEvent::Kind kind, Vector2 position, KeyCode key) {
@@ -29,7 +31,14 @@ void InputState::SetObserver(InputObserver* observer) {
     data->observer = observer;
 }
 
-void InputState::SetPointerListener(PointerListener listener) { pointerListener = listener; }
+void InputState::SetDefaultPointerListener(PointerListener listener) {
+  defaultPointerListener = listener;
+}
+
+void InputState::SetPointerListener(PointerListener listener) {
+  if (detail::InputData* data = detail::InputFor("InputState::SetPointerListener"))
+    data->pointerListener = listener;
+}
 
 void InputState::BeginFrame() {
   detail::InputData* data = detail::InputFor("InputState::BeginFrame");
@@ -51,7 +60,7 @@ void InputState::PointerDown(Vector2 position) {
   if (!d.pointerHeld) {
     d.pointerHeld = true;
     d.pointerWentDown = true;
-    TellListener(position, true);
+    TellListener(d, position, true);
   }
 }
 
@@ -71,7 +80,7 @@ void InputState::PointerUp(Vector2 position) {
   if (!d.pointerHeld) return;
   d.pointerHeld = false;
   d.pointerWentUp = true;
-  TellListener(position, false);
+  TellListener(d, position, false);
 }
 
 void InputState::KeyDown(KeyCode key) {
@@ -103,9 +112,11 @@ void InputState::Reset() {
   if (!data) return;
   const Vector2 pointer = data->pointer;
   InputObserver* observer = data->observer;
+  const PointerListener listener = data->pointerListener;
   *data = detail::InputData{};
   data->pointer = pointer;
   data->observer = observer;
+  data->pointerListener = listener;
   data->pointerAtFrameStart = pointer;
 }
 

@@ -8,16 +8,20 @@ namespace rs {
 
 /// Where the backends (the SDL window, the headless input script) report input; Input reads
 /// it, and presses and releases go on to the pointer listener as they arrive (the layer that
-/// knows both wires the user interface's event system there). Per frame a backend calls BeginFrame
-/// once, then reports what happened since the last frame, then the engine steps. Positions are
-/// pixels with the origin at the bottom left.
+/// knows both wires the user interface's event system there). Each engine has its own input. Per
+/// frame a backend calls BeginFrame once, then reports what happened since the last frame, then the
+/// engine steps. Positions are pixels with the origin at the bottom left.
 class InputState {
  public:
   InputState() = delete;
 
   /// Hears each press (`down`) and release of the primary pointer as it is reported.
   using PointerListener = void (*)(Vector2 position, bool down);
-  /// Sets the one pointer listener, or none with null; set at start-up.
+  /// Sets the listener every engine tells unless it has one of its own, or none with null: the
+  /// layer that knows input and the user interface wires them here once, at start-up.
+  static void SetDefaultPointerListener(PointerListener listener);
+  /// Sets the current engine's own pointer listener; other engines keep theirs. Null goes back
+  /// to the default one.
   static void SetPointerListener(PointerListener listener);
 
   /// Makes `observer` hear every report made to the current engine's input from now on, before

@@ -37,7 +37,7 @@ void RegisterEngineComponents() {
   RegisterRenderComponents();
   RegisterUiComponents();
   RegisterVideoComponents();
-  InputState::SetPointerListener(&TellEventSystem);
+  InputState::SetDefaultPointerListener(&TellEventSystem);
 }
 
 void ApplySceneSettings(Engine& engine, const SceneSettings& settings) {

@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/device/Application.h"
+#include "platform/device/PhoneBridge.h"
 #include "platform/device/Screen.h"
 #include "platform/input/Camera.h"
 #include "platform/input/Input.h"
@@ -206,6 +207,47 @@ TEST(TwoEngines, SettingsMadeInOneEngineStayInIt) {
   EXPECT_EQ(Physics::Gravity(), Vector3(0, -1, 0));
   EXPECT_EQ(SoundPool::CurrentBackend(), AudioBackend::Sdl);
   EXPECT_TRUE(Application::IsQuitting());
+}
+
+int previewListenerPresses = 0;
+
+TEST(TwoEngines, DeviceAnswersAndPointerListenersSetInsideOneEngineStayInIt) {
+  World game("Game");
+  const std::string locale = PhoneBridge::DefaultLocale();
+  const std::string productName = Application::ProductName();
+  const bool runInBackground = Application::RunInBackground();
+  // Set while the game is the only engine: the device's answers, where the preview starts.
+  PhoneBridge::SetInstalledPackages({"com.studio.other"});
+  auto preview = std::make_unique<World>("Preview");
+  {
+    const Engine::Scope scope(*preview->engine);
+    EXPECT_TRUE(PhoneBridge::IsPackageInstalled("com.studio.other"));
+    PhoneBridge::SetInstalledPackages({});
+    PhoneBridge::SetDefaultLocale("ja_JP.UTF-8");
+    Application::SetProductName("Preview");
+    Application::SetRunInBackground(!runInBackground);
+    InputState::SetPointerListener([](Vector2, bool down) { previewListenerPresses += down; });
+  }
+  {
+    const Engine::Scope scope(*game.engine);
+    EXPECT_TRUE(PhoneBridge::IsPackageInstalled("com.studio.other"));
+    EXPECT_EQ(PhoneBridge::DefaultLocale(), locale);
+    EXPECT_EQ(Application::ProductName(), productName);
+    EXPECT_EQ(Application::RunInBackground(), runInBackground);
+  }
+  // The preview's own listener takes its presses; the game's still reach its user interface.
+  preview->Tap();
+  game.Tap();
+  EXPECT_EQ(previewListenerPresses, 1);
+  EXPECT_EQ(preview->button->clicks, 0);
+  EXPECT_EQ(game.button->clicks, 1);
+  {
+    const Engine::Scope scope(*preview->engine);
+    EXPECT_EQ(PhoneBridge::DefaultCountry(), "JP");
+    EXPECT_EQ(Application::ProductName(), "Preview");
+  }
+  preview.reset();
+  PhoneBridge::SetInstalledPackages({});
 }
 
 TEST(TwoEngines, CurrentIsTheInnermostScopeElseTheOnlyEngineAlive) {

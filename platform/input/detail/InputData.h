@@ -4,6 +4,7 @@
 
 #include "platform/core/ServiceState.h"
 #include "platform/input/InputObserver.h"
+#include "platform/input/InputState.h"
 #include "platform/input/KeyCode.h"
 #include "platform/math/Vector.h"
 
@@ -21,6 +22,8 @@ struct InputData {
   std::bitset<kKeyCodeCount> keysWentUp;
   /// Hears every report (a recorder); not owned.
   InputObserver* observer = nullptr;
+  /// Hears presses and releases in place of the default listener; null for the default.
+  InputState::PointerListener pointerListener = nullptr;
 };
 
 /// Each engine's input (ServiceState: the current engine's for the static calls).
