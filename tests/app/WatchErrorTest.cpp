@@ -114,8 +114,10 @@ TEST_P(WatchBannerTest, LeavesTheButtonsUncoveredAndWrapsBetweenWords) {
       EXPECT_TRUE(apart) << button->GetGameObject().Path();
     }
     EXPECT_FALSE(strip.GetComponent<Image>()->RaycastTarget());
-    const Text& text = *engine->Find("WatchError/Strip/Message")->GetComponent<Text>();
+    Text& text = *engine->Find("WatchError/Strip/Message")->GetComponent<Text>();
     EXPECT_FALSE(text.RaycastTarget());
+    // Headless frames lay the text out without its mesh; its lines are those of the mesh drawn.
+    text.GetMesh();
     EXPECT_GE(text.LineCount(), 2);
     // Every word fits a line at the size used, so no line breaks inside one.
     const auto box = Corners(text.GetGameObject());
