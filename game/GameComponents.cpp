@@ -24,7 +24,9 @@
 #include "game/flow/PauseScreen.h"
 #include "game/flow/ResetPosition.h"
 #include "game/flow/RunHud.h"
+#include "game/flow/RunObserver.h"
 #include "game/flow/RunStatsPanel.h"
+#include "game/flow/Screens.h"
 #include "game/units/PathDemo.h"
 #include "game/units/Unit.h"
 #include "game/units/UnitPath.h"
@@ -56,6 +58,9 @@ bool IsGameComponentType(const ComponentType* type) {
 }
 
 void RegisterGameComponents() {
+  // The trace and the run's counts are kept beside the game, not in it.
+  Unit::SetWatcher(&RunObserver::Watch);
+  SetScreenWatcher(&RunObserver::ScreenShown);
   // The game's scenes carry the framework's managers and dialogs.
   RegisterFrameworkServiceComponents();
   RegisterFrameworkHouseAdComponents();

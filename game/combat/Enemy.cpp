@@ -3,23 +3,10 @@
 #include "framework/services/BehaviourExtensions.h"
 #include "framework/services/SoundManager.h"
 #include "framework/services/TimeExtensions.h"
-#include "game/combat/Player.h"
-#include "game/flow/MainScene.h"
-#include "game/flow/RunTally.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Trace.h"
 #include "platform/math/Vector.h"
 
 namespace rs {
-namespace {
-
-/// The one shared kill of every enemy's attack.
-void KillPlayer() {
-  if (World* world = MainScene::GetWorld())
-    if (Player* player = world->GetPlayer()) player->Die();
-}
-
-}  // namespace
 
 void Enemy::Reflect(FieldList<Enemy>& f) {
   f.Base<Unit>();
@@ -52,8 +39,7 @@ bool Enemy::Hit(Vector3 direction) {
   StopAllCoroutines();
   GetTransform().LookAt(GetTransform().Position() - direction);
   isHit = true;
-  if (Trace::Enabled()) Trace::Emit("hit", {{"unit", Name()}});
-  if (RunTally* tally = RunTally::Current()) tally->CountHit();
+  HitAction.Invoke();
   StartCoroutine(DeathRoutine(direction));
   return true;
 }
@@ -77,9 +63,7 @@ Routine Enemy::DeathRoutine(Vector3 direction) {
 void Enemy::DieOnce() {
   const bool wasAlive = IsAlive();
   Die();
-  if (!wasAlive) return;
-  if (Trace::Enabled()) Trace::Emit("die", {{"unit", Name()}});
-  if (RunTally* tally = RunTally::Current()) tally->CountKill(killCountedRun);
+  if (wasAlive) KilledAction.Invoke();
 }
 
 void Enemy::OnDetectWall(GameObject& other) {
@@ -99,7 +83,8 @@ Routine Enemy::StartAttackRoutine() {
   if (startAttackDelay != 0) co_yield TimeExtensions::WaitSeconds(startAttackDelay);
   while (true) {
     PlayAnimation("Attack");
-    BehaviourExtensions::DelayExecute(*this, 0.5f, KillPlayer, false);
+    BehaviourExtensions::DelayExecute(
+        *this, 0.5f, [this] { AttackLandAction.Invoke(); }, false);
     co_yield TimeExtensions::WaitSeconds(attackInterval);
   }
 }
@@ -110,7 +95,7 @@ void Hostage::Init() {
 }
 
 void Hostage::Play() {
-  if (Trace::Enabled()) Trace::Emit("activate", {{"unit", Name()}});
+  ActivateAction.Invoke();
   if (Animator* a = animator.Get()) a->SetTrigger("Completed");
 }
 

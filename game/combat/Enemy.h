@@ -10,6 +10,15 @@ namespace rs {
 /// one while knocked back.
 class Enemy : public Unit {
  public:
+  /// Raised when the enemy accepts a hit, before its death starts.
+  MulticastAction<> HitAction;
+  /// Raised when a living enemy dies (knocked down or pinned), after DieAction; not for a Die
+  /// of an enemy that was dead already.
+  MulticastAction<> KilledAction;
+  /// Raised half a second after each "Attack" unless the enemy was stopped meanwhile (a hit, a
+  /// reset): the attack lands, and whoever holds the player kills it.
+  MulticastAction<> AttackLandAction;
+
   /// The unit's creation step, then finds the wall detector and listens to it.
   void Awake() override;
   /// Takes the path found on the enemy's object or below.
@@ -33,12 +42,11 @@ class Enemy : public Unit {
   Routine DeathRoutine(Vector3 direction);
   Routine StartAttackRoutine();
   void OnDetectWall(GameObject& other);
-  /// Die, tracing the death only when the enemy was alive.
+  /// Die, raising KilledAction only when the enemy was alive.
   void DieOnce();
 
   bool isHit = false;
-  bool pinned = false;     // a wall report has pinned the enemy since the last Init
-  int killCountedRun = 0;  // the run whose kills count this enemy (RunTally::CountKill)
+  bool pinned = false;  // a wall report has pinned the enemy since the last Init
   Handle<CollisionDetector> wallDetector;
 };
 
@@ -47,7 +55,7 @@ class Hostage : public Unit {
  public:
   /// Restarts the hostage's object (and so its animator); pose and alive flag stay as they are.
   void Init() override;
-  /// Sets the trigger "Completed".
+  /// Raises ActivateAction and sets the trigger "Completed".
   void Play() override;
 };
 

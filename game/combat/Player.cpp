@@ -5,10 +5,8 @@
 #include "framework/services/BehaviourExtensions.h"
 #include "framework/services/TimeExtensions.h"
 #include "game/combat/Enemy.h"
-#include "game/flow/RunTally.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/Trace.h"
 #include "platform/math/Mathf.h"
 
 namespace rs {
@@ -44,10 +42,7 @@ void Player::Init() {
   useRightHand = false;
 }
 
-void Player::OnPathEnd() {
-  if (Trace::Enabled()) Trace::Emit("finish");
-  if (FinishAction) FinishAction.Invoke();
-}
+void Player::OnPathEnd() { FinishAction.Invoke(); }
 
 void Player::PlayAnimation(const std::string& name) {
   Animator* a = animator.Get();
@@ -61,8 +56,6 @@ void Player::PlayAnimation(const std::string& name) {
 void Player::Shoot(Vector3 target) {
   if (Animator* a = animator.Get()) a->SetTrigger(useRightHand ? "RightHand" : "LeftHand");
   shootPoint = useRightHand ? shootPointRight : shootPointLeft;
-  if (Trace::Enabled()) Trace::Emit("shot", {{"hand", useRightHand ? "right" : "left"}});
-  if (RunTally* tally = RunTally::Current()) tally->CountShot(Time().FrameCount());
 
   const Vector3 v = target - hands->Position();
   aimVector = Vector3(v.x, v.y, std::fabs(v.z));
@@ -83,7 +76,7 @@ void Player::Shoot(Vector3 target) {
   const bool fromRightHand = useRightHand;
   useRightHand = !useRightHand;
   BehaviourExtensions::RestartCoroutine(*this, resetHandsRoutine, ResetHandsRoutine());
-  if (ShotAction) ShotAction.Invoke(fromRightHand);
+  ShotAction.Invoke(fromRightHand);
 }
 
 bool Player::AtSegmentEnd() const {

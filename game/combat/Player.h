@@ -16,7 +16,7 @@ class Player : public Unit {
   /// Raised when the player's path ends.
   MulticastAction<> FinishAction;
   /// Raised at the end of each shot, true when it left the right hand: the shot's look and
-  /// sound listen here, after the bullet is on its way.
+  /// sound, the trace and the run's count listen here, after the bullet is on its way.
   MulticastAction<bool> ShotAction;
 
   /// False while any unit listed on the point just reached is alive.

@@ -5,7 +5,6 @@
 #include "framework/ui/CommonUI.h"
 #include "game/combat/Player.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Trace.h"
 
 namespace rs {
 
@@ -91,7 +90,6 @@ void MainScene::OnPlayerFinish() {
 }
 
 void MainScene::OnPlayerDie() {
-  if (Trace::Enabled()) Trace::Emit("player_die");
   if (!world->Tally().Close()) return;
   lastRunWon = false;
   SetScreenShown(*mainUI->GetPlayScreen(), false);

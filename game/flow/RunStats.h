@@ -2,8 +2,8 @@
 
 namespace rs {
 
-/// What the player did in one run, as RunTally counts it where the game traces its "shot",
-/// "hit" and "die" events while the run is on.
+/// What the player did in one run, as RunTally counts it from the events the run's observer
+/// traces as "shot", "hit" and "die" while the run is on.
 struct RunStats {
   /// Shots fired in the run (a press that hits a collider fires one).
   int shots = 0;

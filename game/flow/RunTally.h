@@ -28,7 +28,7 @@ class RunTally {
   /// An enemy accepted a hit; counted while the run is open.
   void CountHit();
   /// An enemy died; counted while the run is open, once per enemy and run: `countedRun` is the
-  /// enemy's own record of the run it was last counted in (an enemy killed before its
+  /// record kept for that enemy of the run it was last counted in (an enemy killed before its
   /// activation is revived by it and may die again).
   void CountKill(int& countedRun);
 

@@ -4,17 +4,25 @@
 #include "framework/ui/CommonUI.h"
 #include "framework/ui/SettingsScreen.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Trace.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 
 namespace rs {
+namespace {
+
+ScreenWatcher& CurrentScreenWatcher() {
+  static ScreenWatcher watcher = nullptr;
+  return watcher;
+}
+
+}  // namespace
+
+void SetScreenWatcher(ScreenWatcher watcher) { CurrentScreenWatcher() = watcher; }
 
 void SetScreenShown(Component& screen, bool shown) {
-  GameObject& object = screen.GetGameObject();
-  if (Trace::Enabled()) Trace::Emit("screen", {{"name", object.Name()}, {"shown", shown}});
-  object.SetActive(shown);
+  if (ScreenWatcher watcher = CurrentScreenWatcher()) watcher(screen, shown);
+  screen.GetGameObject().SetActive(shown);
 }
 
 void TitleScreen::Reflect(FieldList<TitleScreen>& f) {

@@ -8,8 +8,15 @@ namespace rs {
 class Button;
 class SettingsScreen;
 
-/// Shows or hides a game screen by switching its object; traces every call.
+/// Shows or hides a game screen by switching its object; the screen watcher hears of every call
+/// first.
 void SetScreenShown(Component& screen, bool shown);
+
+/// What watches the game screens beside the game (the trace): called by SetScreenShown before the
+/// screen's object is switched. Set once by the game's registration and the same for every
+/// engine; null (the default) watches nothing.
+using ScreenWatcher = void (*)(const Component& screen, bool shown);
+void SetScreenWatcher(ScreenWatcher watcher);
 
 /// The title: a press anywhere while it is shown starts the run, unless the logo or a dialog
 /// covers it, a button takes it (the settings button) or it lands on the settings screen. The

@@ -1,5 +1,8 @@
 #include "game/flow/World.h"
 
+#include <vector>
+
+#include "game/combat/Enemy.h"
 #include "game/combat/Player.h"
 #include "platform/core/GameObject.h"
 #include "platform/routines/Clock.h"
@@ -9,6 +12,12 @@ namespace rs {
 void World::Awake() {
   player = GetGameObject().GetComponentInChildren<Player>();
   stage = GetGameObject().GetComponentInChildren<Stage>();
+  std::vector<Enemy*> enemies;
+  GetGameObject().GetComponentsInChildren(enemies, true);
+  for (Enemy* enemy : enemies)
+    enemy->AttackLandAction.Add(*this, [this] {
+      if (Player* target = player.Get()) target->Die();
+    });
 }
 
 void World::Init() {

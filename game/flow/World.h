@@ -11,7 +11,8 @@ class Player;
 /// The player and the stage of the run.
 class World : public Component {
  public:
-  /// Finds the player and the stage on this object or below.
+  /// Finds the player and the stage on this object or below, and has every attack of an enemy
+  /// below it that lands kill the player.
   void Awake() override;
   Player* GetPlayer() const { return player.Get(); }
   Stage* GetStage() const { return stage.Get(); }

@@ -3,17 +3,27 @@
 #include "framework/services/TimeExtensions.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/Trace.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
 
 namespace rs {
+namespace {
+
+Unit::Watcher& CurrentWatcher() {
+  static Unit::Watcher watcher = nullptr;
+  return watcher;
+}
+
+}  // namespace
+
+void Unit::SetWatcher(Watcher watcher) { CurrentWatcher() = watcher; }
 
 void Unit::Reflect(FieldList<Unit>& f) { f.Field("moveSpeed", &Unit::moveSpeed); }
 
 bool Unit::CanLeavePoint() { return true; }
 
 void Unit::Awake() {
+  if (Watcher watcher = CurrentWatcher()) watcher(*this);
   cachedTransform = &GetTransform();
   animator = GetGameObject().GetComponentInChildren<Animator>();
 }
@@ -28,7 +38,7 @@ void Unit::Init() {
 }
 
 void Unit::Play() {
-  if (Trace::Enabled()) Trace::Emit("activate", {{"unit", Name()}});
+  ActivateAction.Invoke();
   Init();
   StartCoroutine(FollowPathRoutine());
 }
@@ -91,7 +101,7 @@ Routine Unit::FollowPathRoutine() {
     }
     const int lastPathIndex = static_cast<int>(p->Points().size()) - 1;
     if (pathIndex == lastPathIndex) {
-      if (Trace::Enabled()) Trace::Emit("path_end", {{"unit", Name()}});
+      PathEndAction.Invoke();
       OnPathEnd();
       co_return;
     }

@@ -22,15 +22,27 @@ class Unit : public Component {
   bool IsAlive() const { return alive; }
   /// Raised by Die.
   MulticastAction<> DieAction;
+  /// Raised when the unit is played, before its reset and its ride start.
+  MulticastAction<> ActivateAction;
+  /// Raised when the ride has reached the path's last point, before OnPathEnd.
+  MulticastAction<> PathEndAction;
+
+  /// What watches every unit beside the game (the run's trace and counts): called with the unit
+  /// at the start of its creation step, so that its listeners come before any other. Set once by
+  /// the game's registration and the same for every engine, as the component registry is; null
+  /// (the default) watches nothing.
+  using Watcher = void (*)(Unit& unit);
+  static void SetWatcher(Watcher watcher);
 
   /// May the unit leave the point it has just reached? Base: always.
   virtual bool CanLeavePoint();
-  /// Creation step: takes the own transform and the first active animator at or below it.
+  /// Creation step: hands the unit to the watcher, then takes the own transform and the first
+  /// active animator at or below it.
   void Awake() override;
   /// Back to the start of the path: re-activates the object (stopping its routines), puts it at
   /// the path's first point and marks it alive.
   virtual void Init();
-  /// Init, then a new path routine.
+  /// Raises ActivateAction, then Init and a new path routine.
   virtual void Play();
   /// Called once when the routine has reached the last point. Base: nothing.
   virtual void OnPathEnd();

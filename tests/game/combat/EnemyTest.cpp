@@ -121,6 +121,25 @@ TEST_F(EnemyTest, AHitKnocksTheEnemyBackLevelAndItDiesATenthOfASecondLater) {
   EXPECT_TRUE(enemy.Hit(shot));
 }
 
+// The actions the trace and the run's counts are kept from: a hit only when accepted, and one
+// kill per life (the Die of an enemy dead already raises DieAction alone).
+TEST_F(EnemyTest, ItsActionsTellEachActivationAcceptedHitAndDeathOfALivingEnemy) {
+  Load(json::array({Attacker(0)}));
+  Enemy& enemy = Unit("Attacker");
+  std::vector<std::string> heard;
+  enemy.ActivateAction.Add([&] { heard.push_back("activate"); });
+  enemy.HitAction.Add([&] { heard.push_back("hit"); });
+  enemy.DieAction.Add([&] { heard.push_back("die"); });
+  enemy.KilledAction.Add([&] { heard.push_back("killed"); });
+  const Vector3 shot(0, 0, 1);
+  ASSERT_TRUE(enemy.Hit(shot));
+  EXPECT_FALSE(enemy.Hit(shot));
+  Frames(10);
+  enemy.Die();
+  enemy.Play();
+  EXPECT_EQ(heard, (std::vector<std::string>{"hit", "die", "killed", "die", "activate"}));
+}
+
 struct WallCase {
   const char* name;
   const char* wall;
