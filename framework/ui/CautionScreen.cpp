@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "framework/ui/ScreenTrace.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Trace.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -13,10 +13,6 @@ namespace {
 
 void SetShown(Component* component, bool shown) {
   if (component) component->GetGameObject().SetActive(shown);
-}
-
-void TraceDialog(const CautionScreen& dialog, bool shown) {
-  if (Trace::Enabled()) Trace::Emit("dialog", {{"name", dialog.Name()}, {"shown", shown}});
 }
 
 }  // namespace
@@ -58,19 +54,19 @@ void CautionScreen::Show(Callback okCallback, Callback noCallback) {
 
 void CautionScreen::Activate() {
   GetGameObject().SetActive(true);
-  TraceDialog(*this, true);
+  TraceDialogShown(*this, true);
 }
 
 void CautionScreen::OnClickOkButton() {
   GetGameObject().SetActive(false);
-  TraceDialog(*this, false);
+  TraceDialogShown(*this, false);
   // A copy: the callback may show this dialog again with a new one.
   if (Callback callback = okButtonCallback) callback();
 }
 
 void CautionScreen::OnClickNoButton() {
   GetGameObject().SetActive(false);
-  TraceDialog(*this, false);
+  TraceDialogShown(*this, false);
   if (Callback callback = noButtonCallback) callback();
 }
 

@@ -1,18 +1,10 @@
 #include "framework/ui/LogoScreen.h"
 
+#include "framework/ui/ScreenTrace.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Trace.h"
 #include "platform/routines/Waits.h"
 
 namespace rs {
-
-namespace {
-
-void TraceShown(const LogoScreen& logo, bool shown) {
-  if (Trace::Enabled()) Trace::Emit("screen", {{"name", logo.Name()}, {"shown", shown}});
-}
-
-}  // namespace
 
 void LogoScreen::Reflect(FieldList<LogoScreen>& f) { f.Field("showTime", &LogoScreen::showTime); }
 
@@ -23,7 +15,7 @@ bool LogoScreen::Active() {
 
 void LogoScreen::Awake() {
   if (!EngineSingleton<LogoScreen>::Claim(*this)) return;
-  TraceShown(*this, true);
+  TraceScreenShown(*this, true);
 }
 
 void LogoScreen::Start() {
@@ -34,7 +26,7 @@ Routine LogoScreen::HideRoutine() {
   co_yield WaitForSecondsRealtime(showTime);
   // Switching the object off ends this routine at its next wait, so the listeners still run.
   GetGameObject().SetActive(false);
-  TraceShown(*this, false);
+  TraceScreenShown(*this, false);
   DeactivateAction.Invoke();
 }
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "framework/services/PublishManager.h"
-#include "platform/core/Trace.h"
+#include "framework/ui/ScreenTrace.h"
 #include "platform/device/Application.h"
 #include "platform/device/UrlEscape.h"
 #include "platform/ui/Button.h"
@@ -14,10 +14,6 @@ namespace {
 
 /// The lowest rating that is sent to the store page rather than to a feedback mail.
 constexpr int kStoreRating = 4;
-
-void TraceDialog(const RateAppScreen& screen, bool shown) {
-  if (Trace::Enabled()) Trace::Emit("dialog", {{"name", screen.Name()}, {"shown", shown}});
-}
 
 }  // namespace
 
@@ -40,7 +36,7 @@ void RateAppScreen::Awake() {
 
 void RateAppScreen::Show(Callback notNowAction) {
   GetGameObject().SetActive(true);
-  TraceDialog(*this, true);
+  TraceDialogShown(*this, true);
   if (RateAppBox* box = rateAppBox.Get()) box->Show(std::move(notNowAction));
   if (GameObject* mailBox = sendEmailBox.Get()) mailBox->SetActive(false);
 }
@@ -48,7 +44,7 @@ void RateAppScreen::Show(Callback notNowAction) {
 void RateAppScreen::Hide() {
   if (!GetGameObject().ActiveSelf()) return;
   GetGameObject().SetActive(false);
-  TraceDialog(*this, false);
+  TraceDialogShown(*this, false);
 }
 
 void RateAppScreen::OnClickBackButton() {

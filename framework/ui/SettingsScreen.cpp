@@ -2,8 +2,8 @@
 
 #include "framework/services/PlayerPrefsManager.h"
 #include "framework/services/PublishManager.h"
+#include "framework/ui/ScreenTrace.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Trace.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
@@ -39,7 +39,7 @@ void SettingsScreen::Start() { pointer = PointerEventData(EventSystem::Current()
 void SettingsScreen::SetShown(bool shown) {
   GameObject& object = GetGameObject();
   if (object.ActiveSelf() == shown) return;
-  if (Trace::Enabled()) Trace::Emit("screen", {{"name", object.Name()}, {"shown", shown}});
+  TraceScreenShown(*this, shown);
   object.SetActive(shown);
 }
 

@@ -5,22 +5,14 @@
 #include "framework/services/GameManager.h"
 #include "framework/services/PlayerPrefsManager.h"
 #include "framework/services/PublishManager.h"
+#include "framework/ui/ScreenTrace.h"
 #include "framework/ui/SpriteAtlasManager.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Trace.h"
 #include "platform/routines/Waits.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 
 namespace rs {
-
-namespace {
-
-void TraceShown(const SocialScreen& screen, bool shown) {
-  if (Trace::Enabled()) Trace::Emit("screen", {{"name", screen.Name()}, {"shown", shown}});
-}
-
-}  // namespace
 
 void SocialScreen::Reflect(FieldList<SocialScreen>& f) {
   f.Field("characterId", &SocialScreen::characterId);
@@ -51,7 +43,7 @@ void SocialScreen::Show() {
     return;
   }
   GetGameObject().SetActive(true);
-  TraceShown(*this, true);
+  TraceScreenShown(*this, true);
   if (Image* image = characterImage.Get())
     image->SetSprite(SpriteAtlasManager::GetSharkPreview(characterId));
   takeCharacter = false;
@@ -94,7 +86,7 @@ void SocialScreen::OnClickBackButton() {
 void SocialScreen::Close() {
   if (CloseAction) CloseAction.Invoke(takeCharacter);
   GetGameObject().SetActive(false);
-  TraceShown(*this, false);
+  TraceScreenShown(*this, false);
 }
 
 }  // namespace rs

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/core/Trace.h"
+#include "framework/ui/ScreenTrace.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -10,12 +10,12 @@ namespace rs {
 
 void UiDemoScreen::Show() {
   GetGameObject().SetActive(true);
-  if (Trace::Enabled()) Trace::Emit("screen", {{"name", Name()}, {"shown", true}});
+  TraceScreenShown(*this, true);
 }
 
 void UiDemoScreen::Hide() {
   GetGameObject().SetActive(false);
-  if (Trace::Enabled()) Trace::Emit("screen", {{"name", Name()}, {"shown", false}});
+  TraceScreenShown(*this, false);
 }
 
 void UiDemo::Reflect(FieldList<UiDemo>& f) {

@@ -2,11 +2,11 @@
 
 #include <string_view>
 
+#include "framework/ui/ScreenTrace.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/Player.h"
 #include "game/flow/MainScene.h"
 #include "game/flow/RunTally.h"
-#include "platform/core/GameObject.h"
 #include "platform/core/Trace.h"
 
 namespace rs {
@@ -58,8 +58,7 @@ void RunObserver::WatchEnemy(Enemy& enemy) {
 }
 
 void RunObserver::ScreenShown(const Component& screen, bool shown) {
-  if (Trace::Enabled())
-    Trace::Emit("screen", {{"name", screen.GetGameObject().Name()}, {"shown", shown}});
+  TraceScreenShown(screen, shown);
 }
 
 }  // namespace rs
