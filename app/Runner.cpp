@@ -263,8 +263,10 @@ int Runner::Run() {
   OpenTrace();
   // Hooked before anything that may log, so that the trace has every line from the first: a
   // damaged preference file is reported while the stage is made.
+  // Without --trace the events are only counted for the summary: no line is written out.
   Trace::SetSink(
-      [this](const std::string& line, const Trace::Fields& event) { WriteEvent(line, event); });
+      [this](const std::string& line, const Trace::Fields& event) { WriteEvent(line, event); },
+      !options_.trace.empty());
   const int logSink = Log::AddSink([](LogLevel level, std::string_view text) {
     Trace::Emit("log", {{"level", Log::LevelName(level)}, {"text", text}});
     if (level != LogLevel::Info) std::cerr << Log::Format(level, text) << '\n';

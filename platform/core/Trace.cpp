@@ -70,6 +70,11 @@ Trace::EventSink& Trace::Sink() {
   return sink;
 }
 
+bool& Trace::LinesWanted() {
+  static bool wanted = true;
+  return wanted;
+}
+
 void Trace::Emit(std::string_view ev, const Fields& fields) {
   auto& sink = Sink();
   if (!sink) return;
@@ -79,7 +84,8 @@ void Trace::Emit(std::string_view ev, const Fields& fields) {
   event.Set("t", engine ? engine->Time().Time() : 0.0);
   event.Set("ev", ev);
   for (const Fields::Field& field : fields.Fields()) event.Set(field.key, field.value);
-  sink(Line(event), event);
+  static const std::string kNoLine;
+  sink(LinesWanted() ? Line(event) : kNoLine, event);
 }
 
 }  // namespace rs

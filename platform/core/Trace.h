@@ -87,14 +87,20 @@ class Trace {
       Sink() = [sink = std::move(sink)](const std::string& line, const Fields&) { sink(line); };
     else
       Sink() = nullptr;
+    LinesWanted() = true;
   }
   /// Stops tracing.
   static void SetSink(std::nullptr_t) { Sink() = nullptr; }
-  /// Sets a sink that reads the events' fields without parsing the lines again.
-  static void SetSink(EventSink sink) { Sink() = std::move(sink); }
+  /// Sets a sink that reads the events' fields without parsing the lines again. Without
+  /// `wantsLines` no line is written out for it: it is given an empty one.
+  static void SetSink(EventSink sink, bool wantsLines = true) {
+    Sink() = std::move(sink);
+    LinesWanted() = wantsLines;
+  }
 
  private:
   static EventSink& Sink();
+  static bool& LinesWanted();
 };
 
 }  // namespace rs
