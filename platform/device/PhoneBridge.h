@@ -10,8 +10,9 @@ namespace rs {
 /// The services a phone answers through its Java runtime, with their desktop stand-ins: the
 /// installed packages come from a setting (the runner's --installed-packages), the default
 /// locale from the environment (LC_ALL, then LANG) unless set, and switching wifi does nothing.
-/// Each engine has its own answers (a preview may stand for another phone); what is set before
-/// any engine exists is where each engine starts. Tests set the answers they need.
+/// Each engine has its own answers (a preview may stand for another phone); what is set while
+/// one engine or none is alive is also where engines made later start. Tests set the answers
+/// they need.
 class PhoneBridge {
  public:
   PhoneBridge() = delete;
