@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "bench/StressStage.h"
 #include "framework/services/ObjectManager.h"
 #include "game/StageBringUp.h"
 #include "game/combat/Bullet.h"
@@ -73,60 +74,11 @@ void BM_DefaultStageAutoplay(benchmark::State& state) {
 // Wall time: the main thread waits for the house-ad video's pictures, which its CPU time hides.
 BENCHMARK(BM_DefaultStageAutoplay)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-/// `enemyCount` copies of the stage's enemy template, each riding its own long path, and 50
-/// bullets that fly through empty space above them for as long as the benchmark runs.
-struct StressStage {
-  static constexpr int kBullets = 50;
-  // Longer than any run of the benchmark rides (3.5 units a second: 8 simulated hours), so every
-  // enemy is still on its way in the last frame measured and the frames cost the same throughout.
-  static constexpr float kPathLength = 100000.0f;
-
-  explicit StressStage(int enemyCount) {
-    RegisterStageComponents();
-    engine.CreateObject("Pool").AddComponent<ObjectManager>();
-    auto enemyTemplate =
-        SceneLoader::LoadTemplateFile(engine, Assets() / "scenes/templates/enemy.json", Assets());
-    for (int i = 0; i < enemyCount; ++i) {
-      auto enemy = engine.CloneDetached(*enemyTemplate, "");
-      const Vector3 start(static_cast<float>(i % 40) * 3.0f, 0, static_cast<float>(i / 40) * 3.0f);
-      enemy->GetTransform().SetPosition(start);
-      GameObject& path =
-          engine.AddToScene(engine.CreateDetached("OwnPath"), &enemy->GetTransform());
-      for (int p = 0; p < 2; ++p) {
-        GameObject& point = engine.AddToScene(engine.CreateDetached("P"), &path.GetTransform());
-        point.GetTransform().SetLocalPosition({0, 0, p * kPathLength});
-        point.AddComponent<UnitPathPoint>();
-      }
-      path.AddComponent<UnitPath>();
-      enemies.push_back(engine.AddToScene(std::move(enemy)).GetComponent<Enemy>());
-    }
-    auto bulletTree = engine.CreateDetached("Bullet");
-    auto& bullet = bulletTree->AddComponent<Bullet>();
-    bullet.speed = 70;
-    bullet.lifeDuration = 1e9f;
-    bulletTemplate = &engine.AddTemplate(std::move(bulletTree));
-    engine.Step(kDt);  // every enemy takes its path in its first-frame step
-    for (Enemy* e : enemies) e->Play();
-    for (int i = 0; i < kBullets; ++i) {
-      auto copy = engine.CloneDetached(*bulletTemplate);
-      copy->SetActive(false);
-      GameObject& shot = engine.AddToScene(std::move(copy));
-      shot.GetComponent<Bullet>()->Direction = Vector3(0, 1, 0.2f);
-      shot.GetTransform().SetPosition({static_cast<float>(i) * 2.0f, 5, 0});
-      shot.SetActive(true);
-    }
-    for (int i = 0; i < 60; ++i) engine.Step(kDt);
-  }
-  Engine engine;
-  std::vector<Enemy*> enemies;
-  GameObject* bulletTemplate = nullptr;
-};
-
 /// Frame time against the number of enemies: the per-enemy time stays flat when a frame's cost
 /// is linear in the work.
 void BM_StressStageFrame(benchmark::State& state) {
   const int enemyCount = static_cast<int>(state.range(0));
-  StressStage stage(enemyCount);
+  bench::StressStage stage(enemyCount);
   for (auto _ : state) stage.engine.Step(kDt);
   state.SetComplexityN(enemyCount);
   state.counters["per_enemy"] =
