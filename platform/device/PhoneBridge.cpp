@@ -56,6 +56,17 @@ void PhoneBridge::SetDefaultLocale(std::optional<std::string> locale) {
                         [&](BridgeState& state) { state.locale = locale; });
 }
 
+std::string PhoneBridge::LocaleFromLanguageTag(std::string_view tag) {
+  const auto allowed = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+  };
+  if (tag.empty() || tag.size() > kMaxLanguageTag || !std::all_of(tag.begin(), tag.end(), allowed))
+    return "C";
+  std::string locale(tag);
+  std::replace(locale.begin(), locale.end(), '-', '_');
+  return locale;
+}
+
 std::string PhoneBridge::DefaultCountry() { return CountryOf(DefaultLocale()); }
 
 std::string PhoneBridge::CountryOf(std::string_view locale) {

@@ -31,6 +31,11 @@ class PhoneBridge {
   /// The country part of DefaultLocale() ("US" for "en_US.UTF-8"), upper-cased; empty when the
   /// locale names none ("C", "POSIX", "en").
   static std::string DefaultCountry();
+  /// The POSIX locale name for a BCP 47 language tag, as a browser reports it ("en-US" gives
+  /// "en_US", "zh-Hant-TW" gives "zh_Hant_TW", which CountryOf reads as "TW"); "C" for a tag that
+  /// is empty, longer than kMaxLanguageTag or holds anything but letters, digits and "-".
+  static std::string LocaleFromLanguageTag(std::string_view tag);
+  static constexpr size_t kMaxLanguageTag = 35;
   /// The country part of a POSIX locale name `language[_territory][.codeset][@modifier]`,
   /// upper-cased; empty when there is none.
   static std::string CountryOf(std::string_view locale);

@@ -57,7 +57,40 @@ bool ClimbsOut(std::string_view relative) {
   return false;
 }
 
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 }  // namespace
+
+std::string FilePathOf(std::string_view url) {
+  // "file:///path" or the short "file:/path"; "file://host/path" names another machine.
+  std::string_view path;
+  if (url.starts_with("file:///"))
+    path = url.substr(7);
+  else if (url.starts_with("file:/") && !url.starts_with("file://"))
+    path = url.substr(5);
+  else
+    Refuse(url, "not an absolute file URL");
+  std::string out;
+  out.reserve(path.size());
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (path[i] != '%') {
+      out += path[i];
+      continue;
+    }
+    const int high = i + 2 < path.size() ? HexDigit(path[i + 1]) : -1;
+    const int low = high >= 0 ? HexDigit(path[i + 2]) : -1;
+    if (low < 0) Refuse(url, "a % in the file URL is not followed by two hex digits");
+    if (high == 0 && low == 0) Refuse(url, "the file URL has an escaped NUL byte");
+    out += static_cast<char>(high * 16 + low);
+    i += 2;
+  }
+  return out;
+}
 
 std::string ResolveUrl(std::string_view url, std::string_view assetsFolder) {
   if (url.empty()) Refuse(url, "the URL is empty");

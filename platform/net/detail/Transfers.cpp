@@ -1,5 +1,8 @@
 #include "platform/net/detail/Transfers.h"
 
+// The browser build runs its requests through FetchTransfers.cpp.
+#ifndef __EMSCRIPTEN__
+
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
@@ -238,3 +241,5 @@ void Transfers::Finish(Transfer& transfer, CURLcode result) {
 }
 
 }  // namespace rs::detail
+
+#endif  // __EMSCRIPTEN__

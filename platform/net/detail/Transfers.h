@@ -1,5 +1,10 @@
 #pragma once
 
+// The browser has no curl: its requests go through the browser's own fetch.
+#ifdef __EMSCRIPTEN__
+#include "platform/net/detail/FetchTransfers.h"
+#else
+
 #include <curl/curl.h>
 
 #include <array>
@@ -100,3 +105,5 @@ class Transfers : public EngineExtension {
 };
 
 }  // namespace rs::detail
+
+#endif  // __EMSCRIPTEN__

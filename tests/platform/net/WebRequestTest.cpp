@@ -325,6 +325,15 @@ TEST(ResolveUrlTest, RelativeFileUrlsLandBelowTheAssetsFolder) {
                std::invalid_argument);
 }
 
+TEST(ResolveUrlTest, FilePathOfDecodesWhatResolveUrlEscapes) {
+  EXPECT_EQ(detail::FilePathOf(detail::ResolveUrl("file:a b/#1?.txt", "/as sets")),
+            "/as sets/a b/#1?.txt");
+  EXPECT_EQ(detail::FilePathOf("file:/abs/%41%2fb"), "/abs/A/b");
+  for (const char* refused : {"file:houseads/a", "file://host/a", "http://host/a", "file:///a%2",
+                              "file:///a%zz", "file:///a%00b"})
+    EXPECT_THROW(detail::FilePathOf(refused), std::invalid_argument) << refused;
+}
+
 TEST(WebAddressTest, OnlyHttpAndHttpsAddressesWithAHostAreWebAddresses) {
   for (const char* web : {"http://host/a.mp4", "https://cdn.example/v/a.mp4?x=http", "HTTPS://h/a",
                           "http://127.0.0.1:8080/a", "http://[::1]/a"})
