@@ -40,6 +40,10 @@ PreferenceStore& PlayerPrefs::Store() {
   return *engine->Extension<PreferencesExtension>().store;
 }
 
+PreferenceStore& PlayerPrefs::StoreOf(Engine& engine) {
+  return *engine.Extension<PreferencesExtension>().store;
+}
+
 std::filesystem::path DefaultDataDir() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg && std::filesystem::path(xdg).is_absolute())

@@ -28,6 +28,8 @@ class PlayerPrefs {
   static void Open(Engine& engine, const std::filesystem::path& dataDir);
   /// The running engine's store.
   static PreferenceStore& Store();
+  /// `engine`'s store, whether or not it is running.
+  static PreferenceStore& StoreOf(Engine& engine);
 
   static int GetInt(std::string_view key, int defaultValue = 0) {
     return Store().GetInt(key, defaultValue);

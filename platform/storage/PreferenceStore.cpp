@@ -400,10 +400,12 @@ bool PreferenceStore::CommitWithin(int busyTimeoutMs) {
     return true;
   }
   if (pending_.empty() && !failing_) return true;
+  const bool writing = !pending_.empty();
   if (auto fault = Patiently(&PreferenceStore::TryCommit, busyTimeoutMs)) {
     ReportFault(fault->message);
     return false;
   }
+  if (writing) ++writes_;
   ReportRecovery();
   return true;
 }

@@ -89,6 +89,9 @@ class PreferenceStore {
   const std::filesystem::path& MovedAside() const { return movedAside_; }
   /// True from a failed open or commit until a commit succeeds: changes are held in memory.
   bool Failing() const { return failing_; }
+  /// Commits that wrote changes to the file since the store was made, so that a host keeping
+  /// the file elsewhere as well (the browser's IndexedDB) knows when to copy it again.
+  uint64_t Writes() const { return writes_; }
 
  private:
   /// A value read from the file with a type that is none of the three (a blob, a null, an
@@ -128,6 +131,7 @@ class PreferenceStore {
 
   std::filesystem::path path_;
   std::filesystem::path movedAside_;
+  uint64_t writes_ = 0;
   /// The device and inode of the file last opened, to tell whether another instance replaced it.
   std::optional<std::pair<uint64_t, uint64_t>> examined_;
   std::unique_ptr<detail::SqliteConnection> db_;

@@ -208,8 +208,11 @@ TEST_F(PreferenceStoreTest, AFailedCommitKeepsItsChangesAndTheNextOneWritesThem)
   EXPECT_EQ(store.PendingCount(), 2u);
   EXPECT_EQ(store.GetInt("A"), 2);
   EXPECT_EQ(log.lines.size(), 1u);  // logged once, not every frame
+  EXPECT_EQ(store.Writes(), 1u);    // only commits that reached the file count
   ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
   EXPECT_TRUE(store.Commit());
+  EXPECT_TRUE(store.Commit());  // nothing pending: nothing written
+  EXPECT_EQ(store.Writes(), 2u);
   EXPECT_EQ(other.Text("SELECT value FROM prefs WHERE key = 'A'"), "2");
   EXPECT_EQ(other.Text("SELECT value FROM prefs WHERE key = 'B'"), "b");
 }
