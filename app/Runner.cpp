@@ -166,22 +166,24 @@ long Runner::Play(Engine& engine, Host& host, FileWatcher* watcher) {
   const bool limited = !host.PlaysUntilClosed() || options_.framesGiven;
   const long limit = FrameLimit(replayed);
   long frames = 0;
-  while (!limited || frames < limit) {
+  host.RunFrames([&] {
+    if (limited && frames >= limit) return false;
     delta = host.NextDelta();
     engine.Step(delta);
     ++frames;
-    if (!host.EndFrame()) break;
-    if (Application::IsQuitting()) break;
+    if (!host.EndFrame()) return false;
+    if (Application::IsQuitting()) return false;
     // The end screen stays up for a screenshot asked of a later frame.
     if (options_.autoplay && autoPlayer.FinishedRuns() >= options_.runs &&
         !host.ScreenshotPending())
-      break;
-    if (!trace_.Error().empty()) break;
+      return false;
+    if (!trace_.Error().empty()) return false;
     if (watcher && watcher->Changed()) {
       reloadWanted_ = true;
-      break;
+      return false;
     }
-  }
+    return true;
+  });
   engine.onFrameBegin = nullptr;
   autoplayCapReached_ = options_.autoplay && !options_.framesGiven && limited && frames >= limit &&
                         autoPlayer.FinishedRuns() < options_.runs;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -69,6 +70,12 @@ class Host {
   /// True while a screenshot the host was asked for has yet to be written; a host that takes
   /// none answers false.
   virtual bool ScreenshotPending() const;
+
+  /// Runs `frame` (one frame of the loop above, false to stop) again and again until it returns
+  /// false. The desktop and headless hosts loop here and return; a host whose frames come from
+  /// its own event loop (a browser page's animation frames) calls `frame` from there and never
+  /// returns: what the caller keeps on its stack stays valid, and the run ends with the page.
+  virtual void RunFrames(const std::function<bool()>& frame);
 };
 
 }  // namespace rs
