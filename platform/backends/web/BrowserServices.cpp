@@ -1,6 +1,7 @@
 #include "platform/backends/web/BrowserServices.h"
 
 #include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
 
 #include <cstdlib>
 #include <memory>

@@ -15,9 +15,7 @@ namespace rs {
 namespace {
 
 struct StorageState {
-  std::string folder;
-  std::function<void(const std::string&)> ready;
-  bool mounted = false;
+  bool kept = false;  // the folder is IndexedDB's, read when the page started
   uint64_t copiedWrites = 0;
   bool copying = false;
   bool wanted = false;  // a write not yet copied
@@ -30,46 +28,38 @@ StorageState& State() {
   return state;
 }
 
-// Mounts IDBFS at the folder and reads IndexedDB into it; rs_storage_loaded gets whether it is
-// mounted and the error text (empty for none). FS.syncfs's errors are DOMExceptions or errno errors: their name and message
-// say which ("QuotaExceededError", "the quota has been exceeded").
-EM_JS(void, rs_idbfs_mount, (const char* path), {
-  var folder = UTF8ToString(path);
-  function done(mounted, error) {
-    var text = error ? String(error.name || "Error") + ": " + String(error.message || error) : "";
-    var size = lengthBytesUTF8(text) + 1;
-    var buffer = _malloc(size);
-    stringToUTF8(text, buffer, size);
-    _rs_storage_loaded(mounted, buffer);
-    _free(buffer);
-  }
-  try {
-    FS.mkdirTree(folder);
-    FS.mount(IDBFS, {}, folder);
-  } catch (error) {
-    done(0, error);
-    return;
-  }
-  FS.syncfs(true, function(error) { done(1, error); });
+// What storage.pre.js left: the folder, whether IndexedDB holds it, and why not, as one text
+// "kept|error|folder" the caller frees.
+EM_JS(char*, rs_storage_found, (), {
+  var state = Module["rsStorage"] || {folder : "/data", kept : false, error : "no storage.pre.js"};
+  var text =
+      (state.kept ? "1" : "0") + "|" + state.error.replace(/ [|] / g, "/") + "|" + state.folder;
+  var size = lengthBytesUTF8(text) + 1;
+  var buffer = _malloc(size);
+  stringToUTF8(text, buffer, size);
+  return buffer;
 });
 
 EM_JS(void, rs_idbfs_copy, (), {
-  FS.syncfs(false, function(error) {
-    var text = error ? String(error.name || "Error") + ": " + String(error.message || error) : "";
-    var size = lengthBytesUTF8(text) + 1;
-    var buffer = _malloc(size);
-    stringToUTF8(text, buffer, size);
-    _rs_storage_copied(buffer);
-    _free(buffer);
-  });
+  FS.syncfs(
+      false, function(error) {
+        var text =
+            error ? String(error.name || "Error") + ": " + String(error.message || error) : "";
+        var size = lengthBytesUTF8(text) + 1;
+        var buffer = _malloc(size);
+        stringToUTF8(text, buffer, size);
+        _rs_storage_copied(buffer);
+        _free(buffer);
+      });
 });
 
 // A page being hidden may not come back (a phone closes background tabs): copy what is left.
 EM_JS(void, rs_watch_page_hiding, (), {
   var flush = function() { _rs_storage_flush(); };
-  document.addEventListener("visibilitychange", function() {
-    if (document.visibilityState === "hidden") flush();
-  });
+  document.addEventListener(
+      "visibilitychange", function() {
+        if (document.visibilityState == = "hidden") flush();
+      });
   window.addEventListener("pagehide", flush);
 });
 
@@ -82,18 +72,23 @@ void StartCopy() {
 
 }  // namespace
 
-void BrowserStorage::Mount(const std::string& folder,
-                           std::function<void(const std::string&)> ready) {
-  StorageState& state = State();
-  state.folder = folder;
-  state.ready = std::move(ready);
+std::string BrowserStorage::Open() {
+  std::unique_ptr<char, decltype(&std::free)> found(rs_storage_found(), &std::free);
+  const std::string text = found ? found.get() : "0|no answer|/data";
+  const size_t first = text.find('|');
+  const size_t second = text.find('|', first + 1);
+  const std::string error = text.substr(first + 1, second - first - 1);
+  State().kept = text.starts_with('1');
+  if (!State().kept)
+    Log::Error("Preferences: the browser's storage cannot be read (" + error +
+               "); this page keeps them until it closes");
   rs_watch_page_hiding();
-  rs_idbfs_mount(folder.c_str());
+  return text.substr(second + 1);
 }
 
 void BrowserStorage::AfterFrame(const PreferenceStore& store) {
   StorageState& state = State();
-  if (!state.mounted) return;
+  if (!state.kept) return;
   if (store.Writes() != state.copiedWrites) {
     state.copiedWrites = store.Writes();
     state.wanted = true;
@@ -105,7 +100,7 @@ void BrowserStorage::AfterFrame(const PreferenceStore& store) {
 
 void BrowserStorage::FlushNow() {
   StorageState& state = State();
-  if (state.mounted && state.wanted && !state.copying) StartCopy();
+  if (state.kept && state.wanted && !state.copying) StartCopy();
 }
 
 bool BrowserStorage::Failing() { return State().failing; }
@@ -113,17 +108,6 @@ bool BrowserStorage::Failing() { return State().failing; }
 }  // namespace rs
 
 extern "C" {
-
-EMSCRIPTEN_KEEPALIVE void rs_storage_loaded(int mounted, const char* error) {
-  rs::StorageState& state = rs::State();
-  const std::string text = error ? error : "";
-  // What could not be read is never written over: the page copies nothing back then.
-  state.mounted = mounted != 0 && text.empty();
-  if (!text.empty())
-    rs::Log::Error("Preferences: the browser's storage cannot be read (" + text +
-                   "); this page keeps them until it closes");
-  if (auto ready = std::exchange(state.ready, nullptr)) ready(text);
-}
 
 EMSCRIPTEN_KEEPALIVE void rs_storage_copied(const char* error) {
   rs::StorageState& state = rs::State();

@@ -1,19 +1,19 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace rs {
 
 class PreferenceStore;
 
-/// Keeps the data folder (the preference file) in the browser's IndexedDB: emscripten's IDBFS is
-/// mounted at the folder, its files are read from IndexedDB before the game starts, and copied
-/// back after each frame-end commit that wrote the file, so a reload shows what was stored.
+/// Keeps the data folder (the preference file) in the browser's IndexedDB. The page's
+/// storage.pre.js mounts emscripten's IDBFS at the folder and reads IndexedDB into it before the
+/// program starts; the folder's files are copied back after each frame-end commit that wrote the
+/// file, so a reload shows what was stored.
 ///
 /// Faults follow the desktop's rules for a disk: IndexedDB that cannot be read (a private
-/// window that refuses it) leaves the folder empty and the run keeps its preferences for the
+/// window that refuses it) is never written over, and the run keeps its preferences for the
 /// page's life, logged once; a copy that fails (a full storage quota is a full disk) is logged
 /// once, kept pending and tried again every kRetryFrames frames, and a later success is logged
 /// too. Process-wide, like the page's one file system.
@@ -24,10 +24,9 @@ class BrowserStorage {
   /// Frame ends between two tries of a copy that failed.
   static constexpr int kRetryFrames = 30;
 
-  /// Mounts IDBFS at `folder` (made when missing) and reads what IndexedDB holds into it; calls
-  /// `ready` once that is done, from the browser's event loop, with an empty text or why the
-  /// stored files could not be read. Called once, before the preference file is opened.
-  static void Mount(const std::string& folder, std::function<void(const std::string&)> ready);
+  /// Takes what storage.pre.js found and returns the data folder ("/data"); logs why IndexedDB
+  /// is not used when it is not. Called once, before the preference file is opened.
+  static std::string Open();
   /// Called at the end of each frame: copies the folder to IndexedDB when `store` wrote since
   /// the last copy, or a failed copy is due again. At most one copy runs at a time; a write
   /// made while one runs is copied once it ends.
