@@ -30,6 +30,9 @@ EM_JS(void, rs_fetch_abort, (unsigned id), {
   if (request) request.abort();
 });
 
+// node (the headless runner built for it) has no XMLHttpRequest, which emscripten's fetch uses.
+EM_JS(int, rs_fetch_available, (), { return typeof XMLHttpRequest != = "undefined" ? 1 : 0; });
+
 Transfer* Owner(emscripten_fetch_t* fetch) { return static_cast<Transfer*>(fetch->userData); }
 
 void OnEnded(emscripten_fetch_t* fetch) {
@@ -113,6 +116,10 @@ void Transfers::Release(Transfer& transfer) {
 void Transfers::Open(Transfer& transfer) {
   if (transfer.isFile) {
     ReadFile(transfer);
+    return;
+  }
+  if (!rs_fetch_available()) {
+    Fail(transfer, "this program has no network (only file URLs are read here)");
     return;
   }
   emscripten_fetch_attr_t attributes;

@@ -54,6 +54,8 @@ struct Transfer {
 /// kStartsPerPoll a frame), finished at the end of the frame. A request that receives nothing
 /// for its time-out is aborted, as curl's low-speed limit does on the desktop. Cross-origin
 /// URLs need the server's CORS headers: without them the browser reports a network error.
+/// Where there is no XMLHttpRequest (node), http and https requests fail with that reason and
+/// file URLs are still read.
 class Transfers : public EngineExtension {
  public:
   Transfers() = default;
