@@ -4,6 +4,7 @@
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
+#include <emscripten/stack.h>
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +36,14 @@ constexpr float kLongestStep = 0.1f;  // a tab in the background gets no frames:
 std::runtime_error PageError(const std::string& what) {
   return std::runtime_error("cannot open the page's canvas: " + what + ": " + SDL_GetError());
 }
+
+// emscripten_set_main_loop's simulated infinite loop leaves main by throwing, and every
+// exception-handling frame on the way restores the stack pointer to where it was entered: the
+// frames RunFrames's caller keeps would then be the stack of every later call from the browser,
+// and be overwritten. Once main has been left (the post-run step comes straight after), the stack
+// pointer is put back below them for good.
+EM_JS(void, rs_keep_stack_below, (uintptr_t pointer),
+      { addOnPostRun(function() { stackRestore(pointer); }); });
 
 EM_JS(void, rs_page_quit, (), {
   if (Module["onQuit"]) Module["onQuit"]();
@@ -219,6 +228,7 @@ std::shared_ptr<UrlHandler> BrowserPage::MakeUrlHandler() const {
 
 void BrowserPage::RunFrames(const std::function<bool()>& frame) {
   impl_->frame = frame;
+  rs_keep_stack_below(emscripten_stack_get_current());
   emscripten_set_main_loop_arg(
       [](void* page) {
         auto& impl = *static_cast<Impl*>(page);

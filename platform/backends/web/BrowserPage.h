@@ -48,7 +48,8 @@ class BrowserPage final : public Host {
   bool ShowsPictures() const override { return true; }
   /// Links open in a new tab (BrowserUrlHandler).
   std::shared_ptr<UrlHandler> MakeUrlHandler() const override;
-  /// Calls `frame` once per animation frame until it returns false; never returns.
+  /// Calls `frame` once per animation frame until it returns false; never returns. Call it from
+  /// main (through its callees): what their frames hold stays valid while the page lives.
   void RunFrames(const std::function<bool()>& frame) override;
 
   /// Frames ended so far.
