@@ -42,12 +42,14 @@ std::runtime_error PageError(const std::string& what) {
 // frames RunFrames's caller keeps would then be the stack of every later call from the browser,
 // and be overwritten. Once main has been left (the post-run step comes straight after), the stack
 // pointer is put back below them for good.
+// clang-format off
 EM_JS(void, rs_keep_stack_below, (uintptr_t pointer),
       { addOnPostRun(function() { stackRestore(pointer); }); });
 
 EM_JS(void, rs_page_quit, (), {
   if (Module["onQuit"]) Module["onQuit"]();
 });
+// clang-format on
 
 /// The canvas's size in CSS pixels and in device pixels (CSS size times devicePixelRatio).
 struct CanvasSize {

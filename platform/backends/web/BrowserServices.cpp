@@ -17,6 +17,7 @@ namespace {
 // 1 when the tab opened. "noopener" also makes window.open answer null, so success is told by
 // the absence of an exception alone: a blocked pop-up throws nothing either, and is logged by the
 // browser itself.
+// clang-format off
 EM_JS(int, rs_open_in_new_tab, (const char* url), {
   try {
     window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
@@ -25,12 +26,16 @@ EM_JS(int, rs_open_in_new_tab, (const char* url), {
     return 0;
   }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, rs_vibrate, (double milliseconds), {
   if (navigator.vibrate) navigator.vibrate(milliseconds);
 });
+// clang-format on
 
 // The tag's UTF-8 bytes in memory the caller frees; null when the browser names no language.
+// clang-format off
 EM_JS(char*, rs_browser_language, (), {
   var tag = (navigator.languages && navigator.languages[0]) || navigator.language || "";
   if (!tag) return 0;
@@ -39,6 +44,7 @@ EM_JS(char*, rs_browser_language, (), {
   stringToUTF8(tag, text, size);
   return text;
 });
+// clang-format on
 
 bool HasLinkScheme(const std::string& url) {
   const size_t colon = url.find(':');

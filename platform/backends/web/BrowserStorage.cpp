@@ -30,16 +30,19 @@ StorageState& State() {
 
 // What storage.pre.js left: the folder, whether IndexedDB holds it, and why not, as one text
 // "kept|error|folder" the caller frees.
+// clang-format off
 EM_JS(char*, rs_storage_found, (), {
   var state = Module["rsStorage"] || {folder : "/data", kept : false, error : "no storage.pre.js"};
   var text =
-      (state.kept ? "1" : "0") + "|" + state.error.replace(/ [|] / g, "/") + "|" + state.folder;
+      (state.kept ? "1" : "0") + "|" + state.error.split("|").join("/") + "|" + state.folder;
   var size = lengthBytesUTF8(text) + 1;
   var buffer = _malloc(size);
   stringToUTF8(text, buffer, size);
   return buffer;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, rs_idbfs_copy, (), {
   FS.syncfs(
       false, function(error) {
@@ -52,16 +55,19 @@ EM_JS(void, rs_idbfs_copy, (), {
         _free(buffer);
       });
 });
+// clang-format on
 
 // A page being hidden may not come back (a phone closes background tabs): copy what is left.
+// clang-format off
 EM_JS(void, rs_watch_page_hiding, (), {
   var flush = function() { _rs_storage_flush(); };
   document.addEventListener(
       "visibilitychange", function() {
-        if (document.visibilityState == = "hidden") flush();
+        if (document.visibilityState == "hidden") flush();
       });
   window.addEventListener("pagehide", flush);
 });
+// clang-format on
 
 void StartCopy() {
   StorageState& state = State();

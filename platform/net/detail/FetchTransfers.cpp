@@ -25,13 +25,17 @@ constexpr size_t kSinkPiece = 64 * 1024;
 // emscripten's fetch frees its record on close but leaves a running XMLHttpRequest running,
 // whose later events would write into the freed record: a running request is aborted first,
 // which fires its last events at once, while the record still lives.
+// clang-format off
 EM_JS(void, rs_fetch_abort, (unsigned id), {
   var request = Fetch.xhrs[id - 1];
   if (request) request.abort();
 });
+// clang-format on
 
 // node (the headless runner built for it) has no XMLHttpRequest, which emscripten's fetch uses.
-EM_JS(int, rs_fetch_available, (), { return typeof XMLHttpRequest != = "undefined" ? 1 : 0; });
+// clang-format off
+EM_JS(int, rs_fetch_available, (), { return typeof XMLHttpRequest != "undefined" ? 1 : 0; });
+// clang-format on
 
 Transfer* Owner(emscripten_fetch_t* fetch) { return static_cast<Transfer*>(fetch->userData); }
 
