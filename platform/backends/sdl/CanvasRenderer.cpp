@@ -115,21 +115,33 @@ void CanvasRenderer::AddGraphic(Graphic& graphic) {
   if (mesh.CurrentIndexCount() == 0) return;
   const GLuint texture = textures_.Get(graphic.MainTexture(), SharedTexture(graphic));
   const auto first = static_cast<GLint>(vertices_.size());
-  if (batches_.empty() || batches_.back().texture != texture)
-    batches_.push_back({texture, first, 0});
 
   // Under a screen-space canvas, world positions are screen pixels.
   const Matrix4x4& toScreen = graphic.GetTransform().LocalToWorldMatrix();
   const Color tint = graphic.Tint() * Color{1, 1, 1, graphic.GroupAlpha()};
   const auto corners = mesh.Vertices();
-  for (uint32_t index : mesh.Indices()) {
-    if (index >= corners.size()) continue;
-    const UIVertex& v = corners[index];
-    const Vector4 p = toScreen * Vector4(v.position, 1);
-    const Color c = v.color * tint;
-    vertices_.push_back({p.x, p.y, v.uv0.x, v.uv0.y, c.r, c.g, c.b, c.a});
+  const auto indices = mesh.Indices();
+  for (size_t i = 0; i + 3 <= indices.size(); i += 3) {
+    if (indices[i] >= corners.size() || indices[i + 1] >= corners.size() ||
+        indices[i + 2] >= corners.size())
+      continue;
+    bool seen = false;
+    for (size_t k = i; k < i + 3; ++k) {
+      const UIVertex& v = corners[indices[k]];
+      const Vector4 p = toScreen * Vector4(v.position, 1);
+      const Color c = v.color * tint;
+      vertices_.push_back({p.x, p.y, v.uv0.x, v.uv0.y, c.r, c.g, c.b, c.a});
+      seen = seen || !(c.a <= 0);
+    }
+    // Blended at no alpha anywhere, a triangle leaves every pixel as it was: a faded-out panel
+    // costs no fill.
+    if (!seen) vertices_.resize(vertices_.size() - 3);
   }
-  batches_.back().count += static_cast<GLsizei>(vertices_.size()) - first;
+  const auto added = static_cast<GLsizei>(vertices_.size()) - first;
+  if (added == 0) return;
+  if (batches_.empty() || batches_.back().texture != texture)
+    batches_.push_back({texture, first, 0});
+  batches_.back().count += added;
   if (!coversScreen_) coversScreen_ = IsScreenCover(static_cast<size_t>(first), texture);
 }
 
