@@ -67,6 +67,16 @@ float ReadDt(const std::string& text) {
   return value;
 }
 
+float ReadRenderScale(const std::string& text) {
+  if (text == "auto") return Options::kAutoRenderScale;
+  const std::string expected = "\"auto\" or a scale from 0.5 to 1";
+  if (!IsDecimalNumber(text)) Refuse("--render-scale", expected, text);
+  const auto value = static_cast<float>(std::strtod(text.c_str(), nullptr));
+  if (!std::isfinite(value) || value < Options::kMinRenderScale || value > 1)
+    Refuse("--render-scale", expected, text);
+  return value;
+}
+
 void ReadSize(const std::string& text, Options& o) {
   const auto x = text.find('x');
   if (x == std::string::npos) Refuse("--size", "WxH", text);
@@ -205,7 +215,7 @@ Without --frames, --autoplay ends when its runs have ended; headless, at most )"
 
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::ostream& help) {
   Options o;
-  std::string frames, dt, runs, seed, size, dpi, screenshotFrame, netTimeout;
+  std::string frames, dt, runs, seed, size, dpi, screenshotFrame, netTimeout, renderScale;
   CLI::App app{
       "Rail Strike, a tap-to-shoot rail shooter: the desktop player (a window "
       "standing in for the phone) and the headless runner in one program.",
@@ -298,6 +308,16 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       ->type_name("N DIR")
       ->expected(2)
       ->excludes("--headless");
+  app.add_option("--render-scale", renderScale,
+                 "fraction of the window's width and height the 3D view is drawn at, 0.5 to 1, "
+                 "or auto to hold 60 frames a second (default auto; the interface is drawn at "
+                 "full size; window only)")
+      ->type_name("auto|S")
+      ->excludes("--headless");
+  app.add_flag("--frame-stats", o.frameStats,
+               "trace what each 60 frames cost and the 3D view's scale (window only)")
+      ->needs("--trace")
+      ->excludes("--headless");
   app.add_option("--record", o.record,
                  "write the session's input as an input script when the run ends (default none)")
       ->type_name("FILE");
@@ -335,6 +355,7 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
   if (app.count("--net-timeout"))
     o.netTimeout = ReadInteger("--net-timeout", netTimeout, WebRequest::kMinTimeoutSeconds,
                                WebRequest::kMaxTimeoutSeconds);
+  if (app.count("--render-scale")) o.renderScale = ReadRenderScale(renderScale);
   if (app.count("--dpi")) o.dpi = ReadInteger("--dpi", dpi, 1, Options::kMaxDpi);
   if (app.count("--screenshot-frame"))
     o.screenshotFrame = ReadInteger("--screenshot-frame", screenshotFrame, 1, Options::kMaxFrames);

@@ -1,5 +1,6 @@
 #include "app/OpenHost.h"
 
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -9,6 +10,7 @@
 #include "platform/backends/headless/HeadlessHost.h"
 #include "platform/backends/sdl/DesktopWindow.h"
 #include "platform/core/OneLine.h"
+#include "platform/core/Trace.h"
 #include "platform/video/VideoPlayer.h"
 
 namespace rs {
@@ -24,6 +26,17 @@ void MakeScreenshotFolder(const Options& options) {
                             options.screenshotFolder + ": " + error.message()));
 }
 
+/// Milliseconds to the hundredth: finer says nothing of a frame's cost.
+double Hundredths(double milliseconds) { return std::round(milliseconds * 100) / 100; }
+
+void EmitFrameStats(const FrameStats& stats) {
+  if (!Trace::Enabled()) return;
+  Trace::Emit("frame_stats", {{"frames", stats.frames},
+                              {"median_ms", Hundredths(stats.medianMs)},
+                              {"max_ms", Hundredths(stats.maxMs)},
+                              {"render_scale", Hundredths(stats.renderScale)}});
+}
+
 std::unique_ptr<Host> OpenWindow(const Options& options) {
   MakeScreenshotFolder(options);
   DesktopWindowSettings settings;
@@ -32,6 +45,10 @@ std::unique_ptr<Host> OpenWindow(const Options& options) {
   settings.screenshotFrame = options.screenshotFrame;
   settings.screenshotEvery = options.screenshotEvery;
   settings.screenshotFolder = options.screenshotFolder;
+  settings.renderScale = options.renderScale == Options::kAutoRenderScale
+                             ? DesktopWindowSettings::kAutoRenderScale
+                             : options.renderScale;
+  if (options.frameStats) settings.onFrameStats = EmitFrameStats;
   // A window in real time shows the newest decoded picture; at a fixed delta it stays
   // reproducible.
   VideoPlayer::SetWaitForFrames(options.dtGiven);

@@ -64,6 +64,13 @@ struct Options {
   /// --screenshot-every N DIR: a PNG of every Nth frame into DIR; 0 for none.
   int screenshotEvery = 0;
   std::string screenshotFolder;
+  /// --render-scale: the fraction of the window's width and height the 3D view is drawn at,
+  /// kMinRenderScale to 1, or kAutoRenderScale (the default) to choose it as the frames go.
+  static constexpr float kAutoRenderScale = 0;
+  static constexpr float kMinRenderScale = 0.5f;
+  float renderScale = kAutoRenderScale;
+  /// --frame-stats: the window's trace gets what each second's frames cost.
+  bool frameStats = false;
   /// --record: where the session's input is written as an input script; empty for none.
   std::string record;
   /// --watch: the window reloads the stage when one of its files changes.

@@ -227,7 +227,7 @@ BENCHMARK_CAPTURE(BM_ProcessStartToFirstFrame, FullSizeScreenFloor, "1280x2048x2
 
 /// The default stage in a window drawing the whole 1080x1920 screen, played by autoplay.
 struct WindowedStage {
-  explicit WindowedStage(const test::XvfbServer& server)
+  WindowedStage(const test::XvfbServer& server, float renderScale)
       : quiet(Log::AddSink([](LogLevel level, std::string_view text) {
           if (level != LogLevel::Info)
             std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
@@ -239,6 +239,7 @@ struct WindowedStage {
     settings.vsync = false;
     settings.limitFrameRate = false;
     settings.sound = false;
+    settings.renderScale = renderScale;
     window = std::make_unique<DesktopWindow>(settings);
     engine = std::make_unique<Engine>();
     window->Attach(*engine);
@@ -291,28 +292,36 @@ double Percentile(std::vector<double> samples, double fraction) {
 
 /// A frame of the default stage at 1080x1920 in llvmpipe: input, the game's step, drawing and
 /// presenting (the swap waits for the rasteriser). Autoplay keeps playing runs, so frames of
-/// the title, the ride, shots with their bursts and the end screens all count. With `lit`
-/// false the stage's WorldLighting is switched off: the flat stage's plain fixed light on the
-/// cleared background, without shadows, fog or sky, as a yardstick measured in the same minutes.
-void DefaultStageFrames(benchmark::State& state, bool lit) {
+/// the title, the ride, shots with their bursts and the end screens all count. The 3D view is
+/// drawn at `renderScale` (DesktopWindowSettings::kAutoRenderScale: as the player's window
+/// chooses it); the counters give the mean and least scale the measured frames were drawn at.
+/// With `lit` false the stage's WorldLighting is switched off: the flat stage's plain fixed
+/// light on the cleared background, without shadows, fog or sky, as a yardstick measured in the
+/// same minutes.
+void DefaultStageFrames(benchmark::State& state, bool lit, float renderScale) {
   test::XvfbServer server("1280x2048x24");
   if (server.Display().empty()) {
     state.SkipWithError(server.Error().c_str());
     return;
   }
-  WindowedStage stage(server);
+  WindowedStage stage(server, renderScale);
   if (!lit)
     if (auto* lighting = stage.engine->FindObjectOfType<WorldLighting>())
       lighting->SetEnabled(false);
   // A whole run first: every screen, burst and glyph has been drawn once, so buffers, caches
-  // and the font's texture have grown to what the stage needs.
+  // and the font's texture have grown to what the stage needs (and the scale has settled).
   while (stage.autoPlayer.FinishedRuns() < 1) stage.Frame();
   for (int i = 0; i < 120; ++i) stage.Frame();
   std::vector<double> milliseconds;
   milliseconds.reserve(100000);
+  double scaleSum = 0;
+  float leastScale = 1;
   stage.countDraw = true;
   const double processStart = ProcessCpuSeconds();
   for (auto _ : state) {
+    const float scale = stage.window->RenderScale();
+    scaleSum += scale;
+    leastScale = std::min(leastScale, scale);
     const auto start = WallClock::now();
     stage.Frame();
     const double seconds = Seconds(WallClock::now() - start);
@@ -320,19 +329,28 @@ void DefaultStageFrames(benchmark::State& state, bool lit) {
     milliseconds.push_back(1000 * seconds);
   }
   stage.countDraw = false;
+  const auto frames = static_cast<double>(state.iterations());
   // The rasteriser's threads work for the frame too, beside the main thread's own CPU time.
-  state.counters["process_cpu_ms"] =
-      1000 * (ProcessCpuSeconds() - processStart) / static_cast<double>(state.iterations());
+  state.counters["process_cpu_ms"] = 1000 * (ProcessCpuSeconds() - processStart) / frames;
   state.counters["median_ms"] = Percentile(milliseconds, 0.5);
   state.counters["p99_ms"] = Percentile(milliseconds, 0.99);
-  state.counters["draw_allocs_per_frame"] =
-      static_cast<double>(stage.drawAllocations) / static_cast<double>(state.iterations());
+  state.counters["draw_allocs_per_frame"] = static_cast<double>(stage.drawAllocations) / frames;
   state.counters["runs"] = stage.autoPlayer.FinishedRuns();
   state.counters["drawable_h"] = stage.window->DrawableHeight();
+  state.counters["render_scale"] = scaleSum / frames;
+  state.counters["render_scale_min"] = leastScale;
 }
-void BM_DefaultStageFrame(benchmark::State& state) { DefaultStageFrames(state, true); }
-void BM_DefaultStageFrameLightingOff(benchmark::State& state) { DefaultStageFrames(state, false); }
+constexpr float kAutoScale = DesktopWindowSettings::kAutoRenderScale;
+void BM_DefaultStageFrame(benchmark::State& state) { DefaultStageFrames(state, true, kAutoScale); }
+void BM_DefaultStageFrameFullScale(benchmark::State& state) { DefaultStageFrames(state, true, 1); }
+void BM_DefaultStageFrameLightingOff(benchmark::State& state) {
+  DefaultStageFrames(state, false, 1);
+}
 BENCHMARK(BM_DefaultStageFrameLightingOff)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3000);
+BENCHMARK(BM_DefaultStageFrameFullScale)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3000);

@@ -44,6 +44,16 @@ TEST(CommandLineTest, InstalledPackagesAreAListSeparatedByCommas) {
   EXPECT_TRUE(Parse({}).installedPackages.empty());
 }
 
+TEST(CommandLineTest, TheRenderScaleIsAutomaticUnlessAScaleIsGiven) {
+  EXPECT_EQ(Parse({}).renderScale, Options::kAutoRenderScale);
+  EXPECT_EQ(Parse({"--render-scale", "auto"}).renderScale, Options::kAutoRenderScale);
+  EXPECT_EQ(Parse({"--render-scale", "0.5"}).renderScale, 0.5f);
+  EXPECT_EQ(Parse({"--render-scale", "0.75"}).renderScale, 0.75f);
+  EXPECT_EQ(Parse({"--render-scale=1"}).renderScale, 1.0f);
+  EXPECT_FALSE(Parse({}).frameStats);
+  EXPECT_TRUE(Parse({"--frame-stats", "--trace", "t.jsonl"}).frameStats);
+}
+
 TEST(CommandLineTest, RangesIncludeTheirEnds) {
   const Options o =
       Parse({"--frames", "0", "--seed", "4294967295", "--dt", "1", "--size", "8192x1"});
@@ -224,6 +234,17 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--headless", "--screenshot-every", "5", "/tmp"},
                 "excludes"},
         BadLine{"HeadlessWatch", {"--headless", "--watch"}, "excludes"},
+        BadLine{"RenderScaleBelowHalf",
+                {"--render-scale", "0.49"},
+                "--render-scale: expected \"auto\" or a scale from 0.5 to 1, got \"0.49\""},
+        BadLine{"RenderScaleAboveOne", {"--render-scale", "1.01"}, "--render-scale: expected"},
+        BadLine{"RenderScaleWord", {"--render-scale", "fast"}, "got \"fast\""},
+        BadLine{"RenderScaleNan", {"--render-scale", "nan"}, "--render-scale: expected"},
+        BadLine{"HeadlessRenderScale", {"--headless", "--render-scale", "0.5"}, "excludes"},
+        BadLine{"FrameStatsWithoutTrace", {"--frame-stats"}, "--trace"},
+        BadLine{"HeadlessFrameStats",
+                {"--headless", "--frame-stats", "--trace", "t.jsonl"},
+                "excludes"},
         BadLine{"RecordFolder", {"--record", "/tmp"}, "--record: expected a new file"},
         BadLine{"RecordEmpty", {"--record", ""}, "--record: the path is empty"},
         BadLine{"SetWithoutType",

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -167,6 +168,72 @@ TEST_F(WindowedRunnerTest, AScriptedClickOnTheTitlePlaysAsItDoesHeadless) {
   EXPECT_NE(trace.find(R"("ev":"shot")"), std::string::npos);
   EXPECT_EQ(trace, ReadFile(headless));
   EXPECT_EQ(w.out, h.out);
+}
+
+// A 3D view drawn at half scale still shows the stage, under the interface drawn as at full
+// scale: the title's white glyphs are the same pixels.
+TEST_F(WindowedRunnerTest, AtHalfRenderScaleTheStageShowsUnderTheSameFullSizeInterface) {
+  std::vector<Picture> pictures;
+  for (const char* scale : {"1", "0.5"}) {
+    const fs::path shot = Temp(std::string("title-at-") + scale + ".png");
+    Result r = RunRunner(std::string(kSteps) + "--render-scale " + scale + " --screenshot " +
+                         shot.string() + " --screenshot-frame " + std::to_string(kTitleFrame));
+    ASSERT_EQ(r.status, 0) << r.err;
+    pictures.push_back(Picture::Load(shot));
+    ASSERT_EQ(pictures.back().width, 1080);
+    ASSERT_EQ(pictures.back().height, 1920);
+  }
+  const Picture& full = pictures[0];
+  const Picture& half = pictures[1];
+  const uint8_t* sky = half.At(540, 20);
+  EXPECT_GT(sky[2], sky[0] + 20) << "a blue sky";
+  const LabelBox title = TitleScreenLabel("Title");
+  int white = 0, differentWhite = 0, differentElsewhere = 0;
+  for (int row = 0; row < full.height; ++row)
+    for (int x = 0; x < full.width; ++x) {
+      const bool inTitle =
+          x >= title.left && x < title.right && row >= title.top && row < title.bottom;
+      if (inTitle) {
+        white += full.IsWhite(x, row);
+        differentWhite += full.IsWhite(x, row) != half.IsWhite(x, row);
+      } else {
+        differentElsewhere += !std::equal(full.At(x, row), full.At(x, row) + 3, half.At(x, row));
+      }
+    }
+  EXPECT_GT(white, 10000);
+  EXPECT_EQ(differentWhite, 0);
+  EXPECT_GT(differentElsewhere, 1000) << "the stage is drawn at another scale";
+}
+
+// --frame-stats adds a line of what each 60 frames cost, with the 3D view's scale, and
+// leaves every other line as a headless run writes it.
+TEST_F(WindowedRunnerTest, FrameStatsAreAddedToTheTraceBesideTheHeadlessRunsLines) {
+  const std::string common = std::string(kSteps) + "--frames 130 --seed 3 --trace ";
+  const fs::path windowed = Temp("stats.jsonl"), headless = Temp("no-stats.jsonl");
+  Result w = RunRunner(common + windowed.string() + " --frame-stats --render-scale 0.75");
+  Result h = RunRunner("--headless " + common + headless.string());
+  ASSERT_EQ(w.status, 0) << w.err;
+  ASSERT_EQ(h.status, 0) << h.err;
+  std::istringstream lines(ReadFile(windowed));
+  std::string others;
+  std::vector<nlohmann::json> stats;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find(R"("ev":"frame_stats")") == std::string::npos) {
+      others += line + "\n";
+      continue;
+    }
+    stats.push_back(nlohmann::json::parse(line));
+  }
+  EXPECT_EQ(others, ReadFile(headless));
+  ASSERT_EQ(stats.size(), 2u);
+  EXPECT_EQ(stats[0]["frame"], 60);
+  EXPECT_EQ(stats[1]["frame"], 120);
+  for (const auto& s : stats) {
+    EXPECT_EQ(s["frames"], 60);
+    EXPECT_EQ(s["render_scale"], 0.75);
+    EXPECT_GT(s["median_ms"].get<double>(), 0);
+    EXPECT_GE(s["max_ms"].get<double>(), s["median_ms"].get<double>());
+  }
 }
 
 // The start-up log names its phases on standard error up to the first frame's present, in

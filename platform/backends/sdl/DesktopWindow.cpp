@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 #include "platform/audio/SoundPool.h"
-#include "platform/backends/sdl/GlObject.h"
+#include "platform/backends/sdl/OffscreenTarget.h"
 #include "platform/backends/sdl/PngWriter.h"
 #include "platform/backends/sdl/SceneRenderer.h"
 #include "platform/backends/sdl/ScreenMapping.h"
@@ -31,6 +31,9 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr float kLongestStep = 0.1f;  // a stalled frame (a dragged window) is not a leap
 constexpr int kTitleBarAllowance = 48;
+// The first frames pay for building shaders and uploading textures once; they say nothing of
+// what the frames after them cost.
+constexpr long kFramesBeforeScaling = 3;
 
 std::runtime_error WindowError(const std::string& what) {
   return std::runtime_error("cannot open the window: " + what + ": " + SDL_GetError());
@@ -121,52 +124,6 @@ void CheckScreenshotFolder(const std::string& path) {
     throw InputError("--screenshot: no folder " + folder.string());
 }
 
-/// An off-screen frame of the game's screen at its own size, into which a frame that is written
-/// as a picture is drawn: the picture has the screen's pixels whatever the window shows.
-class CaptureTarget {
- public:
-  /// Binds the target for drawing, (re)made at `size`; throws std::runtime_error when the GL
-  /// cannot draw a frame that large.
-  void Bind(PixelSize size) {
-    if (size != size_) Make(size);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.Name());
-  }
-  PixelSize Size() const { return size_; }
-  GLuint Framebuffer() const { return framebuffer_.Name(); }
-
- private:
-  void Make(PixelSize size) {
-    size_ = {};
-    color_ = GlTexture();
-    depth_ = GlTexture();
-    Allocate(color_, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, size);
-    Allocate(depth_, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, size);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.Name());
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_.Name(), 0);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_.Name(), 0);
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (status != GL_FRAMEBUFFER_COMPLETE)
-      throw std::runtime_error("cannot draw a " + std::to_string(size.width) + "x" +
-                               std::to_string(size.height) +
-                               " picture off screen: the OpenGL driver refuses a frame that size");
-    size_ = size;
-  }
-  static void Allocate(const GlTexture& texture, GLint format, GLenum layout, GLenum type,
-                       PixelSize size) {
-    glBindTexture(GL_TEXTURE_2D, texture.Name());
-    glTexImage2D(GL_TEXTURE_2D, 0, format, size.width, size.height, 0, layout, type, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindTexture(GL_TEXTURE_2D, 0);
-  }
-
-  GlFramebuffer framebuffer_;
-  GlTexture color_;
-  GlTexture depth_;
-  PixelSize size_;
-};
-
 /// Reads the bound read framebuffer's `buffer` at `size` as RGBA bytes, top row first, every
 /// pixel opaque.
 void ReadPixels(GLenum buffer, PixelSize size, std::vector<uint8_t>& rgba) {
@@ -197,6 +154,7 @@ struct DesktopWindow::Impl {
     StartupLog::Mark("window");
     context = std::make_unique<GlContext>(window.get());
     SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);  // refused: the frame limit paces instead
+    presentWaits = SDL_GL_GetSwapInterval() != 0;
     StartupLog::Mark("GL context");
     mapping.Open(logical, WindowSize(), DrawableSize());
     FollowResize();
@@ -210,8 +168,17 @@ struct DesktopWindow::Impl {
       SoundPool::UseBackend(AudioBackend::Sdl);
       audio = AudioState::Waiting;
     }
-    lastStep = lastPresent = SDL_GetPerformanceCounter();
+    lastStep = lastPresent = frameStart = SDL_GetPerformanceCounter();
   }
+
+  static RenderScaleController MakeScaler(float renderScale) {
+    if (renderScale == DesktopWindowSettings::kAutoRenderScale)
+      return RenderScaleController::Automatic();
+    return RenderScaleController::Fixed(renderScale);
+  }
+  bool MeasuresFrames() const { return scaler.IsAutomatic() || settings.onFrameStats; }
+  /// The scale the frame being drawn draws its 3D view at.
+  float WorldScale() const { return capturing && scaler.IsAutomatic() ? 1.0f : scaler.Scale(); }
 
   PixelSize WindowSize() const {
     PixelSize size;
@@ -249,13 +216,13 @@ struct DesktopWindow::Impl {
     capturing = ScreenshotDue(frame) || ContactFrameDue(frame);
     if (!capturing) {
       const PixelSize size = mapping.Drawable();
-      renderer->Draw(engine, size.width, size.height);
+      renderer->Draw(engine, size.width, size.height, WorldScale());
       return;
     }
     const PixelSize size = mapping.Logical();
     if (!capture) capture.emplace();
     capture->Bind(size);
-    renderer->Draw(engine, size.width, size.height);
+    renderer->Draw(engine, size.width, size.height, WorldScale());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   /// Writes the frame drawn into the capture target as the screenshot and the contact sheet's
@@ -279,7 +246,6 @@ struct DesktopWindow::Impl {
     glBlitFramebuffer(0, 0, size.width, size.height, 0, 0, drawable.width, drawable.height,
                       GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    capturing = false;
   }
   void ReadFrameInto(std::vector<uint8_t>& rgba, int& width, int& height) const;
   // The app asks for the screen never to dim; the desktop's equivalent is its screen saver.
@@ -320,6 +286,30 @@ struct DesktopWindow::Impl {
     if (settings.onSoundError) settings.onSoundError(soundError);
   }
 
+  /// Presents the frame, taking what it cost.
+  void Present() {
+    if (!MeasuresFrames()) {
+      SDL_GL_SwapWindow(window.get());
+      return;
+    }
+    // Where presenting waits for the display's refresh, the wait is no cost of the frame's: it
+    // ends once the GL has drawn it.
+    if (presentWaits) glFinish();
+    const Uint64 drawn = SDL_GetPerformanceCounter();
+    SDL_GL_SwapWindow(window.get());
+    const Uint64 end = presentWaits ? drawn : SDL_GetPerformanceCounter();
+    TakeFrameCost(1000 * Seconds(end - frameStart));
+  }
+  void TakeFrameCost(double milliseconds) {
+    const float drawnAt = WorldScale();
+    // A picture's frame is drawn at another size, and maybe at another scale.
+    if (framesEnded > kFramesBeforeScaling && !capturing) scaler.AddFrame(milliseconds);
+    if (settings.onFrameStats && frameStats.AddFrame(milliseconds, drawnAt) && attached) {
+      Engine::Scope scope(*attached);
+      settings.onFrameStats(frameStats.Stats());
+    }
+  }
+
   void KeepFrameRate() {
     // The first frame has none before it to keep pace with; showing it early counts.
     if (!settings.limitFrameRate || framesEnded <= 1) {
@@ -344,9 +334,15 @@ struct DesktopWindow::Impl {
   std::unique_ptr<SDL_Window, WindowDeleter> window;
   std::unique_ptr<GlContext> context;
   std::unique_ptr<SceneRenderer> renderer;
-  std::optional<CaptureTarget> capture;  // made for the first picture
+  // A frame written as a picture is drawn here, at the screen's own size whatever the window
+  // shows; made for the first picture.
+  std::optional<OffscreenTarget> capture;
   bool capturing = false;
   ScreenMapping mapping;
+  RenderScaleController scaler = MakeScaler(settings.renderScale);
+  FrameStatsWindow frameStats;
+  bool presentWaits = false;
+  Uint64 frameStart = 0;
   SdlInput input;
   Engine* attached = nullptr;
   std::function<void()> drawBeforeAttach;  // the attached engine's own drawing step
@@ -408,12 +404,14 @@ bool DesktopWindow::EndFrame() {
   Impl& impl = *impl_;
   ++impl.framesEnded;
   if (impl.capturing) impl.WriteCapturedFrame();
-  SDL_GL_SwapWindow(impl.window.get());
+  impl.Present();
+  impl.capturing = false;
   StartupLog::Mark("first frame: presented");
   StartupLog::End();
   impl.SettleAudio(false);
   impl.OpenAudioBeside();
   impl.KeepFrameRate();
+  impl.frameStart = SDL_GetPerformanceCounter();
   return !impl.screenshotWritten && !Application::IsQuitting();
 }
 
@@ -444,5 +442,6 @@ const std::string& DesktopWindow::SoundError() const { return impl_->soundError;
 int DesktopWindow::DrawableWidth() const { return impl_->mapping.Drawable().width; }
 int DesktopWindow::DrawableHeight() const { return impl_->mapping.Drawable().height; }
 float DesktopWindow::Scale() const { return impl_->mapping.Scale(); }
+float DesktopWindow::RenderScale() const { return impl_->scaler.Scale(); }
 
 }  // namespace rs

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backends/sdl/RenderScale.h"
 #include "platform/host/Host.h"
 
 namespace rs {
@@ -31,6 +32,18 @@ struct DesktopWindowSettings {
   /// Called on the main thread, at the end of a frame or as the window closes, when the audio
   /// device could not be opened.
   std::function<void(const std::string&)> onSoundError;
+  /// The scale the 3D view is drawn at, a fraction of the drawable's width and height from
+  /// RenderScaleController::kMinScale to 1 (the user interface is always drawn at full size), or
+  /// kAutoRenderScale to choose it every few frames so that a frame holds 60 a second. A frame
+  /// written as a picture is drawn at this scale, or at 1 where it is chosen, so that pictures
+  /// are the same on every machine.
+  float renderScale = 1;
+  static constexpr float kAutoRenderScale = 0;
+  /// Called at the end of every FrameStatsWindow::kFrames frames with what they cost, the
+  /// attached engine current; null for none. A frame's cost runs from the end of the frame
+  /// before to its present, or to the end of its drawing where presenting waits for the
+  /// display's refresh.
+  std::function<void(const FrameStats&)> onFrameStats;
   /// Where the screenshot goes (PNG); empty for none.
   std::string screenshotPath;
   /// The frame written as the screenshot, counting the first frame as 1.
@@ -101,6 +114,8 @@ class DesktopWindow final : public Host {
   int DrawableHeight() const;
   /// Drawable pixels per pixel of the game's screen.
   float Scale() const;
+  /// The scale the next frame's 3D view is drawn at (see DesktopWindowSettings::renderScale).
+  float RenderScale() const;
 
  private:
   struct Impl;

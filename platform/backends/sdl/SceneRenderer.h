@@ -3,10 +3,12 @@
 #include <optional>
 
 #include "platform/backends/sdl/CanvasRenderer.h"
+#include "platform/backends/sdl/OffscreenTarget.h"
 #include "platform/backends/sdl/WorldRenderer.h"
 
 namespace rs {
 
+class Camera;
 class Engine;
 
 /// Draws a frame of an engine's running scene: clears to the main camera's background colour
@@ -17,6 +19,10 @@ class Engine;
 /// opaquely there (the start-up logo), the 3D scene it hides is first drawn in the second frame,
 /// which pays for the scene's first shader runs and texture uploads while it is still hidden;
 /// the first frame only reads its textures' files, so any warning about them stays there.
+///
+/// The 3D scene can be drawn at a scale below 1, to spare a slow GPU pixels: into a frame of
+/// its own of that fraction of the viewport's width and height, stretched over the viewport
+/// with linear filtering; the user interface is still drawn at the viewport's full size.
 class SceneRenderer {
  public:
   /// Needs a current GL context; throws std::runtime_error when the user interface's shaders do
@@ -24,11 +30,23 @@ class SceneRenderer {
   /// throw from Draw).
   SceneRenderer() = default;
 
-  /// Draws the frame into a viewport of `width` x `height` pixels at the origin.
-  void Draw(Engine& engine, int width, int height);
+  /// Draws the frame into a viewport of `width` x `height` pixels at the origin of the bound
+  /// framebuffer, the 3D scene at `worldScale` of that size (1 draws it straight into the
+  /// viewport; a scale is taken within (0, 1], each side at least 1 pixel).
+  void Draw(Engine& engine, int width, int height, float worldScale = 1);
+
+  /// The size the 3D scene is drawn at in a viewport of `viewport` at `worldScale`.
+  static PixelSize WorldSize(PixelSize viewport, float worldScale);
 
  private:
+  /// Clears to the background; with a scene to draw at `worldSize` smaller than the viewport,
+  /// the frame it is drawn into is bound and cleared instead.
+  void BeginWorld(const Camera* camera, PixelSize viewport, PixelSize worldSize);
+  /// Stretches the scene drawn off screen over the viewport of `target`.
+  void EndWorld(GLint target, PixelSize viewport) const;
+
   std::optional<WorldRenderer> world_;
+  OffscreenTarget worldTarget_;
   CanvasRenderer canvases_;
   long framesDrawn_ = 0;
 };

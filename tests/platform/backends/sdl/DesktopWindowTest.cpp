@@ -393,6 +393,52 @@ TEST_F(DesktopWindowTest, CanvasesAreDrawnOverTheSceneWithGroupsShadowsAndText) 
   EXPECT_EQ(whiteOutside, 0);
 }
 
+// The 3D view drawn at half scale is stretched over the whole screen, where the camera puts it,
+// its edges softened by the stretch; the interface over it keeps sharp edges at full size.
+TEST_F(DesktopWindowTest, AViewDrawnAtHalfScaleIsStretchedUnderAFullSizeInterface) {
+  for (float scale : {1.0f, 0.5f}) {
+    SCOPED_TRACE(scale);
+    DesktopWindowSettings settings = Silent();
+    settings.renderScale = scale;
+    Open(360, 640, settings);
+    EXPECT_FLOAT_EQ(window->RenderScale(), scale);
+    Camera& camera = MakeCamera({0, 1, 0}, kSky);
+    MakeMesh("Box", MeshType::Cube, {1, 0, 0, 1}, {0, 1, 5}, {1.3f, 1.3f, 1});
+    GameObject& canvasObject = engine->CreateObject("Canvas");
+    RectTransform& root = RectTransform::Require(canvasObject);
+    canvasObject.AddComponent<Canvas>();
+    MakeElement("Panel", root, {61, 61}, {81, 81})  // odd edges: x and y from 20.5 to 101.5
+        .GetGameObject()
+        .AddComponent<Image>()
+        .SetColor({1, 1, 1, 1});
+    ASSERT_TRUE(Frame());
+    ASSERT_EQ(width, 360);
+    ASSERT_EQ(height, 640);
+
+    const Vector3 centre = camera.WorldToScreenPoint({0, 1, 5});
+    EXPECT_GT(At(centre.x, centre.y).r, 100) << "the box, in the middle";
+    EXPECT_EQ(At(centre.x, 600), kSkyRgb);
+    // Across the box's left and right edges, pixels mixing its red with the sky's blue.
+    int mixed = 0;
+    for (int x = 0; x < width; ++x) {
+      const Rgb c = At(x + 0.5f, centre.y);
+      mixed += c.r > 0 && c.b > 0;
+    }
+    if (scale == 1)
+      EXPECT_EQ(mixed, 0);
+    else
+      EXPECT_GE(mixed, 2);
+    for (float y : {25.0f, 60.0f, 98.0f}) {
+      EXPECT_EQ(At(19.5f, y), kSkyRgb) << y;
+      EXPECT_EQ(At(21.5f, y), (Rgb{255, 255, 255})) << y;
+      EXPECT_EQ(At(100.5f, y), (Rgb{255, 255, 255})) << y;
+      EXPECT_EQ(At(102.5f, y), kSkyRgb) << y;
+    }
+    engine.reset();
+    window.reset();
+  }
+}
+
 // An opaque screen-wide image hides the 3D scene in the first frame, which reads the scene's
 // textures (warning there about the one that does not decode) and draws it from the second;
 // once the image goes, the scene shows.
