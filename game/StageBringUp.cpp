@@ -7,7 +7,6 @@
 #include "platform/device/Screen.h"
 #include "platform/input/InputState.h"
 #include "platform/scene/EngineComponents.h"
-#include "platform/ui/Canvas.h"
 
 namespace rs {
 
@@ -40,11 +39,9 @@ void PrepareStage(StageScreen screen) {
 }
 
 std::unique_ptr<Engine> MakeStageEngine() {
-  auto engine = std::make_unique<Engine>();
-  // Laid out for hit tests, without meshes: nothing draws them, and a graphic asked for its mesh
-  // builds it then.
-  engine->onDraw = [] { Canvas::UpdateCanvases(false); };
-  return engine;
+  // Nothing draws: a hit test brings the canvases up to date itself (EventSystem::RaycastAll),
+  // element setters lay their elements out at once, and a graphic asked for its mesh builds it.
+  return std::make_unique<Engine>();
 }
 
 SceneLoadResult LoadStage(Engine& engine, const StageScene& scene) {

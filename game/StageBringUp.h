@@ -41,9 +41,9 @@ void RegisterStageComponents();
 /// on the state new engines start from while none is alive.
 void PrepareStage(StageScreen screen = {});
 
-/// An engine whose canvases lay out once a frame, where drawing would be, without rebuilding
-/// their meshes (a graphic builds its mesh when asked for it; a window attached to the engine
-/// draws instead, meshes and all).
+/// An engine for a stage that nothing draws: its canvases are brought up to date where they are
+/// read (a hit test lays them out, a graphic asked for its mesh builds it), not once a frame; a
+/// window attached to it draws, laying out and building meshes each frame.
 std::unique_ptr<Engine> MakeStageEngine();
 
 /// Loads `scene` into `engine`, made the running engine for the call, with its settings applied

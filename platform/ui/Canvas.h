@@ -45,8 +45,9 @@ class Canvas : public Component {
   /// drawn over earlier ones), as of the last UpdateCanvas; valid until the scene next changes.
   std::span<Graphic* const> Graphics() const { return graphics_; }
 
-  /// Updates every enabled root canvas of the current engine; the drawing backends and the
-  /// headless runner call this once per frame, after the frame's other work.
+  /// Updates every enabled root canvas of the current engine; the drawing backends call this
+  /// once per frame, after the frame's other work (where nothing draws, hit tests bring the
+  /// canvases up to date themselves).
   static void UpdateCanvases(bool rebuildMeshes = true);
   /// The enabled root canvases on active objects, in drawing order (lowest sorting order first,
   /// ties in the order the canvases were enabled).

@@ -29,7 +29,7 @@ TEST(StageBringUp, TheDefaultStageComesUpOnItsScreenWithItsOverridesAndNoInputLe
     EXPECT_EQ(Screen::Width(), 720);
     EXPECT_EQ(Screen::Height(), 1280);
     EXPECT_FALSE(Input::GetMouseButton(0));
-    EXPECT_TRUE(engine->onDraw) << "canvases lay out once a frame";
+    EXPECT_FALSE(engine->onDraw) << "nothing draws: hit tests lay the canvases out";
     ASSERT_NE(MainScene::GetWorld(), nullptr);
     GameObject* hud = engine->Find("MainScene/MainUI/Canvas/RunHud");
     ASSERT_NE(hud, nullptr);
