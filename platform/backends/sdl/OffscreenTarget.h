@@ -1,6 +1,6 @@
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/backends/sdl/Gl.h"
 
 #include "platform/backends/sdl/GlObject.h"
 #include "platform/backends/sdl/ScreenMapping.h"
