@@ -12,7 +12,7 @@ Component::~Component() = default;
 
 namespace {
 
-bool IsTransition(LifecyclePhase from, LifecyclePhase to) {
+[[maybe_unused]] bool IsTransition(LifecyclePhase from, LifecyclePhase to) {
   using P = LifecyclePhase;
   switch (to) {
     case P::Awakened:

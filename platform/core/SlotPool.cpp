@@ -28,7 +28,7 @@ struct Pools {
     const std::size_t count = kChunkBytes / slotBytes;
     sizeClass.free.reserve(sizeClass.slots + count);
     chunks.reserve(chunks.size() + 1);
-    chunks.push_back(std::make_unique_for_overwrite<std::byte[]>(count * slotBytes));
+    chunks.push_back(std::unique_ptr<std::byte[]>(new std::byte[count * slotBytes]));
     std::byte* base = chunks.back().get();
     // Handed out in address order: objects made one after another lie side by side.
     for (std::size_t i = count; i-- > 0;) sizeClass.free.push_back(base + i * slotBytes);

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
 
+#include "platform/routines/Coroutine.h"
 #include "platform/routines/FramePool.h"
 #include "platform/routines/Waits.h"
 
@@ -32,10 +32,10 @@ class Routine {
     std::exception_ptr error;
 
     Routine get_return_object() {
-      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+      return Routine(co::coroutine_handle<promise_type>::from_promise(*this));
     }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    co::suspend_always initial_suspend() noexcept { return {}; }
+    co::suspend_always final_suspend() noexcept { return {}; }
     // Ending sets the wait too, so the scheduler's common case needs a single test.
     void return_void() { wait = WaitKind::Ended; }
     void unhandled_exception() {
@@ -43,17 +43,17 @@ class Routine {
       wait = WaitKind::Ended;
     }
 
-    std::suspend_always yield_value(std::nullptr_t) { return Wait(WaitKind::NextFrame, 0); }
-    std::suspend_always yield_value(const WaitForSeconds& w) {
+    co::suspend_always yield_value(std::nullptr_t) { return Wait(WaitKind::NextFrame, 0); }
+    co::suspend_always yield_value(const WaitForSeconds& w) {
       return Wait(WaitKind::ScaledSeconds, w.Seconds());
     }
-    std::suspend_always yield_value(const WaitForSecondsRealtime& w) {
+    co::suspend_always yield_value(const WaitForSecondsRealtime& w) {
       return Wait(WaitKind::RealSeconds, w.Seconds());
     }
-    std::suspend_always yield_value(const WaitForEndOfFrame&) {
+    co::suspend_always yield_value(const WaitForEndOfFrame&) {
       return Wait(WaitKind::EndOfFrame, 0);
     }
-    std::suspend_always yield_value(const WaitForFixedUpdate&) {
+    co::suspend_always yield_value(const WaitForFixedUpdate&) {
       return Wait(WaitKind::FixedStep, 0);
     }
 
@@ -61,13 +61,13 @@ class Routine {
     static void operator delete(void* pointer, std::size_t size) { FramePool::Free(pointer, size); }
 
    private:
-    std::suspend_always Wait(WaitKind kind, float s) {
+    co::suspend_always Wait(WaitKind kind, float s) {
       wait = kind;
       seconds = s;
       return {};
     }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = co::coroutine_handle<promise_type>;
 
   Routine() = default;
   Routine(std::nullptr_t) {}

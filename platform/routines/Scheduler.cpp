@@ -175,7 +175,7 @@ void Scheduler::ResumeFrame() {
     Slot* slot = &slots_[t.slot];
     if (slot->generation != t.generation) [[unlikely]]
       continue;
-    const Routine::Handle coroutine = slot->coroutine;
+    Routine::Handle coroutine = slot->coroutine;
     // Marked running through resuming_, which keeps the slot table untouched by the loop.
     resuming_ = t.slot;
     coroutine.resume();

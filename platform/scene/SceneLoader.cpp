@@ -1,6 +1,7 @@
 #include "platform/scene/SceneLoader.h"
 
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/core/MathFields.h"
 #include "platform/routines/Clock.h"
@@ -10,11 +11,15 @@ namespace rs {
 namespace detail {
 namespace {
 
-/// The shortest decimal text that reads back as `value` ("0.0001", not 9.999999747378752e-05).
+/// The shortest decimal text with a fixed point that reads back as `value` ("0.0001", not
+/// 9.999999747378752e-05), for the limits an error names. (Not every standard library writes a
+/// float with std::to_chars.)
 std::string ShortestText(float value) {
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed).ptr;
-  return std::string(text, end);
+  char text[64];
+  for (int digits = 0;; ++digits) {
+    std::snprintf(text, sizeof text, "%.*f", digits, static_cast<double>(value));
+    if (std::strtof(text, nullptr) == value || digits == 50) return text;
+  }
 }
 
 }  // namespace
