@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libraries of the browser build from Debian's source packages with Debian's
 # emscripten, into a prefix shared by every clone: SDL2, Bullet, SQLite, zlib, libpng,
-# FreeType, SDL_ttf, SDL_image, SDL_mixer and nlohmann-json's headers. emscripten's own ports
-# download from the internet at build time, so they are never used.
+# FreeType, SDL_ttf, SDL_image, SDL_mixer, and the headers of nlohmann-json, CLI11 and glm.
+# emscripten's own ports download from the internet at build time, so they are never used.
 #
 # The prefix is named by a key over the source package versions, the emscripten version and
 # this script, so a second run finds it and returns at once; a run that stopped half way
@@ -211,8 +211,9 @@ build_sdl2_mixer() {
     -DSDL2MIXER_WAVE=ON -DSDL2_DIR="$prefix/lib/cmake/SDL2"
 }
 
-copy_json_headers() {
-  cp -r /usr/include/nlohmann "$prefix/include/"
+# The header-only libraries: their CMake configs would add the host's include folder.
+copy_header_libraries() {
+  cp -r /usr/include/nlohmann /usr/include/CLI /usr/include/glm "$prefix/include/"
 }
 
 # What a build against the prefix needs: the writable emscripten cache, acorn for the JS
@@ -234,11 +235,12 @@ set(SDL2_DIR "$prefix/lib/cmake/SDL2" CACHE PATH "")
 set(SDL2_ttf_DIR "$prefix/lib/cmake/SDL2_ttf" CACHE PATH "")
 set(SDL2_image_DIR "$prefix/lib/cmake/SDL2_image" CACHE PATH "")
 set(SDL2_mixer_DIR "$prefix/lib/cmake/SDL2_mixer" CACHE PATH "")
+set(RS_WEB_PREFIX "$prefix" CACHE PATH "")
 EOF
 }
 
 install_packages emscripten binaryen node-acorn dpkg-dev cmake ninja-build make tcl gzip \
-  nlohmann-json3-dev
+  nlohmann-json3-dev libcli11-dev libglm-dev
 enable_source_packages
 
 declare -A versions
@@ -246,9 +248,12 @@ packages=(libsdl2 bullet sqlite3 zlib libpng1.6 freetype libsdl2-ttf libsdl2-ima
 find_source_versions
 emscripten_version="$(dpkg-query -W -f='${Version}' emscripten)"
 json_version="$(dpkg-query -W -f='${Version}' nlohmann-json3-dev)"
+cli11_version="$(dpkg-query -W -f='${Version}' libcli11-dev)"
+glm_version="$(dpkg-query -W -f='${Version}' libglm-dev)"
 key="$({
   for p in "${packages[@]}"; do echo "$p=${versions[$p]}"; done
   echo "emscripten=$emscripten_version nlohmann-json3-dev=$json_version"
+  echo "libcli11-dev=$cli11_version libglm-dev=$glm_version"
   sha256sum <"$script"
 } | sha256sum | cut -c1-16)"
 prefix="$cache/prefix-$key"
@@ -286,11 +291,13 @@ for step in zlib libpng sqlite sdl2 bullet freetype sdl2_ttf sdl2_image sdl2_mix
   say "building $step"
   "build_$step"
 done
-copy_json_headers
+copy_header_libraries
 write_environment
 for p in "${packages[@]}"; do echo "$p ${versions[$p]}"; done >"$prefix/versions.txt"
 echo "emscripten $emscripten_version" >>"$prefix/versions.txt"
 echo "nlohmann-json3-dev $json_version" >>"$prefix/versions.txt"
+echo "libcli11-dev $cli11_version" >>"$prefix/versions.txt"
+echo "libglm-dev $glm_version" >>"$prefix/versions.txt"
 touch "$prefix/.complete"
 say "built in $((SECONDS - started)) s"
 echo "$prefix"
