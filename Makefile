@@ -10,9 +10,10 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_BUILD_TYPE ?= RelWithDebInfo
 FUZZ_SECONDS ?= 60
 FUZZ_FLAGS ?= -rss_limit_mb=2048 -timeout=10
+WEB_BUILD ?= build-web
 
 .PHONY: setup configure build run test bench bench-table install fuzz format format-check clean \
-  web-deps web-probe run-web
+  web-deps web-probe web run-web
 
 setup:
 	@bash tools/setup.sh
@@ -56,9 +57,13 @@ web-deps:
 web-probe:
 	@JOBS=$(JOBS) bash tools/web/probe.sh --browser
 
+# The game for the browser and the runner for node, built with emscripten against that prefix
+# into WEB_BUILD (docs/web.md).
+web:
+	@JOBS=$(JOBS) bash tools/web/build.sh $(WEB_BUILD)
+
 # Serves the browser build (WEB_BUILD, made by make web) on 127.0.0.1:PORT and prints the page's
 # address; ISOLATED=1 serves it cross-origin isolated. Ctrl-C stops it.
-WEB_BUILD ?= build-web
 PORT ?= 8080
 run-web:
 	@python3 tools/web/serve.py --port $(PORT) $(if $(filter 1,$(ISOLATED)),--isolated) \

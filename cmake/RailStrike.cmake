@@ -15,15 +15,18 @@ function(rs_expose_folder target folder)
 endfunction()
 
 # rs_add_module(NAME [BACKEND] [FOLDER folder] [DEPENDS module...] [LIBS lib...]
-#               [PRIVATE_LIBS lib...] [PRIVATE_INCLUDES dir...])
+#               [PRIVATE_LIBS lib...] [PRIVATE_INCLUDES dir...] [NATIVE file...])
 # Adds rs_platform_NAME from every .cpp below FOLDER (platform/NAME by default), linking the
 # platform modules it stands on (DEPENDS, by module name), the libraries its headers expose
 # (LIBS) and those only its sources use (PRIVATE_LIBS, with PRIVATE_INCLUDES for a library
-# that comes as bare include folders). A new module is one such call in the top-level
+# that comes as bare include folders). The NATIVE files (paths below FOLDER) stand on a library
+# the browser build lacks: there the files below FOLDER/web stand in for them, behind the same
+# headers, and natively those are left out. A new module is one such call in the top-level
 # CMakeLists.txt. rs_platform links every module but the backends (BACKEND), which only the
 # programs that choose them link.
 function(rs_add_module name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "BACKEND" "FOLDER" "DEPENDS;LIBS;PRIVATE_LIBS;PRIVATE_INCLUDES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "BACKEND" "FOLDER"
+                        "DEPENDS;LIBS;PRIVATE_LIBS;PRIVATE_INCLUDES;NATIVE")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "rs_add_module(${name}): unknown arguments ${arg_UNPARSED_ARGUMENTS}")
   endif()
@@ -31,7 +34,19 @@ function(rs_add_module name)
     set(arg_FOLDER platform/${name})
   endif()
   set(target rs_platform_${name})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${arg_FOLDER}/*.cpp)
+  set(root ${CMAKE_SOURCE_DIR}/${arg_FOLDER})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${root}/*.cpp)
+  file(GLOB_RECURSE web_sources CONFIGURE_DEPENDS ${root}/web/*.cpp)
+  if(EMSCRIPTEN)
+    foreach(file ${arg_NATIVE})
+      if(NOT EXISTS ${root}/${file})
+        message(FATAL_ERROR "rs_add_module(${name}): no file ${arg_FOLDER}/${file}")
+      endif()
+      list(REMOVE_ITEM sources ${root}/${file})
+    endforeach()
+  elseif(web_sources)
+    list(REMOVE_ITEM sources ${web_sources})
+  endif()
   add_library(${target} STATIC ${sources})
   rs_expose_folder(${target} ${arg_FOLDER})
   target_compile_definitions(${target} PUBLIC RS_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -1,7 +1,7 @@
 #include "platform/backends/sdl/DesktopWindow.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/backends/sdl/Gl.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,0 +1,31 @@
+// The browser build starts no programs: the system's handler refuses every URL with an error
+// logged, as a desktop without an opener program does. (The browser host opens links itself.)
+#include "platform/device/UrlHandler.h"
+
+#include "platform/core/Log.h"
+
+namespace rs {
+
+SystemUrlHandler::~SystemUrlHandler() = default;
+
+bool SystemUrlHandler::Acceptable(const std::string& url) {
+  if (url.empty() || url.front() == '-') return false;
+  for (const char c : url)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+  return true;
+}
+
+bool SystemUrlHandler::Open(const std::string& url) {
+  if (!Acceptable(url)) {
+    Log::Error(
+        "OpenURL: refused a URL that is empty, starts with \"-\" or holds control "
+        "characters");
+    return false;
+  }
+  Log::Error("OpenURL: cannot start " + program_ + ": this build starts no programs");
+  return false;
+}
+
+void SystemUrlHandler::Reap(bool) {}
+
+}  // namespace rs
