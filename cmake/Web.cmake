@@ -5,7 +5,8 @@
 # of rs_add_module and the module's web/ folder):
 #
 #   ICU      device: Region and Culture from a built-in table of the countries the game shows
-#   libcurl  net: WebRequest reads local files and answers every other address with an error
+#   libcurl  net: requests through emscripten's fetch (detail/FetchTransfers.cpp); web addresses
+#            told apart without curl's URL parser
 #   FFmpeg   video: a decoder that fails to open, so a player reports its error and shows nothing
 #   epoxy    backends/sdl: OpenGL ES 3 from emscripten's own headers (WebGL 2)
 #   GTest, benchmark, Lua: no tests or benchmarks are built for the browser
@@ -64,7 +65,7 @@ function(rs_add_web_programs)
   target_link_libraries(railstrike-headless PRIVATE rs_app)
   set_target_properties(railstrike-headless PROPERTIES SUFFIX .js)
   target_link_options(railstrike-headless PRIVATE ${RS_WEB_SDL2_LINK_OPTIONS} -sENVIRONMENT=node
-    -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sWASM_ASYNC_COMPILATION=0
+    -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sWASM_ASYNC_COMPILATION=0 -sFETCH
     --pre-js ${CMAKE_SOURCE_DIR}/tools/web/headless-pre.js)
   set_property(TARGET railstrike-headless APPEND PROPERTY LINK_DEPENDS
     ${CMAKE_SOURCE_DIR}/tools/web/headless-pre.js)
