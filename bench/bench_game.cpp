@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "bench/AutoplayStage.h"
 #include "bench/StressStage.h"
 #include "framework/services/ObjectManager.h"
 #include "game/StageBringUp.h"
@@ -31,38 +32,8 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-std::filesystem::path Assets() { return std::filesystem::path(RS_SOURCE_DIR) / "assets"; }
-
-/// Info lines are dropped, as the runner does with tracing off; the rest go to standard error.
-struct QuietLog {
-  QuietLog()
-      : sink(Log::AddSink([](LogLevel level, std::string_view text) {
-          if (level != LogLevel::Info)
-            std::fprintf(stderr, "%.*s\n", int(text.size()), text.data());
-        })) {}
-  ~QuietLog() { Log::RemoveSink(sink); }
-  int sink;
-};
-
-/// The default stage loaded headless, driven the way the runner drives it under autoplay.
-struct DefaultStage {
-  DefaultStage() {
-    PrepareStage();
-    VideoPlayer::SetPicturesDrawn(false);  // as the headless runner: nothing draws them
-    LoadStage(engine, StageScene::Default(Assets()));
-  }
-  void Frame() {
-    InputState::BeginFrame();
-    autoPlayer.BeforeFrame(engine, true);
-    engine.Step(kDt);
-  }
-  QuietLog quiet;
-  Engine engine;
-  AutoPlayer autoPlayer;
-};
-
 void BM_DefaultStageAutoplay(benchmark::State& state) {
-  DefaultStage stage;
+  bench::DefaultStage stage;
   // Past the first run's end, where the house-ad video first plays: start-up, pools, caches and
   // the video library's one-time load are behind it.
   for (int i = 0; i < 1000; ++i) stage.Frame();
@@ -99,7 +70,7 @@ BENCHMARK(BM_StressStageFrame)
 
 /// Frames of the default stage's run with no press: the player rides and enemies attack.
 void BM_DefaultStageAllocationsPerFrame(benchmark::State& state) {
-  DefaultStage stage;
+  bench::DefaultStage stage;
   // Start one run by hand and let it ride: presses only reach the title.
   for (int i = 0; i < 3; ++i) stage.engine.Step(kDt);
   InputState::BeginFrame();
@@ -128,7 +99,7 @@ BENCHMARK(BM_DefaultStageAllocationsPerFrame);
 /// Allocations of one shot through its whole life: the frame of the press, the bullet's flight
 /// and hit, its destruction and the impact effect's return to the pool.
 void BM_DefaultStageAllocationsPerShot(benchmark::State& state) {
-  DefaultStage stage;
+  bench::DefaultStage stage;
   for (int i = 0; i < 3; ++i) stage.engine.Step(kDt);
   Player& player = *MainScene::GetWorld()->GetPlayer();
   const Vector3 wall(-2, 1.5f, 15.0f);  // the face of the first brick wall

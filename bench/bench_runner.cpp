@@ -1,8 +1,8 @@
 // The headless runner as a user starts it: `railstrike --headless --autoplay --seed 1` spawned as
 // its own process, timed from the spawn to its summary line. One run is the process's whole cost
 // (libraries, set-up, the scene, a run, the summary); the steady rate is the difference between
-// many runs and one, in simulated seconds per wall second, to set beside `bench_game`'s
-// BM_DefaultStageAutoplay.
+// many runs and one, in simulated seconds per wall second, beside the same frames played in this
+// process as `bench_game`'s BM_DefaultStageAutoplay plays them, alternating in the same minutes.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "bench/AutoplayStage.h"
 
 namespace rs {
 namespace {
@@ -96,9 +98,14 @@ void BM_RunnerOneRun(benchmark::State& state) {
 BENCHMARK(BM_RunnerOneRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 /// The runner once started: kManyRuns runs less one run, so start-up, set-up and the summary
-/// cancel out; the iteration's time is that difference.
+/// cancel out; the iteration's time is that difference. After each pair of processes the same
+/// number of frames is played in this process (past its first run, as BM_DefaultStageAutoplay
+/// plays them): the yardstick, under the same load.
 void BM_RunnerSteadyAutoplay(benchmark::State& state) {
+  bench::DefaultStage stage;
+  for (int i = 0; i < 1000; ++i) stage.Frame();
   double seconds = 0;
+  double inProcessSeconds = 0;
   long frames = 0;
   for (auto _ : state) {
     const Started one = RunRunner(1);
@@ -110,10 +117,17 @@ void BM_RunnerSteadyAutoplay(benchmark::State& state) {
     state.SetIterationTime(many.seconds - one.seconds);
     seconds += many.seconds - one.seconds;
     frames += many.frames - one.frames;
+    const auto start = WallClock::now();
+    for (long i = 0; i < many.frames - one.frames; ++i) stage.Frame();
+    inProcessSeconds += std::chrono::duration<double>(WallClock::now() - start).count();
   }
   state.counters["frames"] = static_cast<double>(frames);
   state.counters["us_per_frame"] = 1e6 * seconds / static_cast<double>(frames);
   state.counters["sim_s_per_wall_s"] = static_cast<double>(frames) * kDt / seconds;
+  state.counters["in_process_us_per_frame"] = 1e6 * inProcessSeconds / static_cast<double>(frames);
+  state.counters["in_process_sim_s_per_wall_s"] =
+      static_cast<double>(frames) * kDt / inProcessSeconds;
+  state.counters["of_in_process"] = inProcessSeconds / seconds;
 }
 BENCHMARK(BM_RunnerSteadyAutoplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -213,6 +213,13 @@ def game_rows():
     def runner_rate(r):
         return r.counter("BM_RunnerSteadyAutoplay/iterations:5/manual_time", "sim_s_per_wall_s")
 
+    def in_process_rate(r):
+        return r.counter("BM_RunnerSteadyAutoplay/iterations:5/manual_time",
+                         "in_process_sim_s_per_wall_s")
+
+    def of_in_process(r):
+        return r.counter("BM_RunnerSteadyAutoplay/iterations:5/manual_time", "of_in_process")
+
     def per_enemy(r, n):
         return r.counter(f"BM_StressStageFrame/{n}", "per_enemy")
 
@@ -225,9 +232,12 @@ def game_rows():
          "run, spawned as a process (`bench_runner` `BM_RunnerSteadyAutoplay`)",
          lambda r: f"{significant(runner_rate(r), 4)} simulated s per wall s "
          f"({duration(dt / runner_rate(r))} a frame)",
-         lambda r: f"`BM_DefaultStageAutoplay` above: the runner at "
-         f"{ratio(runner_rate(r) / bench_rate(r))} of it",
-         "≥ 0.97× the benchmark", lambda r: runner_rate(r) >= 0.97 * bench_rate(r)),
+         lambda r: "the same frames played in the benchmark's process as "
+         "`BM_DefaultStageAutoplay` plays them, after each pair of runner processes: "
+         f"{significant(in_process_rate(r), 4)} ({duration(dt / in_process_rate(r))} a frame): "
+         f"the runner at {ratio(of_in_process(r))} of it; of `BM_DefaultStageAutoplay` above, "
+         f"{ratio(runner_rate(r) / bench_rate(r))}",
+         "≥ 0.97× the benchmark", lambda r: of_in_process(r) >= 0.97),
         ("Runner, process start to summary for one autoplayed run (`BM_RunnerOneRun`)",
          lambda r: duration(r.seconds("BM_RunnerOneRun/iterations:20/manual_time")) +
          f" ({count(r.counter('BM_RunnerOneRun/iterations:20/manual_time', 'frames'))} frames)",
@@ -575,8 +585,7 @@ SUMMARY = [
     lambda r: "3-object template copy " + duration(r.seconds("BM_InstantiateTemplate/2")) +
     " (a hand copy " + duration(r.seconds("BM_CopyTreeByHand/2")) + ")",
     lambda r: "the headless runner at " + ratio(
-        r.counter("BM_RunnerSteadyAutoplay/iterations:5/manual_time", "sim_s_per_wall_s") /
-        r.counter("BM_DefaultStageAutoplay/real_time", "sim_s_per_wall_s")) +
+        r.counter("BM_RunnerSteadyAutoplay/iterations:5/manual_time", "of_in_process")) +
     " of the game's own loop, one run start to summary " +
     duration(r.seconds("BM_RunnerOneRun/iterations:20/manual_time")),
     lambda r: "video to RGBA " + count(round(r.counter("BM_DecoderDecode/pictures:1/real_time",
