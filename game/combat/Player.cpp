@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/math/Mathf.h"
+#include "platform/math/PortableMath.h"
 
 namespace rs {
 
@@ -59,7 +60,7 @@ void Player::Shoot(Vector3 target) {
 
   const Vector3 v = target - hands->Position();
   aimVector = Vector3(v.x, v.y, std::fabs(v.z));
-  const float a = std::atan2(v.y, std::fabs(v.z));
+  const float a = PortableMath::Atan2(v.y, std::fabs(v.z));
   handsAngle = std::max(a * -57.29578f - 30.0f, -10.0f);
   hands->SetLocalRotation(AngleAxis(handsAngle, Vector3(1, 0, 0)));
 

@@ -5,6 +5,7 @@
 
 #include "framework/services/BehaviourExtensions.h"
 #include "platform/core/Transform.h"
+#include "platform/math/PortableMath.h"
 #include "platform/math/Quaternion.h"
 #include "platform/routines/Clock.h"
 #include "platform/routines/Waits.h"
@@ -34,9 +35,9 @@ void TransformKick::LateUpdate() {
   Vector3 strength(fade * fade, fade * fade, fade * fade);
   if (frequency > 0) {
     const float phase = 2 * std::numbers::pi_v<float> * frequency * elapsed_;
-    strength.x *= std::sin(phase);
-    strength.y *= std::sin(phase * 1.31f + 1.7f);
-    strength.z *= std::sin(phase * 0.77f + 3.1f);
+    strength.x *= PortableMath::Sin(phase);
+    strength.y *= PortableMath::Sin(phase * 1.31f + 1.7f);
+    strength.z *= PortableMath::Sin(phase * 0.77f + 3.1f);
   }
   Transform& t = GetTransform();
   basePosition_ = t.LocalPosition();

@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/device/Screen.h"
+#include "platform/math/PortableMath.h"
 
 namespace rs {
 
@@ -60,7 +61,8 @@ float Camera::Aspect() const {
 }
 
 Vector3 Camera::CameraDirection(Vector3 viewportPoint) const {
-  const float tanHalf = std::tan(glm::radians(std::clamp(fieldOfView, 0.01f, 179.0f)) * 0.5f);
+  const float tanHalf =
+      PortableMath::Tan(glm::radians(std::clamp(fieldOfView, 0.01f, 179.0f)) * 0.5f);
   return Vector3((viewportPoint.x * 2 - 1) * tanHalf * Aspect(),
                  (viewportPoint.y * 2 - 1) * tanHalf, 1);
 }
@@ -78,7 +80,8 @@ Ray Camera::ScreenPointToRay(Vector3 screenPoint) const {
 Vector3 Camera::WorldToViewportPoint(Vector3 worldPoint) const {
   const Transform& t = GetTransform();
   const Vector3 local = glm::conjugate(Normalize(t.Rotation())) * (worldPoint - t.Position());
-  const float tanHalf = std::tan(glm::radians(std::clamp(fieldOfView, 0.01f, 179.0f)) * 0.5f);
+  const float tanHalf =
+      PortableMath::Tan(glm::radians(std::clamp(fieldOfView, 0.01f, 179.0f)) * 0.5f);
   // A point in the camera's own plane has no projection; a tiny depth keeps the numbers finite.
   const float depth = std::fabs(local.z) < kMinDepth ? std::copysign(kMinDepth, local.z) : local.z;
   return Vector3(0.5f + local.x / (depth * tanHalf * Aspect()) * 0.5f,

@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/math/Mathf.h"
+#include "platform/math/PortableMath.h"
 
 namespace rs {
 
@@ -40,6 +41,13 @@ Vector3 Perpendicular(Vector3 v) {
 
 Quaternion SameHemisphere(Quaternion a, Quaternion b) { return glm::dot(a, b) < 0.0f ? -b : b; }
 
+/// glm::angleAxis, with the half angle's sine and cosine the same in every build.
+Quaternion AxisRotation(float radians, Vector3 unitAxis) {
+  const float half = radians * 0.5f;
+  const float s = PortableMath::Sin(half);
+  return Quaternion(PortableMath::Cos(half), unitAxis.x * s, unitAxis.y * s, unitAxis.z * s);
+}
+
 }  // namespace
 
 Quaternion IdentityQuaternion() { return Quaternion(1.0f, 0.0f, 0.0f, 0.0f); }
@@ -53,9 +61,9 @@ Quaternion Normalize(Quaternion q) {
 Quaternion Euler(Vector3 degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
 
 Quaternion Euler(float x, float y, float z) {
-  const Quaternion qx = glm::angleAxis(x * Mathf::Deg2Rad, kAxisX);
-  const Quaternion qy = glm::angleAxis(y * Mathf::Deg2Rad, kAxisY);
-  const Quaternion qz = glm::angleAxis(z * Mathf::Deg2Rad, kAxisZ);
+  const Quaternion qx = AxisRotation(x * Mathf::Deg2Rad, kAxisX);
+  const Quaternion qy = AxisRotation(y * Mathf::Deg2Rad, kAxisY);
+  const Quaternion qz = AxisRotation(z * Mathf::Deg2Rad, kAxisZ);
   return qy * qx * qz;
 }
 
@@ -70,13 +78,13 @@ Vector3 EulerAngles(Quaternion q) {
   const float r00 = m[0][0], r01 = m[1][0];
   const float r10 = m[0][1], r11 = m[1][1], r12 = m[2][1];
   const float r20 = m[0][2], r21 = m[1][2];
-  const float cosX = std::hypot(r10, r11);
-  const float x = std::atan2(-r12, cosX);
+  const float cosX = PortableMath::Hypot(r10, r11);
+  const float x = PortableMath::Atan2(-r12, cosX);
   // At straight up or down only yaw + roll is defined; roll is reported as 0.
-  const float z = cosX > kGimbalEpsilon ? std::atan2(r10, r11) : 0.0f;
-  const float cosZ = std::cos(z);
-  const float sinZ = std::sin(z);
-  const float y = std::atan2(r21 * sinZ - r20 * cosZ, r00 * cosZ - r01 * sinZ);
+  const float z = cosX > kGimbalEpsilon ? PortableMath::Atan2(r10, r11) : 0.0f;
+  const float cosZ = PortableMath::Cos(z);
+  const float sinZ = PortableMath::Sin(z);
+  const float y = PortableMath::Atan2(r21 * sinZ - r20 * cosZ, r00 * cosZ - r01 * sinZ);
   return Vector3(WrapDegrees(x * Mathf::Rad2Deg), WrapDegrees(y * Mathf::Rad2Deg),
                  WrapDegrees(z * Mathf::Rad2Deg));
 }
@@ -84,7 +92,7 @@ Vector3 EulerAngles(Quaternion q) {
 Quaternion AngleAxis(float degrees, Vector3 axis) {
   const float length = glm::length(axis);
   if (!(length > kDirectionEpsilon)) return IdentityQuaternion();
-  return glm::angleAxis(degrees * Mathf::Deg2Rad, axis / length);
+  return AxisRotation(degrees * Mathf::Deg2Rad, axis / length);
 }
 
 Quaternion LookRotation(Vector3 forward, Vector3 up) {
@@ -137,10 +145,10 @@ Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t) {
   const Quaternion ub = SameHemisphere(ua, Normalize(b));
   const float cosAngle = glm::dot(ua, ub);
   if (cosAngle > kSlerpLinearThreshold) return Normalize(ua * (1.0f - t) + ub * t);
-  const float angle = std::acos(cosAngle);
-  const float sinAngle = std::sin(angle);
-  const float wa = std::sin((1.0f - t) * angle) / sinAngle;
-  const float wb = std::sin(t * angle) / sinAngle;
+  const float angle = PortableMath::Acos(cosAngle);
+  const float sinAngle = PortableMath::Sin(angle);
+  const float wa = PortableMath::Sin((1.0f - t) * angle) / sinAngle;
+  const float wb = PortableMath::Sin(t * angle) / sinAngle;
   return Normalize(ua * wa + ub * wb);
 }
 
@@ -149,7 +157,7 @@ float Angle(Quaternion a, Quaternion b) {
   const Quaternion relative = glm::conjugate(a) * b;
   const float sinHalf = glm::length(Vector3(relative.x, relative.y, relative.z));
   const float cosHalf = std::fabs(relative.w);
-  return 2.0f * std::atan2(sinHalf, cosHalf) * Mathf::Rad2Deg;
+  return 2.0f * PortableMath::Atan2(sinHalf, cosHalf) * Mathf::Rad2Deg;
 }
 
 Quaternion Inverse(Quaternion q) {

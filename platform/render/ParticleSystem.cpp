@@ -6,6 +6,7 @@
 
 #include "platform/core/ServiceState.h"
 #include "platform/core/Transform.h"
+#include "platform/math/PortableMath.h"
 #include "platform/routines/Clock.h"
 
 namespace rs {
@@ -45,7 +46,7 @@ Vector3 ParticleSystem::NextDirection() {
   const float z = NextUnit() * 2 - 1;
   const float angle = NextUnit() * 2 * std::numbers::pi_v<float>;
   const float r = std::sqrt(std::max(0.0f, 1 - z * z));
-  return Vector3(r * std::cos(angle), r * std::sin(angle), z);
+  return Vector3(r * PortableMath::Cos(angle), r * PortableMath::Sin(angle), z);
 }
 
 void ParticleSystem::Emit(int count) {
