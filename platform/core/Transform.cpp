@@ -17,6 +17,10 @@ void Transform::MarkChanged() {
   worldDirty_ = true;
   for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_) w->OnTransformMoved(*this);
   OnTransformChanged();
+  // Children that nothing read since they were last marked are dirty still: a moving object
+  // whose subtree nobody reads (an enemy's bones, headless) touches none of it.
+  if (!childMayBeClean_) return;
+  childMayBeClean_ = false;
   for (auto& child : GetGameObject().children_) child->GetTransform().MarkChanged();
 }
 
@@ -49,6 +53,7 @@ void Transform::UpdateWorld() const {
     world_ = parent->LocalToWorldMatrix() * local;
     worldRotation_ = parent->worldRotation_ * localRotation_;
     worldScale_ = parent->worldScale_ * localScale_;
+    parent->childMayBeClean_ = true;
   } else {
     world_ = local;
     worldRotation_ = localRotation_;

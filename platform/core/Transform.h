@@ -104,6 +104,10 @@ class Transform : public Component {
   mutable Quaternion worldRotation_{1, 0, 0, 0};
   mutable Vector3 worldScale_{1, 1, 1};  // the parent's world scale times the local scale
   mutable bool worldDirty_ = true;
+  // False only while every child is known to be dirty, so that marking this transform changed
+  // need not visit them; set again when a child's world pose is read. Starts true: a transform
+  // put in place of another (UseTransform) takes over children whose state it does not know.
+  mutable bool childMayBeClean_ = true;
   TransformWatcher* watchers_ = nullptr;
 };
 
