@@ -108,5 +108,34 @@ TEST(TransformWatcherTest, HearsOwnAndAncestorMovesOncePerReadOfThePose) {
   EXPECT_EQ(watcher.moves, 3);
 }
 
+// A moving object whose subtree nobody reads marks none of it again; once one descendant is read,
+// the next move reaches it and its watcher, and unread siblings still see every move.
+TEST(TransformWatcherTest, DescendantsReadBetweenMovesHearOfTheNextOne) {
+  Engine engine;
+  GameObject& root = engine.CreateObject("Root");
+  GameObject& arm = engine.CreateObject("Arm", &root.GetTransform());
+  GameObject& hand = engine.CreateObject("Hand", &arm.GetTransform());
+  GameObject& other = engine.CreateObject("Other", &root.GetTransform());
+  hand.GetTransform().SetLocalPosition(Vector3(0, 1, 0));
+  CountingWatcher watcher;
+  (void)hand.GetTransform().Position();
+  hand.GetTransform().AddWatcher(watcher);
+
+  for (int x = 1; x <= 3; ++x) {
+    root.GetTransform().SetPosition(Vector3(static_cast<float>(x), 0, 0));
+    (void)root.GetTransform().Position();  // the root alone is read, as a collider on it would
+  }
+  EXPECT_EQ(watcher.moves, 1);
+  EXPECT_EQ(hand.GetTransform().Position(), Vector3(3, 1, 0));
+  root.GetTransform().SetPosition(Vector3(5, 0, 0));
+  EXPECT_EQ(watcher.moves, 2);
+  EXPECT_EQ(hand.GetTransform().Position(), Vector3(5, 1, 0));
+  EXPECT_EQ(other.GetTransform().Position(), Vector3(5, 0, 0));
+  root.GetTransform().SetPosition(Vector3(6, 0, 0));
+  EXPECT_EQ(watcher.moves, 3);
+  EXPECT_EQ(other.GetTransform().Position(), Vector3(6, 0, 0));
+  hand.GetTransform().RemoveWatcher(watcher);
+}
+
 }  // namespace
 }  // namespace rs
