@@ -61,4 +61,5 @@ for entry in "${cases[@]}"; do
     failed=1
   fi
 done
+[ "$failed" -eq 0 ] || echo "(the web runner is the one in $(dirname "$web"): rebuild it with make web after a change)"
 exit "$failed"
