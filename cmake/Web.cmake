@@ -60,7 +60,9 @@ set(RS_WEB_SDL2_LINK_OPTIONS
 # so a trace it writes can be compared with the native runner's byte for byte. It compiles its
 # wasm synchronously: emscripten 3.1.6's loader would fetch() the file when node has fetch (node
 # 18 and later), which takes no file path.
+include(${CMAKE_CURRENT_LIST_DIR}/WebPage.cmake)
 function(rs_add_web_programs)
+  rs_add_web_page()
   add_executable(railstrike-headless ${CMAKE_SOURCE_DIR}/app/Main.cpp)
   target_link_libraries(railstrike-headless PRIVATE rs_app)
   set_target_properties(railstrike-headless PROPERTIES SUFFIX .js)
