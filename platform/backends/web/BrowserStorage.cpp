@@ -86,8 +86,8 @@ std::string BrowserStorage::Open() {
   const std::string error = text.substr(first + 1, second - first - 1);
   State().kept = text.starts_with('1');
   if (!State().kept)
-    Log::Error("Preferences: the browser's storage cannot be read (" + error +
-               "); this page keeps them until it closes");
+    Log::Error("Preferences: not kept in the browser's storage (" + error +
+               "); this page keeps its changes until it closes");
   rs_watch_page_hiding();
   return text.substr(second + 1);
 }

@@ -16,7 +16,9 @@ class PreferenceStore;
 /// window that refuses it) is never written over, and the run keeps its preferences for the
 /// page's life, logged once; a copy that fails (a full storage quota is a full disk) is logged
 /// once, kept pending and tried again every kRetryFrames frames, and a later success is logged
-/// too. Process-wide, like the page's one file system.
+/// too. A second tab of the game is a second instance: it reads what is stored and keeps its
+/// own changes for its life, never writing them over the first tab's (storage.pre.js holds a Web
+/// Lock for the tab that keeps the data). Process-wide, like the page's one file system.
 class BrowserStorage {
  public:
   BrowserStorage() = delete;
