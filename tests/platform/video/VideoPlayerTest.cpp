@@ -90,10 +90,10 @@ TEST_F(VideoPlayerTest, PreparesAtTheFirstFrameAndShowsTheVideosColoursInTheRawI
   const Texture& texture = *player.GetTexture();
   ASSERT_EQ(texture.Width(), 64);
   // GetPixel counts rows from the bottom: the video's top row is y = 63.
-  ExpectColour(texture.GetPixel(8, 56), Color(1, 0, 0, 1), "top left");
-  ExpectColour(texture.GetPixel(56, 56), Color(0, 1, 0, 1), "top right");
-  ExpectColour(texture.GetPixel(8, 8), Color(0, 0, 1, 1), "bottom left");
-  ExpectColour(texture.GetPixel(48, 16), Color(0, 0, 0, 1), "bottom right, frame 0");
+  ExpectColour(texture.GetPixel(8, 56), Color{1, 0, 0, 1}, "top left");
+  ExpectColour(texture.GetPixel(56, 56), Color{0, 1, 0, 1}, "top right");
+  ExpectColour(texture.GetPixel(8, 8), Color{0, 0, 1, 1}, "bottom left");
+  ExpectColour(texture.GetPixel(48, 16), Color{0, 0, 0, 1}, "bottom right, frame 0");
   EXPECT_EQ(ShownFrame(), 0);
 }
 
@@ -371,7 +371,7 @@ TEST_F(VideoPlayerTest, WithoutPicturesDrawnAPlayerShowsTheSameFramesAndErrorsWi
       for (const Seen& s : Watch(p, 3)) seen.push_back(s);
       if (!drawn) {
         // The texture has the video's size and keeps its pixels.
-        EXPECT_EQ(p.GetTexture()->GetPixel(8, 56), Color(0, 0, 0, 0)) << file;
+        EXPECT_EQ(p.GetTexture()->GetPixel(8, 56), (Color{0, 0, 0, 0})) << file;
       }
       if (drawn) {
         for (Seen& s : seen) s.frame = 0;

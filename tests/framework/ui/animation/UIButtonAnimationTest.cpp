@@ -28,8 +28,8 @@ class ButtonTest : public testing::Test {
     object = &element.GetGameObject();
     image = &object->AddComponent<Image>();
     button = &object->AddComponent<Button>();
-    button->SetNormalColor(Color(1, 1, 1, 1));
-    button->SetPressedColor(Color(0.5f, 0.5f, 0.5f, 1));
+    button->SetNormalColor(Color{1, 1, 1, 1});
+    button->SetPressedColor(Color{0.5f, 0.5f, 0.5f, 1});
     GameObject& child = scene.Element("Face", {}, &element).GetGameObject();
     child.AddComponent<Image>();
     shadow = &child.AddComponent<Shadow>();
