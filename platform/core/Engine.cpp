@@ -38,13 +38,15 @@ Engine* Engine::CurrentFor(const char* call) {
 
 Engine::~Engine() {
   const Scope scope(*this);
-  // Routines first: their frames may hold handles into the scene being torn down.
-  for (auto* list : {&roots_, &templates_})
-    for (auto& root : *list) {
-      std::vector<Component*> all;
-      root->GetComponentsInChildren(all, true);
-      for (Component* c : all) scheduler_.StopAll(*c);
-    }
+  // Routines first: their frames may hold handles into the scene being torn down. With none
+  // alive there is nothing to stop, and no need to visit every component of a large scene.
+  if (scheduler_.Count() > 0)
+    for (auto* list : {&roots_, &templates_})
+      for (auto& root : *list) {
+        std::vector<Component*> all;
+        root->GetComponentsInChildren(all, true);
+        for (Component* c : all) scheduler_.StopAll(*c);
+      }
   roots_.clear();
   templates_.clear();
   // Extensions go last: the objects' components unregister from them as they are destroyed.

@@ -15,8 +15,9 @@ namespace {
 /// Where the parser is: one entry per open object or array.
 struct Frame {
   bool isArray = false;
-  size_t index = 0;  // of the element being read, in an array
-  std::string key;   // being read, in an object
+  size_t index = 0;                // of the element being read, in an array
+  std::string key;                 // being read, in an object
+  nlohmann::json* slot = nullptr;  // the member made for `key`, which its value fills
 };
 
 std::string PointerOf(const std::vector<Frame>& frames, size_t count) {
@@ -153,10 +154,14 @@ class DocumentBuilder {
   bool end_object() { return Close(); }
   bool end_array() { return Close(); }
   bool key(json::string_t& key) {
-    frames_.back().key = key;
-    if (open_.back()->contains(key))
+    Frame& frame = frames_.back();
+    frame.key = key;
+    // One search of the object's members both refuses a repeated key and makes the member.
+    auto [member, added] = open_.back()->get_ref<json::object_t&>().try_emplace(key);
+    if (!added)
       throw FileError(display_, PointerOf(frames_, frames_.size()),
                       "key \"" + key + "\" is given twice");
+    frame.slot = &member->second;
     return true;
   }
   bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& e) {
@@ -183,9 +188,8 @@ class DocumentBuilder {
       parent.push_back(std::move(value));
       return &parent.back();
     }
-    json& slot = parent[frame.key];
-    slot = std::move(value);
-    return &slot;
+    *frame.slot = std::move(value);
+    return frame.slot;
   }
   bool Add(json&& value) {
     Place(std::move(value));

@@ -134,7 +134,9 @@ SceneLoadResult BuildScene(Loader& loader, SourceFile& scene,
   unit.Resolve(rootPointers);
   // After the scene's own references, so that neither overwrites what an override set.
   ApplyOverrides(loader, scene, rootPointers, overrides);
-  for (auto& [name, entry] : scene.scope.templates) result.templates[name] = entry.root;
+  // Both maps sort by name: each entry goes at the end, without a search.
+  for (auto& [name, entry] : scene.scope.templates)
+    result.templates.emplace_hint(result.templates.end(), name, entry.root);
   return result;
 }
 

@@ -52,9 +52,16 @@ struct TemplateEntry {
 /// The template names a file can use: its own, then those of the file that included it.
 struct Scope {
   Scope* parent = nullptr;
+  /// In name order, the order they are built in.
   std::map<std::string, TemplateEntry, std::less<>> templates;
 
+  /// Declares a template; a name declared already keeps its first entry.
+  void Add(const std::string& name, TemplateEntry entry);
   TemplateEntry* Find(std::string_view name);
+
+ private:
+  // The same entries by name, so that a scene of many templates finds each in constant time.
+  std::unordered_map<std::string_view, TemplateEntry*> byName_;
 };
 
 struct SourceFile {

@@ -31,9 +31,14 @@ std::string NestingMessage() {
 
 }  // namespace
 
+void Scope::Add(const std::string& name, TemplateEntry entry) {
+  auto [it, added] = templates.emplace(name, std::move(entry));
+  if (added) byName_.emplace(it->first, &it->second);
+}
+
 TemplateEntry* Scope::Find(std::string_view name) {
   for (Scope* s = this; s; s = s->parent)
-    if (auto it = s->templates.find(name); it != s->templates.end()) return &it->second;
+    if (auto it = s->byName_.find(name); it != s->byName_.end()) return it->second;
   return nullptr;
 }
 
@@ -193,7 +198,7 @@ void TreeReader::DeclareTemplates() {
     entry.value = &value;
     entry.file = &file_;
     entry.pointer = Pointer();
-    file_.scope.templates.emplace(it.key(), std::move(entry));
+    file_.scope.Add(it.key(), std::move(entry));
   }
 }
 
