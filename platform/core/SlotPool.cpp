@@ -1,14 +1,27 @@
 #include "platform/core/SlotPool.h"
 
 #include <array>
+#include <cstdlib>
 #include <memory>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace rs {
 namespace {
 
 constexpr std::size_t kClasses = SlotPool::kMaxSlotBytes / SlotPool::kSlotAlign;
 constexpr std::size_t kChunkBytes = 32 * 1024;
+// Chunks are cut from blocks of this size, aligned to it, which the kernel may back with huge
+// pages: a large scene's objects, spread over every size class, then take a few TLB entries
+// instead of one per 4 KiB page.
+constexpr std::size_t kBlockBytes = 2 * 1024 * 1024;
+
+struct FreeBlock {
+  void operator()(std::byte* block) const { std::free(block); }
+};
 
 // The free slots of one size, listed outside the slots themselves: a stray write into a freed
 // object cannot break the list.
@@ -19,17 +32,32 @@ struct SizeClass {
 
 struct Pools {
   std::array<SizeClass, kClasses> classes;
-  std::vector<std::unique_ptr<std::byte[]>> chunks;
+  std::vector<std::unique_ptr<std::byte, FreeBlock>> blocks;
+  std::size_t blockUsed = kBlockBytes;  // of the last block
   std::size_t heapSlots = 0;
+
+  std::byte* NewChunk() {
+    if (blockUsed + kChunkBytes > kBlockBytes) {
+      blocks.reserve(blocks.size() + 1);
+      auto* block = static_cast<std::byte*>(std::aligned_alloc(kBlockBytes, kBlockBytes));
+      if (!block) throw std::bad_alloc();
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+      ::madvise(block, kBlockBytes, MADV_HUGEPAGE);  // a hint: refused, the block still serves
+#endif
+      blocks.emplace_back(block);
+      blockUsed = 0;
+    }
+    std::byte* chunk = blocks.back().get() + blockUsed;
+    blockUsed += kChunkBytes;
+    return chunk;
+  }
 
   // Adds a chunk of slots to `sizeClass`; its free list gets room for every slot of the class,
   // so that a Free never has to grow it.
   void Grow(SizeClass& sizeClass, std::size_t slotBytes) {
     const std::size_t count = kChunkBytes / slotBytes;
     sizeClass.free.reserve(sizeClass.slots + count);
-    chunks.reserve(chunks.size() + 1);
-    chunks.push_back(std::unique_ptr<std::byte[]>(new std::byte[count * slotBytes]));
-    std::byte* base = chunks.back().get();
+    std::byte* base = NewChunk();
     // Handed out in address order: objects made one after another lie side by side.
     for (std::size_t i = count; i-- > 0;) sizeClass.free.push_back(base + i * slotBytes);
     sizeClass.slots += count;

@@ -16,14 +16,15 @@ bool Aligned(const void* pointer) {
   return reinterpret_cast<std::uintptr_t>(pointer) % SlotPool::kSlotAlign == 0;
 }
 
-// Every size, the heap's included, gives distinct aligned slots that can be written whole.
+// Every size, the heap's included, gives distinct aligned slots that can be written whole; the
+// largest slots fill several of the pool's 2 MiB blocks.
 TEST(SlotPoolTest, SlotsAreDistinctAlignedAndWritable) {
   for (std::size_t bytes :
        {std::size_t{0}, std::size_t{1}, std::size_t{16}, std::size_t{17}, std::size_t{200},
         SlotPool::kMaxSlotBytes, SlotPool::kMaxSlotBytes + 1, std::size_t{100000}}) {
     SCOPED_TRACE(bytes);
     std::vector<void*> slots;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 1500; ++i) {
       void* slot = SlotPool::Allocate(bytes);
       ASSERT_TRUE(Aligned(slot));
       std::fill_n(static_cast<unsigned char*>(slot), bytes, static_cast<unsigned char>(i));
