@@ -1,8 +1,10 @@
 // The headless runner as a user starts it: `railstrike --headless --autoplay --seed 1` spawned as
 // its own process, timed from the spawn to its summary line. One run is the process's whole cost
-// (libraries, set-up, the scene, a run, the summary); the steady rate is the difference between
-// many runs and one, in simulated seconds per wall second, beside the same frames played in this
-// process as `bench_game`'s BM_DefaultStageAutoplay plays them, alternating in the same minutes.
+// (libraries, set-up, the scene, a run, the summary), beside `railstrike --help` (the libraries
+// alone) and with the data and cache folders new or kept from earlier starts; the steady rate is
+// the difference between many runs and one, in simulated seconds per wall second, beside the same
+// frames played in this process as `bench_game`'s BM_DefaultStageAutoplay plays them, alternating
+// in the same minutes.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -37,20 +39,28 @@ std::string OwnTemporary(const char* what) {
       .string();
 }
 
-struct Started {
-  double seconds = 0;  // spawn to the summary line
-  long frames = 0;     // the summary's frame count
-  bool ok = false;
+/// Where a start keeps its preferences and downloads: folders of the benchmark's own, new for
+/// each start (`fresh`: a first start on the machine) or kept from the starts before.
+struct Folders {
+  bool fresh = true;
+  std::string data = OwnTemporary("-data");
+  std::string cache = OwnTemporary("-cache");
+  ~Folders() { Clear(); }
+  void Clear() const {
+    std::filesystem::remove_all(data);
+    std::filesystem::remove_all(cache);
+  }
 };
 
-/// Runs the headless runner for `runs` autoplayed runs of the default stage, with preferences and
-/// downloads in folders of the benchmark's own and standard error dropped.
-Started RunRunner(int runs) {
-  const std::string dataDir = OwnTemporary("-data");
-  const std::string cacheDir = OwnTemporary("-cache");
-  std::vector<std::string> args{
-      Beside("railstrike"), "--headless", "--autoplay", "--seed",      "1",     "--runs",
-      std::to_string(runs), "--data-dir", dataDir,      "--cache-dir", cacheDir};
+struct Started {
+  double seconds = 0;   // spawn to the first line on standard output
+  std::string line;     // that line
+  bool exited = false;  // with status 0
+};
+
+/// Spawns `args` (the program beside this one first) with standard error dropped, and times it
+/// to the first line it writes to standard output.
+Started Spawn(std::vector<std::string> args) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -66,26 +76,60 @@ Started RunRunner(int runs) {
   const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
-  std::string line;
   char c = 0;
-  while (spawned == 0 && read(fds[0], &c, 1) == 1 && c != '\n') line += c;
+  while (spawned == 0 && read(fds[0], &c, 1) == 1 && c != '\n') started.line += c;
   started.seconds = std::chrono::duration<double>(WallClock::now() - start).count();
   close(fds[0]);
   int status = 0;
   if (spawned == 0) waitpid(pid, &status, 0);
-  std::filesystem::remove_all(dataDir);
-  std::filesystem::remove_all(cacheDir);
-  const size_t at = line.find("\"frames\":");
-  if (at != std::string::npos) started.frames = std::atol(line.c_str() + at + 9);
-  started.ok = spawned == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 && started.frames > 0;
+  started.exited = spawned == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return started;
 }
 
-/// Process start to summary for one autoplayed run.
+struct Run {
+  double seconds = 0;  // spawn to the summary line
+  long frames = 0;     // the summary's frame count
+  bool ok = false;
+};
+
+/// Runs the headless runner for `runs` autoplayed runs of the default stage, in `folders`.
+Run RunRunner(int runs, const Folders& folders = {}) {
+  const Started started =
+      Spawn({Beside("railstrike"), "--headless", "--autoplay", "--seed", "1", "--runs",
+             std::to_string(runs), "--data-dir", folders.data, "--cache-dir", folders.cache});
+  if (folders.fresh) folders.Clear();
+  Run run;
+  run.seconds = started.seconds;
+  const size_t at = started.line.find("\"frames\":");
+  if (at != std::string::npos) run.frames = std::atol(started.line.c_str() + at + 9);
+  run.ok = started.exited && run.frames > 0;
+  return run;
+}
+
+/// The floor under a start: `railstrike --help` loads the same libraries, reads its command line
+/// and prints its first line.
+void BM_RunnerHelp(benchmark::State& state) {
+  for (auto _ : state) {
+    const Started help = Spawn({Beside("railstrike"), "--help"});
+    if (!help.exited) {
+      state.SkipWithError("railstrike --help failed");
+      return;
+    }
+    state.SetIterationTime(help.seconds);
+  }
+}
+BENCHMARK(BM_RunnerHelp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+/// Process start to summary for one autoplayed run: with folders new to each start (arg 1), or
+/// with the preferences and the downloaded house-ad video of the starts before, as a player's
+/// everyday start finds them (arg 0; one untimed start makes them first).
 void BM_RunnerOneRun(benchmark::State& state) {
+  Folders folders;
+  folders.fresh = state.range(0) == 1;
+  if (!folders.fresh) RunRunner(1, folders);
   long frames = 0;
   for (auto _ : state) {
-    const Started one = RunRunner(1);
+    const Run one = RunRunner(1, folders);
     if (!one.ok) {
       state.SkipWithError("the runner failed");
       return;
@@ -95,7 +139,13 @@ void BM_RunnerOneRun(benchmark::State& state) {
   }
   state.counters["frames"] = static_cast<double>(frames);
 }
-BENCHMARK(BM_RunnerOneRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_RunnerOneRun)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("fresh_folders")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 /// The runner once started: kManyRuns runs less one run, so start-up, set-up and the summary
 /// cancel out; the iteration's time is that difference. After each pair of processes the same
@@ -108,8 +158,8 @@ void BM_RunnerSteadyAutoplay(benchmark::State& state) {
   double inProcessSeconds = 0;
   long frames = 0;
   for (auto _ : state) {
-    const Started one = RunRunner(1);
-    const Started many = RunRunner(kManyRuns);
+    const Run one = RunRunner(1);
+    const Run many = RunRunner(kManyRuns);
     if (!one.ok || !many.ok) {
       state.SkipWithError("the runner failed");
       return;

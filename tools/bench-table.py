@@ -35,6 +35,9 @@ PROGRAMS = [
     "bench_net", "bench_download_faults", "bench_window",
 ]
 
+ONE_RUN_FRESH = "BM_RunnerOneRun/fresh_folders:1/iterations:20/manual_time"
+ONE_RUN_KEPT = "BM_RunnerOneRun/fresh_folders:0/iterations:20/manual_time"
+
 UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 
 
@@ -238,10 +241,13 @@ def game_rows():
          f"the runner at {ratio(of_in_process(r))} of it; of `BM_DefaultStageAutoplay` above, "
          f"{ratio(runner_rate(r) / bench_rate(r))}",
          "≥ 0.97× the benchmark", lambda r: of_in_process(r) >= 0.97),
-        ("Runner, process start to summary for one autoplayed run (`BM_RunnerOneRun`)",
-         lambda r: duration(r.seconds("BM_RunnerOneRun/iterations:20/manual_time")) +
-         f" ({count(r.counter('BM_RunnerOneRun/iterations:20/manual_time', 'frames'))} frames)",
-         None, "≤ 30 ms", lambda r: r.seconds("BM_RunnerOneRun/iterations:20/manual_time") <= 0.030),
+        ("Runner, process start to summary for one autoplayed run (`BM_RunnerOneRun`): a first "
+         "start (new data and cache folders) / a later one (the folders of the starts before)",
+         lambda r: duration(r.seconds(ONE_RUN_FRESH)) + " / " + duration(r.seconds(ONE_RUN_KEPT))
+         + f" ({count(r.counter(ONE_RUN_FRESH, 'frames'))} frames)",
+         lambda r: "`railstrike --help`, which loads the same libraries, prints and stops "
+         f"(`BM_RunnerHelp`): {duration(r.seconds('BM_RunnerHelp/iterations:20/manual_time'))}",
+         "≤ 30 ms", lambda r: max(r.seconds(ONE_RUN_FRESH), r.seconds(ONE_RUN_KEPT)) <= 0.030),
         ("Generated stress stage, 250 / 1,000 / 4,000 enemies riding paths, 50 bullets in flight, "
          "a frame (`BM_StressStageFrame`)",
          lambda r: " / ".join(duration(r.seconds(f"BM_StressStageFrame/{n}"))
@@ -586,8 +592,7 @@ SUMMARY = [
     " (a hand copy " + duration(r.seconds("BM_CopyTreeByHand/2")) + ")",
     lambda r: "the headless runner at " + ratio(
         r.counter("BM_RunnerSteadyAutoplay/iterations:5/manual_time", "of_in_process")) +
-    " of the game's own loop, one run start to summary " +
-    duration(r.seconds("BM_RunnerOneRun/iterations:20/manual_time")),
+    " of the game's own loop, one run start to summary " + duration(r.seconds(ONE_RUN_FRESH)),
     lambda r: "video to RGBA " + count(round(r.counter("BM_DecoderDecode/pictures:1/real_time",
                                                        "frames_per_s"))) +
     " frames/s (`ffmpeg -pix_fmt rgba` " + count(round(r.counter(
