@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/core/Log.h"
+#include "platform/device/LinkUrl.h"
 #include "platform/device/PhoneBridge.h"
 #include "platform/device/Vibration.h"
 
@@ -46,19 +47,10 @@ EM_JS(char*, rs_browser_language, (), {
 });
 // clang-format on
 
-bool HasLinkScheme(const std::string& url) {
-  const size_t colon = url.find(':');
-  if (colon == std::string::npos) return false;
-  std::string scheme = url.substr(0, colon);
-  for (char& c : scheme)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return scheme == "http" || scheme == "https" || scheme == "mailto" || scheme == "market";
-}
-
 }  // namespace
 
 bool BrowserUrlHandler::Acceptable(const std::string& url) {
-  return SystemUrlHandler::Acceptable(url) && HasLinkScheme(url);
+  return SystemUrlHandler::Acceptable(url) && IsTabLink(url);
 }
 
 bool BrowserUrlHandler::Open(const std::string& url) {

@@ -8,9 +8,9 @@ namespace rs {
 
 /// Opens URLs the way a page may: each in a new tab (window.open with "noopener", so the new
 /// page cannot reach back into the game's), never in the game's own tab. It takes what the
-/// desktop's opener takes (SystemUrlHandler::Acceptable) and, of that, only the schemes a tab
-/// opens as a link: http, https, mailto and market (a store link, which a phone hands to its
-/// store); a "javascript:", "data:" or "file:" URL from a downloaded catalogue is refused.
+/// desktop's opener takes (SystemUrlHandler::Acceptable) and, of that, only links (IsTabLink:
+/// http, https, mailto and market, a store link a phone hands to its store); a "javascript:",
+/// "data:" or "file:" URL from a downloaded catalogue is refused.
 class BrowserUrlHandler : public UrlHandler {
  public:
   /// Opens `url` in a new tab; false (after logging why) when it is refused or the browser

@@ -11,12 +11,24 @@
 
 #include "platform/core/Trace.h"
 #include "platform/device/Application.h"
+#include "platform/device/LinkUrl.h"
 #include "platform/device/UrlEscape.h"
 #include "platform/device/UrlHandler.h"
 #include "tests/platform/audio/AudioTestSupport.h"
 
 namespace rs::test {
 namespace {
+
+TEST(TabLinkTest, OnlyWebMailAndStoreLinksOpenInATab) {
+  for (const char* link : {"https://www.facebook.com/railstrikestudio", "HTTP://host/a",
+                           "mailto:team@example.com?subject=Hi", "market://details?id=com.a.b"})
+    EXPECT_TRUE(IsTabLink(link)) << link;
+  for (const char* other :
+       {"javascript:alert(1)", "JavaScript:alert(1)", "data:text/html,<p>x</p>", "blob:https://h/1",
+        "file:///etc/passwd", "vbscript:x", "intent://x#Intent;end", "www.example.com", "",
+        "https//no-colon", " https://lead-space"})
+    EXPECT_FALSE(IsTabLink(other)) << other;
+}
 
 TEST(EscapeURL, KeepsTheUnreservedSetAndEncodesEverythingElseInTheFormFieldStyle) {
   const std::vector<std::pair<std::string, std::string>> cases = {
