@@ -683,7 +683,9 @@ def main():
             f.unlink()
         json_dir.rmdir()
     print(f"bench-table: wrote {args.out}", file=sys.stderr)
-    return 1 if results.errors and not args.skip else 0
+    # A program that failed fails the run, though its table is written; one skipped on purpose
+    # does not.
+    return 1 if any(p not in args.skip for p in results.errors) else 0
 
 
 if __name__ == "__main__":
