@@ -55,12 +55,13 @@ set(RS_FFMPEG_INCLUDES)
 set(RS_WEB_SDL2_LINK_OPTIONS
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/tools/web/probe/sdl2-library-funcs.json)
 
-# The programs of the browser build. railstrike-headless.js is the runner for node: the same
-# command line as bin/railstrike, reading and writing the host's files where it runs (NODERAWFS),
-# so a trace it writes can be compared with the native runner's byte for byte. It compiles its
-# wasm synchronously: emscripten 3.1.6's loader would fetch() the file when node has fetch (node
-# 18 and later), which takes no file path.
 include(${CMAKE_CURRENT_LIST_DIR}/WebPage.cmake)
+
+# The programs of the browser build: the page (cmake/WebPage.cmake), and railstrike-headless.js,
+# the runner for node: the same command line as bin/railstrike, reading and writing the host's
+# files where it runs (NODERAWFS), so a trace it writes can be compared with the native runner's
+# byte for byte. It compiles its wasm synchronously: emscripten 3.1.6's loader would fetch() the
+# file when node has fetch (node 18 and later), which takes no file path.
 function(rs_add_web_programs)
   rs_add_web_page()
   add_executable(railstrike-headless ${CMAKE_SOURCE_DIR}/app/Main.cpp)
