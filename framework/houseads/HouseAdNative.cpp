@@ -92,8 +92,11 @@ void HouseAdNative::ShowAd() {
     if (Text* label = info.Get()) label->SetText(contents);
   }
   if (VideoPlayer* player = video.Get()) {
-    player->GetGameObject().SetActive(true);
-    BehaviourExtensions::RestartCoroutine(*this, playVideoRoutine, PlayVideoRoutine());
+    // Without a decoder the panel shows the game's name and text alone: a video that can never
+    // play would count as a broken download, removed and fetched again and again.
+    const bool plays = VideoPlayer::DecoderBuilt();
+    player->GetGameObject().SetActive(plays);
+    if (plays) BehaviourExtensions::RestartCoroutine(*this, playVideoRoutine, PlayVideoRoutine());
   }
   PlayerPrefsManager::SetNativeShowNum(
       Mathf::SaturatingAdd(PlayerPrefsManager::NativeShowNum(), 1));

@@ -25,6 +25,7 @@ bool VideoPlayer::WaitsForFrames() { return waitForFrames; }
 void VideoPlayer::SetPicturesDrawn(bool drawn) { picturesDrawn = drawn; }
 bool VideoPlayer::PicturesDrawn() { return picturesDrawn; }
 void VideoPlayer::LoadLibraryAhead() { detail::VideoDecoder::LoadLibraryAhead(); }
+bool VideoPlayer::DecoderBuilt() { return detail::VideoDecoder::Built(); }
 
 VideoPlayer::VideoPlayer() : texture_(std::make_shared<Texture>(1, 1)) {}
 VideoPlayer::~VideoPlayer() { detail::DecoderPark::Discard(parkedTicket_); }

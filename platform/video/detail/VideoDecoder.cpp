@@ -68,6 +68,8 @@ struct VideoDecoder::Codec {
   }
 };
 
+bool VideoDecoder::Built() { return true; }
+
 VideoDecoder::VideoDecoder(std::string path, bool looping, bool pictures)
     : path_(std::move(path)),
       pictures_(pictures),

@@ -54,6 +54,9 @@ class VideoDecoder {
   /// finds it loaded; the program's end waits for the load. A decoder started meanwhile waits
   /// for it as it would for its own load.
   static void LoadLibraryAhead();
+  /// False in a build that has no decoder at all (the browser build): every decoder it starts
+  /// fails at once.
+  static bool Built();
 
   /// Starts opening `path` on the decoding thread. With `looping` the decoder starts the file
   /// over at its end, else it ends there.

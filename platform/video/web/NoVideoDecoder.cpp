@@ -5,6 +5,7 @@
 namespace rs::detail {
 
 void VideoDecoder::LoadLibraryAhead() {}
+bool VideoDecoder::Built() { return false; }
 
 VideoDecoder::VideoDecoder(std::string path, bool looping, bool pictures)
     : path_(std::move(path)),
