@@ -72,4 +72,11 @@ function(rs_add_web_programs)
     --pre-js ${CMAKE_SOURCE_DIR}/tools/web/headless-pre.js)
   set_property(TARGET railstrike-headless APPEND PROPERTY LINK_DEPENDS
     ${CMAKE_SOURCE_DIR}/tools/web/headless-pre.js)
+  # The timing harness of bench/portable, run in node beside its native build (docs/benchmarks.md).
+  add_executable(bench_portable ${CMAKE_SOURCE_DIR}/bench/portable/bench_portable.cpp)
+  target_link_libraries(bench_portable PRIVATE rs_game)
+  target_include_directories(bench_portable PRIVATE ${CMAKE_SOURCE_DIR})
+  set_target_properties(bench_portable PROPERTIES SUFFIX .js)
+  target_link_options(bench_portable PRIVATE ${RS_WEB_SDL2_LINK_OPTIONS} -sENVIRONMENT=node
+    -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sWASM_ASYNC_COMPILATION=0 -sFETCH)
 endfunction()
