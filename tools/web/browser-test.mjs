@@ -415,11 +415,14 @@ async function measure(browser) {
     }
     requestAnimationFrame(frame);
   }));
+  const total = intervals.reduce((sum, ms) => sum + ms, 0);
   intervals.sort((a, b) => a - b);
   const at = (q) => intervals[Math.min(intervals.length - 1, Math.floor(q * intervals.length))];
-  console.log("figure frame_ms median " + at(0.5).toFixed(1) + " p99 " + at(0.99).toFixed(1) +
-    " frames " + intervals.length + " canvas " + (await phone.page.evaluate(
-      () => document.getElementById("canvas").width + "x" + document.getElementById("canvas").height)));
+  const canvas = await phone.page.evaluate(
+    () => document.getElementById("canvas").width + "x" + document.getElementById("canvas").height);
+  console.log("figure frame_ms mean " + (total / intervals.length).toFixed(1) + " median " +
+    at(0.5).toFixed(1) + " p99 " + at(0.99).toFixed(1) + " frames " + intervals.length +
+    " canvas " + canvas);
   await phone.context.close();
 }
 
