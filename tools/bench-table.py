@@ -435,14 +435,23 @@ def window_rows():
         f"(+{duration(start(r, 'FullSizeScreen') - start(r, 'FullSizeScreenFloor'))})",
         "within 40 ms of the floor",
         lambda r: start(r, "FullSizeScreen") - start(r, "FullSizeScreenFloor") <= 0.040))
+    def scale(r, c):
+        return r.counter("BM_DefaultStageFrame/iterations:3000/manual_time", c)
+
     rows.append((
         "Default stage frame under autoplay at 1080x1920 in llvmpipe, lit (sun, shadows, fog, "
-        "sky): median / 99th percentile (`BM_DefaultStageFrame`)",
+        "sky), the 3D view's scale chosen to hold 60 frames a second: median / 99th percentile "
+        "(`BM_DefaultStageFrame`)",
         lambda r: f"{duration(frame(r, 'BM_DefaultStageFrame', 'median_ms'))} / "
-        f"{duration(frame(r, 'BM_DefaultStageFrame', 'p99_ms'))}; drawing step "
+        f"{duration(frame(r, 'BM_DefaultStageFrame', 'p99_ms'))} at scale "
+        f"{significant(scale(r, 'render_scale'), 2)} (least {significant(scale(r, 'render_scale_min'), 2)}); "
+        "drawing step "
         f"{count(r.counter('BM_DefaultStageFrame/iterations:3000/manual_time', 'draw_allocs_per_frame'))}"
         " allocations a frame",
-        lambda r: "the same stage with its lighting off (`BM_DefaultStageFrameLightingOff`): "
+        lambda r: "the same stage at full scale (`BM_DefaultStageFrameFullScale`): "
+        f"{duration(frame(r, 'BM_DefaultStageFrameFullScale', 'median_ms'))} / "
+        f"{duration(frame(r, 'BM_DefaultStageFrameFullScale', 'p99_ms'))}; with its lighting "
+        "off (`BM_DefaultStageFrameLightingOff`): "
         f"{duration(frame(r, 'BM_DefaultStageFrameLightingOff', 'median_ms'))} / "
         f"{duration(frame(r, 'BM_DefaultStageFrameLightingOff', 'p99_ms'))}",
         "99th percentile ≤ 16.7 ms; 0 allocations",
