@@ -34,7 +34,7 @@ void SceneRenderer::Draw(Engine& engine, int width, int height, float worldScale
   GLint target = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
   BeginWorld(camera, viewport, worldSize);
-  if (drawWorld) world_->Draw(engine, *camera);
+  if (drawWorld) world_->Draw(engine, *camera, worldScale);
   if (worldSize != viewport) EndWorld(target, viewport);
   if (!first) canvases_.Collect(engine);
   canvases_.Draw();

@@ -241,7 +241,7 @@ Matrix4x4 WorldRenderer::ViewProjection(const Camera& camera) {
   return camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
 }
 
-void WorldRenderer::Draw(Engine& engine, const Camera& camera) {
+void WorldRenderer::Draw(Engine& engine, const Camera& camera, float renderScale) {
   lighting_ = nullptr;
   meshes_.clear();
   particleSystems_.clear();
@@ -250,7 +250,7 @@ void WorldRenderer::Draw(Engine& engine, const Camera& camera) {
 
   eye_ = camera.GetTransform().Position();
   const bool shadows = lighting_ && lighting_->Shadows() && lighting_->ShadowStrength() > 0;
-  if (shadows) DrawShadowMap(camera);
+  if (shadows) DrawShadowMap(camera, renderScale);
 
   const Matrix4x4 viewProjection = ViewProjection(camera);
   glEnable(GL_DEPTH_TEST);
@@ -290,9 +290,12 @@ void WorldRenderer::Collect(const GameObject& object) {
     if (child->ActiveSelf()) Collect(*child);
 }
 
-void WorldRenderer::DrawShadowMap(const Camera& camera) {
-  const int wanted =
+void WorldRenderer::DrawShadowMap(const Camera& camera, float renderScale) {
+  int wanted =
       std::clamp(lighting_->ShadowMapSize(), kMinShadowMapSize, WorldLighting::kMaxShadowMapSize);
+  if (renderScale < 1)
+    wanted = std::max(kMinShadowMapSize,
+                      static_cast<int>(std::lround(static_cast<float>(wanted) * renderScale)));
   if (wanted != shadowMapSize_) SetUpShadowMap(wanted);
   const Vector3 direction = lighting_->LightDirection();
   const float reach = std::max(lighting_->ShadowDistance(), 1.0f);

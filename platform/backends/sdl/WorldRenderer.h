@@ -36,8 +36,10 @@ class WorldRenderer {
   /// Needs a current GL context; throws std::runtime_error when the shaders do not build.
   WorldRenderer();
 
-  /// Draws the running scene of `engine` as `camera` sees it, into the current viewport.
-  void Draw(Engine& engine, const Camera& camera);
+  /// Draws the running scene of `engine` as `camera` sees it, into the current viewport. A view
+  /// drawn at `renderScale` of the screen's size (below 1) has a shadow map as much smaller on
+  /// each side, so that a shadow's texel covers as many of its pixels as at full scale.
+  void Draw(Engine& engine, const Camera& camera, float renderScale = 1);
   /// Reads the image files of the textures Draw would use now, with the warnings Draw gives for
   /// those that do not decode, and draws nothing: for a frame whose scene is hidden, so that
   /// what it logs stays with the frame. Draw uploads them when it first uses them.
@@ -79,7 +81,7 @@ class WorldRenderer {
   void SetUpParticleBuffer();
   void Collect(const GameObject& object);
   void SetUpShadowMap(int size);
-  void DrawShadowMap(const Camera& camera);
+  void DrawShadowMap(const Camera& camera, float renderScale);
   void DrawMeshes(const Matrix4x4& viewProjection, const Camera& camera, bool translucent);
   void DrawSky(const Matrix4x4& viewProjection, const Camera& camera);
   void DrawParticles(const Matrix4x4& viewProjection, const Camera& camera);

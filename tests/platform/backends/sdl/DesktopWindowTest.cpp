@@ -274,7 +274,9 @@ class LitWorldTest : public DesktopWindowTest {
  protected:
   void SetUp() override {
     DesktopWindowTest::SetUp();
-    Open(360, 640);
+    DesktopWindowSettings settings = Silent();
+    settings.renderScale = RenderScale();
+    Open(360, 640, settings);
     camera = &MakeCamera({0, 4, 0}, kSky);
     camera->GetTransform().SetEulerAngles({20, 0, 0});
     MakeMesh("Ground", MeshType::Plane, {0.6f, 0.6f, 0.6f, 1}, {0, 0, 30}, {40, 1, 80});
@@ -288,11 +290,28 @@ class LitWorldTest : public DesktopWindowTest {
     return At(p.x, p.y);
   }
 
+  virtual float RenderScale() const { return 1; }
+  void ExpectTheShadowBehindThePillarAndNowhereElse();
+
   Camera* camera = nullptr;
   WorldLighting* lighting = nullptr;
 };
 
+/// The same lit world with its view drawn at half scale, and so a shadow map half as wide.
+class HalfScaleLitWorldTest : public LitWorldTest {
+ protected:
+  float RenderScale() const override { return 0.5f; }
+};
+
 TEST_F(LitWorldTest, TheSunsShadowDarkensTheGroundBehindACasterAndNowhereElse) {
+  ExpectTheShadowBehindThePillarAndNowhereElse();
+}
+
+TEST_F(HalfScaleLitWorldTest, TheSunsShadowStillFallsBehindTheCasterAndNowhereElse) {
+  ExpectTheShadowBehindThePillarAndNowhereElse();
+}
+
+void LitWorldTest::ExpectTheShadowBehindThePillarAndNowhereElse() {
   const Vector3 shaded(1.6f, 0, 12), open(-1.6f, 0, 12), far(1.6f, 0, 20);
   lighting->SetFog(false);
   lighting->SetShadows(false);
