@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -157,6 +158,7 @@ void BM_RunnerSteadyAutoplay(benchmark::State& state) {
   double seconds = 0;
   double inProcessSeconds = 0;
   long frames = 0;
+  std::vector<double> ratios;  // of each iteration: the in-process time over the runner's
   for (auto _ : state) {
     const Run one = RunRunner(1);
     const Run many = RunRunner(kManyRuns);
@@ -169,7 +171,9 @@ void BM_RunnerSteadyAutoplay(benchmark::State& state) {
     frames += many.frames - one.frames;
     const auto start = WallClock::now();
     for (long i = 0; i < many.frames - one.frames; ++i) stage.Frame();
-    inProcessSeconds += std::chrono::duration<double>(WallClock::now() - start).count();
+    const double inProcess = std::chrono::duration<double>(WallClock::now() - start).count();
+    inProcessSeconds += inProcess;
+    ratios.push_back(inProcess / (many.seconds - one.seconds));
   }
   state.counters["frames"] = static_cast<double>(frames);
   state.counters["us_per_frame"] = 1e6 * seconds / static_cast<double>(frames);
@@ -178,8 +182,12 @@ void BM_RunnerSteadyAutoplay(benchmark::State& state) {
   state.counters["in_process_sim_s_per_wall_s"] =
       static_cast<double>(frames) * kDt / inProcessSeconds;
   state.counters["of_in_process"] = inProcessSeconds / seconds;
+  // On a shared machine one pair may meet a burst of load the other missed: the median of the
+  // pairs' ratios is the steadier figure.
+  std::sort(ratios.begin(), ratios.end());
+  state.counters["of_in_process_median"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
 }
-BENCHMARK(BM_RunnerSteadyAutoplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RunnerSteadyAutoplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 
 }  // namespace
 }  // namespace rs

@@ -214,14 +214,15 @@ def game_rows():
         return r.counter("BM_DefaultStageAutoplay/real_time", "sim_s_per_wall_s")
 
     def runner_rate(r):
-        return r.counter("BM_RunnerSteadyAutoplay/iterations:5/manual_time", "sim_s_per_wall_s")
+        return r.counter("BM_RunnerSteadyAutoplay/iterations:9/manual_time", "sim_s_per_wall_s")
 
     def in_process_rate(r):
-        return r.counter("BM_RunnerSteadyAutoplay/iterations:5/manual_time",
+        return r.counter("BM_RunnerSteadyAutoplay/iterations:9/manual_time",
                          "in_process_sim_s_per_wall_s")
 
     def of_in_process(r):
-        return r.counter("BM_RunnerSteadyAutoplay/iterations:5/manual_time", "of_in_process")
+        return r.counter("BM_RunnerSteadyAutoplay/iterations:9/manual_time",
+                         "of_in_process_median")
 
     def per_enemy(r, n):
         return r.counter(f"BM_StressStageFrame/{n}", "per_enemy")
@@ -238,7 +239,9 @@ def game_rows():
          lambda r: "the same frames played in the benchmark's process as "
          "`BM_DefaultStageAutoplay` plays them, after each pair of runner processes: "
          f"{significant(in_process_rate(r), 4)} ({duration(dt / in_process_rate(r))} a frame): "
-         f"the runner at {ratio(of_in_process(r))} of it; of `BM_DefaultStageAutoplay` above, "
+         f"the runner at {ratio(of_in_process(r))} of it (the median of 9 pairs; of their sums "
+         f"{ratio(r.counter('BM_RunnerSteadyAutoplay/iterations:9/manual_time', 'of_in_process'))}"
+         "); of `BM_DefaultStageAutoplay` above, "
          f"{ratio(runner_rate(r) / bench_rate(r))}",
          "≥ 0.97× the benchmark", lambda r: of_in_process(r) >= 0.97),
         ("Runner, process start to summary for one autoplayed run (`BM_RunnerOneRun`): a first "
@@ -600,7 +603,7 @@ SUMMARY = [
     lambda r: "3-object template copy " + duration(r.seconds("BM_InstantiateTemplate/2")) +
     " (a hand copy " + duration(r.seconds("BM_CopyTreeByHand/2")) + ")",
     lambda r: "the headless runner at " + ratio(
-        r.counter("BM_RunnerSteadyAutoplay/iterations:5/manual_time", "of_in_process")) +
+        r.counter("BM_RunnerSteadyAutoplay/iterations:9/manual_time", "of_in_process_median")) +
     " of the game's own loop, one run start to summary " + duration(r.seconds(ONE_RUN_FRESH)),
     lambda r: "video to RGBA " + count(round(r.counter("BM_DecoderDecode/pictures:1/real_time",
                                                        "frames_per_s"))) +
