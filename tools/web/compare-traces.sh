@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Replays each recorded input script of assets/input, and one autoplayed run, with the native
+# Replays each recorded input script of assets/input, and autoplayed runs, with the native
 # runner and with the browser build's runner in node, and fails unless every trace is the same
 # byte for byte; prints the first line that differs. Both runs of a case start from the same
 # empty data and cache folders, at the same --now, so the paths and dates they write agree.
@@ -26,6 +26,8 @@ for script in "$assets"/input/*.json; do
 done
 cases+=("ui-demo-next on its scene|--scene $assets/scenes/ui-demo.json --input $assets/input/ui-demo-next.json")
 cases+=("autoplay|--autoplay --seed 1")
+# The end screen of the first run plays the house ad's video.
+cases+=("autoplay, three runs|--autoplay --seed 1 --runs 3")
 
 # run NAME RUNNER... ARGS: one run of a case into $work/NAME.jsonl, from empty folders.
 run() {

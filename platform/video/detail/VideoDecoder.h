@@ -54,8 +54,8 @@ class VideoDecoder {
   /// finds it loaded; the program's end waits for the load. A decoder started meanwhile waits
   /// for it as it would for its own load.
   static void LoadLibraryAhead();
-  /// False in a build that has no decoder at all (the browser build): every decoder it starts
-  /// fails at once.
+  /// False where every decoder started now fails at once: the browser build while pictures are
+  /// drawn (it has no decoder of pictures, only of an MP4's frame times, which suffice headless).
   static bool Built();
 
   /// Starts opening `path` on the decoding thread. With `looping` the decoder starts the file
