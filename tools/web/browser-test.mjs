@@ -15,7 +15,8 @@
 //     house-ad catalogue shows);
 //   - no console error and no uncaught error in the page at any time.
 // --measure prints figures instead: page load to the first drawn frame, and the frame time of
-// autoplay at 1080x1920 with the frame rate unlimited.
+// autoplay at 1080x1920: the intervals between animation frames, which the browser offers at
+// most 60 a second (unlimited, headless Chromium's frames stall for seconds at a time).
 import { createRequire } from "node:module";
 import { writeFileSync, mkdirSync } from "node:fs";
 import { join } from "node:path";
@@ -57,7 +58,6 @@ const STEP_MS = 60_000;
 const flags = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader",
   "--disable-background-networking", "--disable-component-update", "--disable-sync",
   "--no-first-run"];
-if (args.measure) flags.push("--disable-gpu-vsync", "--disable-frame-rate-limit");
 
 /// One page's console: the trace's events, the other lines, and every error.
 class Console {
@@ -400,8 +400,8 @@ async function measure(browser) {
   console.log("figure load_to_first_frame_ms " + loads[1].toFixed(0) + " (runs: " +
     loads.map((ms) => ms.toFixed(0)).join(", ") + ")");
 
-  // Frame time under autoplay, the frame rate unlimited: the intervals between animation frames
-  // over ten seconds of play once the run has started.
+  // Frame time under autoplay: the intervals between animation frames over ten seconds of play
+  // once the run has started.
   const phone = await openPhone(browser);
   await phone.page.goto(pageWith(["--autoplay", "--runs", "1000", "--trace", "/dev/stdout"]));
   await phone.console.next("the run's start", (e) => e.ev === "activate" && e.unit === "Player");

@@ -6,7 +6,7 @@
 #     autoplay at 1080x1920 in SwiftShader, the browser pinned to CPUS (tools/web/browser-test.sh
 #     --measure);
 #   - the native default stage's frame at 1080x1920 in llvmpipe pinned to the same cores
-#     (bench_window's BM_DefaultStageFrame and its LightingOff case, with LP_NUM_THREADS set to
+#     (bench_window's BM_DefaultStageFrame and its FullScale case, with LP_NUM_THREADS set to
 #     their count: minutes on two cores);
 #   - bench_portable natively and in node on the same cores: routine resumes, stress stage frames.
 #
@@ -46,7 +46,7 @@ RS_CHROMIUM_CPUS="$cpus" bash "$here/browser-test.sh" --measure "$bin" | sed 's/
 
 if [ -x "$native/bin/bench_window" ]; then
   LP_NUM_THREADS=$cores taskset -c "$cpus" "$native/bin/bench_window" \
-    --benchmark_filter='BM_DefaultStageFrame(LightingOff)?/' 2>/dev/null |
+    --benchmark_filter='BM_DefaultStageFrame(FullScale)?/' 2>/dev/null |
     sed -n 's/^\(BM_DefaultStageFrame.*\)/figures: native llvmpipe \1/p'
 fi
 
