@@ -426,8 +426,11 @@ async function measure(browser) {
   await phone.context.close();
 }
 
+// Chromium's sandbox stays on but for root, which it refuses to sandbox (playwright's own
+// default would turn it off for everyone).
 const browser = await chromium.launch({
   executablePath: args.chromium || "/usr/bin/chromium", headless: true, args: flags,
+  chromiumSandbox: process.getuid() !== 0,
 });
 try {
   if (args.measure) await measure(browser);
