@@ -57,6 +57,10 @@ class Texture {
   void MarkChanged() { ++version_; }
   /// Changes every time the size or pixels change.
   uint32_t Version() const { return version_; }
+  /// A picture the drawing backend copies from elsewhere instead of Pixels, when it can: in the
+  /// browser, the id of the video element a video texture shows. 0 (none) by default.
+  int ExternalSource() const { return externalSource_; }
+  void SetExternalSource(int source) { externalSource_ = source; }
 
  private:
   int width_;
@@ -64,6 +68,7 @@ class Texture {
   std::string name_;
   std::vector<uint8_t> pixels_;
   uint32_t version_ = 1;
+  int externalSource_ = 0;
 };
 
 /// Texture fields read `{ "asset": "path.png" }` (PNG or JPEG below assets/) or null.

@@ -172,6 +172,7 @@ void VideoPlayer::Show(detail::DecodedFrame& frame) {
     const size_t bytes = std::min(pixels.size(), frame.pixels.size());
     std::memcpy(pixels.data(), frame.pixels.data(), bytes);
   }
+  texture_->SetExternalSource(frame.source);
   texture_->MarkChanged();
   shownFileTime_ = frame.fileTime;
   ++framesShown_;

@@ -46,9 +46,9 @@ class VideoPlayer : public Component {
   /// Starts loading the video library in the background, for a program that will soon play a
   /// video: the first Play then finds it loaded instead of loading it on the decoder's thread.
   static void LoadLibraryAhead();
-  /// False where every Play fails (the browser build's page, which has no decoder of pictures;
-  /// its node runner, drawing none, plays videos): a caller with something else to show shows
-  /// that instead of asking.
+  /// False where every Play fails (the browser build's page in a browser that cannot play the
+  /// game's videos; its node runner, drawing none, plays them): a caller with something else to
+  /// show shows that instead of asking.
   static bool DecoderBuilt();
 
   VideoPlayer();

@@ -2,6 +2,10 @@
 
 #include "platform/ui/Texture.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace rs {
 
 namespace {
@@ -14,6 +18,37 @@ void SetSampling() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+#ifdef __EMSCRIPTEN__
+// The page's video elements copy their picture into the bound texture themselves
+// (platform/video's browser decoder sets Module.rsUploadPicture).
+// clang-format off
+EM_JS(int, rs_upload_picture, (int source, int width, int height, int sameSize), {
+  var upload = Module["rsUploadPicture"];
+  return upload ? upload(source, width, height, sameSize) : 0;
+});
+// clang-format on
+#endif
+
+// Uploads the texture's picture from its external source into the bound texture; false when
+// there is none (or it has no picture of the texture's size) and the pixels are to be uploaded.
+bool UploadExternal([[maybe_unused]] const Texture& texture, [[maybe_unused]] bool sameSize) {
+#ifdef __EMSCRIPTEN__
+  if (texture.ExternalSource() != 0)
+    return rs_upload_picture(texture.ExternalSource(), texture.Width(), texture.Height(),
+                             sameSize ? 1 : 0) != 0;
+#endif
+  return false;
+}
+
+void UploadPixels(const Texture& texture, bool sameSize) {
+  if (sameSize)
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.Width(), texture.Height(), GL_RGBA,
+                    GL_UNSIGNED_BYTE, texture.Pixels().data());
+  else
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, texture.Pixels().data());
 }
 
 }  // namespace
@@ -53,14 +88,9 @@ GLuint TextureCache::Get(const Texture* texture, const std::shared_ptr<const Tex
 
 void TextureCache::Upload(Entry& entry, const Texture& texture) {
   glBindTexture(GL_TEXTURE_2D, entry.gl.Name());
-  if (entry.width == texture.Width() && entry.height == texture.Height()) {
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.Width(), texture.Height(), GL_RGBA,
-                    GL_UNSIGNED_BYTE, texture.Pixels().data());
-  } else {
-    SetSampling();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, texture.Pixels().data());
-  }
+  const bool sameSize = entry.width == texture.Width() && entry.height == texture.Height();
+  if (!sameSize) SetSampling();
+  if (!UploadExternal(texture, sameSize)) UploadPixels(texture, sameSize);
   entry.version = texture.Version();
   entry.width = texture.Width();
   entry.height = texture.Height();

@@ -26,6 +26,9 @@ struct DecodedFrame {
   double time = 0;
   /// Seconds from the first frame of the file.
   double fileTime = 0;
+  /// In the browser build, the video element the picture is in (its pixels are empty: see
+  /// Texture::ExternalSource); 0 elsewhere.
+  int source = 0;
 };
 
 /// Decodes a video file on a thread of its own into a small ring of RGBA frames that the main
@@ -55,7 +58,7 @@ class VideoDecoder {
   /// for it as it would for its own load.
   static void LoadLibraryAhead();
   /// False where every decoder started now fails at once: the browser build while pictures are
-  /// drawn (it has no decoder of pictures, only of an MP4's frame times, which suffice headless).
+  /// drawn outside a page that plays H.264 MP4 (frames times alone it can always read).
   static bool Built();
 
   /// Starts opening `path` on the decoding thread. With `looping` the decoder starts the file
@@ -125,6 +128,8 @@ class VideoDecoder {
   bool ReceiveFrames(Codec& codec);
   bool Deliver(Codec& codec);
   void Fail(std::string error);
+  /// Peek of a decoder played by the page's video element (the browser build).
+  DecodedFrame* PeekElement(int index);
   /// Stopping or starting over: what runs on the thread gives up.
   bool Interrupted() const { return stop_ || restart_; }
   static int Interrupted(void* decoder);
@@ -154,6 +159,7 @@ class VideoDecoder {
   std::atomic<int> width_{0};
   std::atomic<int> height_{0};
   SwsContext* scaler_ = nullptr;  // kept while the picture size and format stay
+  int element_ = 0;               // the browser build's video element, by its id in the page
   std::thread thread_;
 };
 

@@ -4,6 +4,12 @@
 // the frames' times and the picture size, which an MP4 file's header holds: it reads them from
 // the video track's sample tables, as FFmpeg's demuxer does, and delivers the frames with the
 // times the desktop's decoder gives them, so a headless run plays its videos as natively.
+//
+// In a page a decoder with pictures is the page's own <video> element instead: the element plays
+// the file by itself (muted, inline), each new picture it presents is one frame, and the drawing
+// backend copies that picture straight from the element into the video texture's WebGL texture
+// (Texture::ExternalSource), so no pixels pass through memory.
+#include <emscripten.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -13,6 +19,7 @@
 #include <map>
 #include <numeric>
 
+#include "platform/core/Log.h"
 #include "platform/video/VideoPlayer.h"
 #include "platform/video/detail/VideoDecoder.h"
 
@@ -226,26 +233,223 @@ VideoTrack ReadVideoTrack(const std::string& path) {
   return track;
 }
 
+// The page's videos live in Module.rsVideos by id. Each record holds the element, the Blob URL
+// made for a file (revoked on close), whether a picture came that was not taken yet, the media
+// time of the last one taken, and why the element failed (empty while it has not).
+// clang-format off
+EM_JS(int, rs_video_open, (const char* path, int looping), {
+  var videos = Module["rsVideos"];
+  if (!videos) {
+    videos = Module["rsVideos"] = {next : 1, byId : {}};
+    // The drawing backend's copy of the picture shown into the bound TEXTURE_2D: 0 when the
+    // element has no picture of that size (the caller then uploads the texture's own pixels).
+    Module["rsUploadPicture"] = function(id, width, height, sameSize) {
+      var record = videos.byId[id];
+      if (!record) return 0;
+      var video = record.video;
+      if (video.readyState < 2 || video.videoWidth != width || video.videoHeight != height)
+        return 0;
+      try {
+        if (sameSize)
+          GLctx.texSubImage2D(GLctx.TEXTURE_2D, 0, 0, 0, GLctx.RGBA, GLctx.UNSIGNED_BYTE, video);
+        else
+          GLctx.texImage2D(GLctx.TEXTURE_2D, 0, GLctx.RGBA8, GLctx.RGBA, GLctx.UNSIGNED_BYTE, video);
+      } catch (e) {
+        return 0;
+      }
+      return 1;
+    };
+    videos.play = function(record) {
+      var started = record.video.play();
+      if (started && started.catch) started.catch(function(e) {
+        // A pause (a restart held at the start) interrupts a play that had not begun yet.
+        if (e && e.name == "AbortError") return;
+        if (!record.error)
+          record.error = "the browser refused to play it (" + String((e && e.name) || "Error") +
+                         ": " + String((e && e.message) || e) + ")";
+      });
+    };
+  }
+  var id = videos.next++;
+  var text = UTF8ToString(path);
+  var video = document.createElement("video");
+  var record = {video : video, blob : "", fresh : false, shown : -1, error : ""};
+  videos.byId[id] = record;
+  video.muted = true;
+  video.defaultMuted = true;
+  video.playsInline = true;
+  video.setAttribute("muted", "");
+  video.setAttribute("playsinline", "");
+  video.crossOrigin = "anonymous";
+  video.preload = "auto";
+  video.loop = !!looping;
+  video.addEventListener("error", function() {
+    var error = video.error;
+    if (!error || record.error) return;
+    var names = [ "", "MEDIA_ERR_ABORTED", "MEDIA_ERR_NETWORK", "MEDIA_ERR_DECODE",
+                  "MEDIA_ERR_SRC_NOT_SUPPORTED" ];
+    record.error = "the browser cannot play it (" + (names[error.code] || "error " + error.code) +
+                   (error.message ? ": " + error.message : "") + ")";
+  });
+  // The first picture, and the one a seek lands on while paused, come with these events.
+  video.addEventListener("loadeddata", function() { record.fresh = true; });
+  video.addEventListener("seeked", function() { record.fresh = true; });
+  if (video.requestVideoFrameCallback) {
+    var onFrame = function() {
+      if (videos.byId[id] !== record) return;
+      record.fresh = true;
+      video.requestVideoFrameCallback(onFrame);
+    };
+    video.requestVideoFrameCallback(onFrame);
+  }
+  var lower = text.toLowerCase();
+  if (lower.indexOf("http:") == 0 || lower.indexOf("https:") == 0) {
+    video.src = text;
+  } else {
+    try {
+      var bytes = FS.readFile(text);
+      var type = lower.slice(-5) == ".webm" ? "video/webm" : "video/mp4";
+      record.blob = URL.createObjectURL(new Blob([bytes], {type : type}));
+    } catch (e) {
+      record.error = "cannot open it (" + String((e && e.code) || (e && e.message) || e) + ")";
+      return id;
+    }
+    video.src = record.blob;
+  }
+  videos.play(record);
+  return id;
+});
+
+// 1: a new picture is there (taken now), 0: none yet, 2: the end of a video that does not
+// loop, -1: the element failed.
+EM_JS(int, rs_video_poll, (int id), {
+  var record = Module["rsVideos"].byId[id];
+  if (!record || record.error) return -1;
+  var video = record.video;
+  // Without frame callbacks a change of the playback position is taken for a new picture.
+  if (!video.requestVideoFrameCallback && video.currentTime != record.shown) record.fresh = true;
+  if (record.fresh && video.readyState >= 2 && video.videoWidth > 0) {
+    record.fresh = false;
+    record.shown = video.currentTime;
+    return 1;
+  }
+  return video.ended && !video.loop ? 2 : 0;
+});
+
+EM_JS(double, rs_video_time, (int id), {
+  var record = Module["rsVideos"].byId[id];
+  return record ? Math.max(record.shown, 0) : 0;
+});
+
+EM_JS(int, rs_video_width, (int id), {
+  var record = Module["rsVideos"].byId[id];
+  return record ? record.video.videoWidth : 0;
+});
+
+EM_JS(int, rs_video_height, (int id), {
+  var record = Module["rsVideos"].byId[id];
+  return record ? record.video.videoHeight : 0;
+});
+
+// Why the element failed, copied into `buffer`; empty while it has not.
+EM_JS(void, rs_video_error, (int id, char* buffer, int size), {
+  var record = Module["rsVideos"].byId[id];
+  stringToUTF8(record ? record.error : "the video is closed", buffer, size);
+});
+
+EM_JS(void, rs_video_set_looping, (int id, int looping), {
+  var record = Module["rsVideos"].byId[id];
+  if (record) record.video.loop = !!looping;
+});
+
+EM_JS(void, rs_video_restart, (int id, int held), {
+  var videos = Module["rsVideos"];
+  var record = videos.byId[id];
+  if (!record || record.error) return;
+  record.fresh = false;
+  record.shown = -1;
+  record.video.currentTime = 0;
+  if (held) record.video.pause();
+  else videos.play(record);
+});
+
+EM_JS(void, rs_video_release, (int id, int looping), {
+  var videos = Module["rsVideos"];
+  var record = videos.byId[id];
+  if (!record || record.error) return;
+  record.video.loop = !!looping;
+  videos.play(record);
+});
+
+EM_JS(void, rs_video_close, (int id), {
+  var videos = Module["rsVideos"];
+  var record = videos && videos.byId[id];
+  if (!record) return;
+  delete videos.byId[id];
+  record.video.pause();
+  record.video.removeAttribute("src");
+  record.video.load();
+  if (record.blob) URL.revokeObjectURL(record.blob);
+});
+
+// 1: the page can play the game's videos (H.264 in MP4), 0: it cannot, -1: there is no page.
+EM_JS(int, rs_video_playable, (), {
+  if (typeof document == "undefined") return -1;
+  var video = document.createElement("video");
+  return video.canPlayType("video/mp4; codecs=\"avc1.4D401E\"") ? 1 : 0;
+});
+// clang-format on
+
+int Playable() {
+  static const int playable = [] {
+    const int answer = rs_video_playable();
+    if (answer == 0)
+      Log::Info(
+          "VideoPlayer: this browser cannot play H.264 MP4 video; promotion panels show "
+          "their still pictures");
+    return answer;
+  }();
+  return playable;
+}
+
 }  // namespace
 
 void VideoDecoder::LoadLibraryAhead() {}
 
-// Pictures it cannot make; frame times it can.
-bool VideoDecoder::Built() { return !VideoPlayer::PicturesDrawn(); }
+// Frame times it can always make; pictures only in a page that plays the game's videos.
+bool VideoDecoder::Built() { return !VideoPlayer::PicturesDrawn() || Playable() == 1; }
 
 VideoDecoder::VideoDecoder(std::string path, bool looping, bool pictures)
     : path_(std::move(path)),
       pictures_(pictures),
       capacity_(pictures ? kRingSize : kTimesOnlyRingSize),
       looping_(looping) {
+  if (pictures_ && Playable() == 1) {
+    openedKnown_ = Stamp(path_, opened_);
+    element_ = rs_video_open(path_.c_str(), looping ? 1 : 0);
+    return;
+  }
   Restart(false);
 }
 
-VideoDecoder::~VideoDecoder() { Timelines().erase(this); }
+VideoDecoder::~VideoDecoder() {
+  if (element_ != 0) rs_video_close(element_);
+  Timelines().erase(this);
+}
 
-void VideoDecoder::SetLooping(bool looping) { looping_ = looping; }
+void VideoDecoder::SetLooping(bool looping) {
+  looping_ = looping;
+  if (element_ != 0) rs_video_set_looping(element_, looping ? 1 : 0);
+}
 
 void VideoDecoder::Restart(bool held) {
+  if (element_ != 0) {
+    count_ = 0;
+    ended_ = false;
+    held_ = held;
+    rs_video_restart(element_, held ? 1 : 0);
+    return;
+  }
   {
     std::lock_guard lock(mutex_);
     held_ = held;
@@ -279,6 +483,12 @@ void VideoDecoder::Restart(bool held) {
 }
 
 void VideoDecoder::Release(bool looping) {
+  if (element_ != 0) {
+    looping_ = looping;
+    held_ = false;
+    rs_video_release(element_, looping ? 1 : 0);
+    return;
+  }
   {
     std::lock_guard lock(mutex_);
     looping_ = looping;
@@ -312,21 +522,53 @@ bool VideoDecoder::OpenedFileUnchanged() const {
 
 VideoDecoder::State VideoDecoder::GetState() const {
   std::lock_guard lock(mutex_);
-  return state_;
+  if (state_ == State::Failed || element_ == 0) return state_;
+  char error[8];
+  rs_video_error(element_, error, sizeof error);
+  return error[0] != '\0' ? State::Failed : state_;
 }
 
 std::string VideoDecoder::Error() const {
   std::lock_guard lock(mutex_);
-  return error_;
+  if (!error_.empty() || element_ == 0) return error_;
+  char error[512];
+  rs_video_error(element_, error, sizeof error);
+  return error[0] != '\0' ? "cannot play " + path_ + ": " + error : std::string();
+}
+
+DecodedFrame* VideoDecoder::PeekElement(int index) {
+  // The element keeps its own clock: the newest picture it presented is the one frame there is,
+  // and it is due at once (time 0), whatever the player's clock says.
+  if (index != 0) return nullptr;
+  if (count_ == 0) {
+    const int polled = rs_video_poll(element_);
+    if (polled == 2) ended_ = true;
+    if (polled != 1) return nullptr;
+    if (ring_.empty()) ring_.resize(1);
+    DecodedFrame& frame = ring_.front();
+    frame.time = 0;
+    frame.fileTime = rs_video_time(element_);
+    frame.source = element_;
+    width_ = rs_video_width(element_);
+    height_ = rs_video_height(element_);
+    state_ = State::Decoding;
+    count_ = 1;
+  }
+  return &ring_.front();
 }
 
 DecodedFrame* VideoDecoder::Peek(int index, bool) {
+  if (element_ != 0) return PeekElement(index);
   std::lock_guard lock(mutex_);
   if (count_ <= index) return nullptr;
   return &kept_[static_cast<size_t>(head_ + index)];
 }
 
 void VideoDecoder::Pop(int count) {
+  if (element_ != 0) {
+    if (count > 0) count_ = 0;
+    return;
+  }
   {
     std::lock_guard lock(mutex_);
     count = std::min(count, count_);
