@@ -7,7 +7,8 @@
 // The checks, each printed "ok NAME" or "FAIL NAME: why", then "N passed, N failed":
 //   - touches play the start-up logo, the title, a run (shots fired by taps) and its end screen;
 //   - a screenshot of the run shows the stage drawn (a blue sky above, many colours), and one of
-//     the end screen shows the house-ad panel drawn where the layout puts it;
+//     the end screen shows the house-ad panel drawn where the layout puts it, its video played by
+//     the page's video element;
 //   - the settings panel's sound switch turned off stays off after a reload (its icon drawn as it
 //     was before the reload, unlike the icon with sound on); "Next" on the end screen goes back
 //     to the title;
@@ -323,6 +324,21 @@ async function test(browser) {
     const picture = await canvasPicture(phone, "end-screen");
     const count = colours(picture, HOUSE_AD_PANEL);
     expect(count > 30, "the house-ad panel's box has " + count + " colours");
+  });
+
+  await check("the house-ad panel plays its video in the page's video element", async () => {
+    expect(run, "no end screen");
+    const started = Date.now();
+    let videos = [];
+    while (Date.now() - started < STEP_MS) {
+      videos = await phone.page.evaluate(() => {
+        const found = window.Module && window.Module.rsVideos;
+        return found ? Object.values(found.byId).map((v) => ({ shown: v.shown, error: v.error })) : [];
+      });
+      if (videos.some((v) => v.shown >= 0 && !v.error)) return;
+      await new Promise((resolve) => setTimeout(resolve, 200));
+    }
+    expect(false, "no video element presented a picture: " + JSON.stringify(videos));
   });
 
   await check("Next on the end screen goes back to the title", async () => {

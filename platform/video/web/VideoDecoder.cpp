@@ -533,7 +533,7 @@ std::string VideoDecoder::Error() const {
   if (!error_.empty() || element_ == 0) return error_;
   char error[512];
   rs_video_error(element_, error, sizeof error);
-  return error[0] != '\0' ? "cannot play " + path_ + ": " + error : std::string();
+  return error;
 }
 
 DecodedFrame* VideoDecoder::PeekElement(int index) {
