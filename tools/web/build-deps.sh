@@ -112,15 +112,21 @@ emcmake_build() {
   cmake --install "$work/$name" >>"$work/$name.log" 2>&1 || die "$name: install failed"
 }
 
-# Compiles the C files given into one static library of the prefix.
+# Compiles the C files given, JOBS at a time, into one static library of the prefix.
 emcc_library() {
-  local name="$1" src="$2" flags="$3" objects=() f
+  local name="$1" src="$2" flags="$3" objects=() pids=() f i
   shift 3
   mkdir -p "$work/$name"
   for f in "$@"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
     # shellcheck disable=SC2086
-    emcc -O2 $flags -c "$src/$f" -o "$work/$name/${f%.c}.o" || die "$name: $f does not compile"
+    emcc -O2 $flags -c "$src/$f" -o "$work/$name/${f%.c}.o" &
+    pids+=($!)
     objects+=("$work/$name/${f%.c}.o")
+  done
+  # Each compile's status, once all of them are done.
+  for i in "${!pids[@]}"; do
+    wait "${pids[$i]}" || die "$name: ${objects[$i]##*/} does not compile"
   done
   emar rcs "$prefix/lib/lib$name.a" "${objects[@]}"
 }
@@ -275,9 +281,11 @@ done
 
 started=$SECONDS
 if [ ! -f "$em_cache/.copied" ]; then
-  say "copying emscripten's library cache to $em_cache"
+  # Folders of its own with links to the packaged files: emscripten adds its lock, its sanity
+  # stamp and any library it builds beside them, and the 749 MB are not copied.
+  say "linking emscripten's library cache into $em_cache"
   rm -rf "$em_cache"
-  cp -a /usr/share/emscripten/cache "$em_cache"
+  cp -as /usr/share/emscripten/cache "$em_cache"
   touch "$em_cache/.copied"
 fi
 export EM_CACHE="$em_cache" EM_FROZEN_CACHE='' NODE_PATH=/usr/share/nodejs
@@ -287,10 +295,35 @@ mkdir -p "$prefix/include" "$prefix/lib"
 work="$(mktemp -d "$cache/build.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
-for step in zlib libpng sqlite sdl2 bullet freetype sdl2_ttf sdl2_image sdl2_mixer; do
-  say "building $step"
-  "build_$step"
-done
+# Builds the libraries named, one after the other, each with its time.
+build_in_turn() {
+  local step start
+  for step in "$@"; do
+    start=$SECONDS
+    say "building $step"
+    "build_$step"
+    say "built $step in $((SECONDS - start)) s"
+  done
+}
+
+# Runs each chain of libraries (words of one argument) in the background, side by side, and
+# fails when one of them fails. A chain's libraries need only the ones before them in it and
+# those of earlier calls: most of a library's time is one configure or compile step that uses
+# one core, so chains side by side keep the cores busy.
+side_by_side() {
+  local chains=("$@") chain pids=() i
+  for chain in "${chains[@]}"; do
+    # shellcheck disable=SC2086
+    build_in_turn $chain &
+    pids+=($!)
+  done
+  for i in "${!pids[@]}"; do
+    wait "${pids[$i]}" || die "building ${chains[$i]} failed"
+  done
+}
+
+side_by_side "zlib libpng freetype" sqlite sdl2 bullet
+side_by_side sdl2_ttf sdl2_image sdl2_mixer
 copy_header_libraries
 write_environment
 for p in "${packages[@]}"; do echo "$p ${versions[$p]}"; done >"$prefix/versions.txt"
