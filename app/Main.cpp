@@ -7,6 +7,11 @@
 #include "app/Runner.h"
 #include "platform/core/StartupLog.h"
 
+// Read by the leak checker of sanitized builds. FFmpeg, loaded while the program runs, brings
+// libsrt, whose start-up allocations nobody frees; whether the checker sees them depends on
+// when the load ends against the exit.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libsrt-gnutls.so\n"; }
+
 int main(int argc, char** argv) {
   rs::StartupLog::Mark("libraries loaded, main entered");
   return rs::RunReportingErrors(
