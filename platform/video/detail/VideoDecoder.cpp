@@ -8,8 +8,6 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -125,29 +123,6 @@ void VideoDecoder::Release(bool looping) {
     held_ = false;
   }
   changed_.notify_all();
-}
-
-bool VideoDecoder::FileStamp::operator==(const FileStamp& o) const {
-  return device == o.device && inode == o.inode && size == o.size &&
-         modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
-}
-
-bool VideoDecoder::Stamp(const std::string& path, FileStamp& out) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return false;
-  out = {info.st_dev, info.st_ino, info.st_size, info.st_mtim};
-  return true;
-}
-
-bool VideoDecoder::OpenedFileUnchanged() const {
-  FileStamp opened;
-  {
-    std::lock_guard lock(mutex_);
-    if (!openedKnown_) return true;
-    opened = opened_;
-  }
-  FileStamp now;
-  return Stamp(path_, now) && now == opened;
 }
 
 VideoDecoder::State VideoDecoder::GetState() const {

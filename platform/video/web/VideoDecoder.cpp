@@ -10,7 +10,6 @@
 // backend copies that picture straight from the element into the video texture's WebGL texture
 // (Texture::ExternalSource), so no pixels pass through memory.
 #include <emscripten.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -495,29 +494,6 @@ void VideoDecoder::Release(bool looping) {
     held_ = false;
   }
   Run();
-}
-
-bool VideoDecoder::FileStamp::operator==(const FileStamp& o) const {
-  return device == o.device && inode == o.inode && size == o.size &&
-         modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
-}
-
-bool VideoDecoder::Stamp(const std::string& path, FileStamp& out) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return false;
-  out = {info.st_dev, info.st_ino, info.st_size, info.st_mtim};
-  return true;
-}
-
-bool VideoDecoder::OpenedFileUnchanged() const {
-  FileStamp opened;
-  {
-    std::lock_guard lock(mutex_);
-    if (!openedKnown_) return true;
-    opened = opened_;
-  }
-  FileStamp now;
-  return Stamp(path_, now) && now == opened;
 }
 
 VideoDecoder::State VideoDecoder::GetState() const {
