@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <iterator>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -15,33 +16,33 @@ namespace {
 /// Where the parser is: one entry per open object or array.
 struct Frame {
   bool isArray = false;
-  size_t index = 0;                // of the element being read, in an array
-  std::string key;                 // being read, in an object
-  nlohmann::json* slot = nullptr;  // the member made for `key`, which its value fills
+  size_t index = 0;                  // of the element being read, in an array
+  const std::string* key = nullptr;  // of the member being read, in an object
+  nlohmann::json* slot = nullptr;    // the member made for `key`, which its value fills
 };
 
 std::string PointerOf(const std::vector<Frame>& frames, size_t count) {
   std::string pointer;
   for (size_t i = 0; i < count; ++i)
     pointer += "/" + (frames[i].isArray ? std::to_string(frames[i].index)
-                                        : JsonPointerToken(frames[i].key));
+                      : frames[i].key   ? JsonPointerToken(*frames[i].key)
+                                        : std::string());
   return pointer;
 }
 
-/// nlohmann's message without its prefix and the echo of the bytes read, which may be anything.
-std::string SyntaxMessage(const std::string& what) {
+/// nlohmann's message without its prefix and the echo of the bytes read (`lastRead`), which may be
+/// anything.
+std::string SyntaxMessage(const std::string& what, const std::string& lastRead) {
   std::string message = what;
   const size_t column = message.find(", column ");
   if (column != std::string::npos) {
     const size_t colon = message.find(": ", column);
     if (colon != std::string::npos) message = message.substr(colon + 2);
   }
-  const size_t lastRead = message.find("; last read: '");
-  if (lastRead != std::string::npos) {
-    size_t end = message.find("'; ", lastRead + 14);
-    end = end == std::string::npos ? message.size() : end + 1;
-    message.erase(lastRead, end - lastRead);
-  }
+  // Cut as a whole: the echo may itself hold "'; ".
+  const std::string echo = "; last read: '" + lastRead + "'";
+  const size_t at = message.find(echo);
+  if (at != std::string::npos) message.erase(at, echo.size());
   return message;
 }
 
@@ -130,6 +131,63 @@ std::string ReadDocumentFile(const std::filesystem::path& path, const std::strin
 
 namespace {
 
+/// The text as the parser reads it: outside strings, every run of whitespace is cut to its first
+/// character. The parser skips a run whole wherever it may stand and stops at its first character
+/// where it may not, so it reads the same values and stops at the same fault, without a call per
+/// character of a pretty-printed file's indentation (two thirds of its bytes).
+class CompactText {
+ public:
+  using iterator_category = std::forward_iterator_tag;
+  using value_type = char;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const char*;
+  using reference = const char&;
+
+  CompactText() = default;
+  CompactText(const char* at, const char* end) : at_(at), end_(end) {}
+
+  reference operator*() const { return *at_; }
+  CompactText& operator++() {
+    const char c = *at_++;
+    if (inString_) {
+      if (escaped_)
+        escaped_ = false;
+      else if (c == '\\')
+        escaped_ = true;
+      else if (c == '"')
+        inString_ = false;
+    } else if (c == '"') {
+      inString_ = true;
+    } else if (IsSpace(c)) {
+      while (at_ != end_ && IsSpace(*at_)) ++at_;
+    }
+    return *this;
+  }
+  CompactText operator++(int) {
+    CompactText before = *this;
+    ++*this;
+    return before;
+  }
+  bool operator==(const CompactText& other) const { return at_ == other.at_; }
+
+  /// Where the character at `index` of the compacted text lies in `text`; the end of `text` for
+  /// an index at or beyond the compacted text's end.
+  static size_t OffsetOf(std::string_view text, size_t index) {
+    CompactText it(text.data(), text.data() + text.size());
+    const CompactText end(text.data() + text.size(), text.data() + text.size());
+    for (size_t i = 0; i < index && !(it == end); ++i) ++it;
+    return static_cast<size_t>(it.at_ - text.data());
+  }
+
+ private:
+  static bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
+
+  const char* at_ = nullptr;
+  const char* end_ = nullptr;
+  bool inString_ = false;
+  bool escaped_ = false;  // the character before was a backslash inside a string
+};
+
 /// Builds the document from the parser's events, checking each key and level as it comes.
 /// nlohmann's callback parser is not used: it scans an object's members at the end of each
 /// member object, which makes a file with many templates or objects take quadratic time.
@@ -155,24 +213,25 @@ class DocumentBuilder {
   bool end_array() { return Close(); }
   bool key(json::string_t& key) {
     Frame& frame = frames_.back();
-    frame.key = key;
     // One search of the object's members both refuses a repeated key and makes the member.
     auto [member, added] = open_.back()->get_ref<json::object_t&>().try_emplace(key);
+    frame.key = &member->first;
     if (!added)
       throw FileError(display_, PointerOf(frames_, frames_.size()),
                       "key \"" + key + "\" is given twice");
     frame.slot = &member->second;
     return true;
   }
-  bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& e) {
+  bool parse_error(std::size_t position, const std::string& lastRead,
+                   const nlohmann::json::exception& e) {
     // The only range fault of the parser is a number beyond a double; the frames still point
     // at the value being read.
     if (dynamic_cast<const json::out_of_range*>(&e))
       throw FileError(display_, PointerOf(frames_, frames_.size()),
                       "number " + OverflowingNumber(e.what()) + " is too large");
-    // `position` counts the bytes read, the offending one included.
-    const size_t at = std::min<size_t>(position == 0 ? 0 : position - 1, text_.size());
-    throw FileError(display_, LineAndColumn(text_, at), SyntaxMessage(e.what()));
+    // `position` counts the characters of the compacted text read, the offending one included.
+    const size_t at = CompactText::OffsetOf(text_, position == 0 ? 0 : position - 1);
+    throw FileError(display_, LineAndColumn(text_, at), SyntaxMessage(e.what(), lastRead));
   }
 
  private:
@@ -229,7 +288,8 @@ class DocumentBuilder {
 
 nlohmann::json ParseDocument(std::string_view text, const std::string& display) {
   DocumentBuilder builder(text, display);
-  nlohmann::json::sax_parse(text, &builder);
+  const char* end = text.data() + text.size();
+  nlohmann::json::sax_parse(CompactText(text.data(), end), CompactText(end, end), &builder);
   return builder.Take();
 }
 

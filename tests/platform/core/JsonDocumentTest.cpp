@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -58,6 +61,24 @@ TEST(JsonDocumentTest, RefusesBadDocumentsAtThePlaceOfTheFault) {
       {"{\"a\": \"\xFF\"}",
        "d.json: line 1, column 8: syntax error while parsing value - invalid string: ill-formed "
        "UTF-8 byte"},
+      // Faults just after, inside and beyond runs of whitespace, which the parser skips whole.
+      {"[1.\n   2]",
+       "d.json: line 1, column 4: syntax error while parsing value - invalid number; expected "
+       "digit after '.'"},
+      {"{\"a\":  \n\n   tru  e}",
+       "d.json: line 3, column 7: syntax error while parsing value - invalid literal"},
+      {"[1,  \n  \"a  \tb\"]",
+       "d.json: line 2, column 7: syntax error while parsing value - invalid string: control "
+       "character U+0009 (HT) must be escaped to \\u0009 or \\t"},
+      {"{\"a\": 1}  \r\n\t x",
+       "d.json: line 2, column 3: syntax error while parsing value - "
+       "invalid literal; expected end of input"},
+      {"[1,\n  \n",
+       "d.json: line 3, column 1: syntax error while parsing value - unexpected end "
+       "of input; expected '[', '{', or a literal"},
+      // The echo of the bytes read is cut whole, whatever it holds.
+      {"[\"'; \",   tru]",
+       "d.json: line 1, column 14: syntax error while parsing value - invalid literal"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 40));
