@@ -123,12 +123,13 @@ SceneLoadResult BuildScene(Loader& loader, SourceFile& scene,
   std::vector<GameObject*> rootPointers;
   {
     const JsonPathStep at(unit, "objects");
-    const json& objects = scene.doc["objects"];
+    json& objects = scene.doc["objects"];
     if (!objects.is_array()) FailType(unit, "an array of objects", objects);
     for (size_t i = 0; i < objects.size(); ++i) {
       const JsonPathStep atObject(unit, i);
       roots.push_back(unit.BuildObject(objects[i], nullptr, false, 1));
       rootPointers.push_back(roots.back().get());
+      Release(objects[i]);
     }
   }
   unit.Resolve(rootPointers);

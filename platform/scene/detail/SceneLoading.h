@@ -34,9 +34,9 @@ struct SourceFile;
 struct TemplateEntry {
   enum class State { kNotBuilt, kBuilding, kBuilt };
   std::string name;
-  const json* value = nullptr;  // inside `file`'s document
-  SourceFile* file = nullptr;   // the file whose "templates" section declares it
-  std::string pointer;          // of `value` in that file
+  json* value = nullptr;       // inside `file`'s document; null once the template is built
+  SourceFile* file = nullptr;  // the file whose "templates" section declares it
+  std::string pointer;         // of `value` in that file
   State state = State::kNotBuilt;
   GameObject* root = nullptr;  // set as soon as the root object exists
   /// What one copy of the built template makes, counted against the load's budget.
@@ -225,6 +225,11 @@ class Loader {
 /// resolving the references an override's value holds from the same roots.
 void ApplyOverrides(Loader& loader, SourceFile& scene, const std::vector<GameObject*>& roots,
                     const std::vector<FieldOverride>& overrides);
+
+/// Frees a part of a document that the load has read for the last time, while its nodes are
+/// still in the cache: a large document freed at the end of the load would be fetched from memory
+/// once more, node by node.
+inline void Release(json& value) { value = nullptr; }
 
 /// The scene-file name of a field's class, or its C++ name while it has none.
 std::string WantedName(const std::type_info* wanted);

@@ -128,6 +128,9 @@ void Loader::Build(TemplateEntry& entry) {
     root = unit.BuildObject(*entry.value, &entry, false, 1);
     unit.Resolve({root.get()});
   }
+  // A template is built once: its value is not read again.
+  Release(*entry.value);
+  entry.value = nullptr;
   entry.root = root.get();
   Measure(*root, entry);
   entry.state = TemplateEntry::State::kBuilt;
@@ -162,6 +165,8 @@ std::unique_ptr<GameObject> Loader::BuildFromFile(TemplateEntry& entry) {
   std::unique_ptr<GameObject> root = unit.BuildObject(file.doc, &entry, true, 1);
   unit.Resolve({root.get()});
   PopInclude();
+  // Its templates are built and its scope is no other file's: nothing reads the file again.
+  Release(file.doc);
   return root;
 }
 
@@ -175,14 +180,15 @@ void TreeReader::CheckFormat() {
 }
 
 void TreeReader::DeclareTemplates() {
-  const json& doc = file_.doc;
-  if (!doc.contains("templates")) return;
+  json& doc = file_.doc;
+  const auto found = doc.find("templates");
+  if (found == doc.end()) return;
   const JsonPathStep atSection(*this, "templates");
-  const json& section = doc["templates"];
+  json& section = *found;
   if (!section.is_object()) FailType(*this, "an object of templates by name", section);
   for (auto it = section.begin(); it != section.end(); ++it) {
     const JsonPathStep atTemplate(*this, it.key());
-    const json& value = it.value();
+    json& value = it.value();
     if (!value.is_object()) FailType(*this, "a template object or {\"file\": path}", value);
     if (value.contains("file")) {
       for (auto key = value.begin(); key != value.end(); ++key)
