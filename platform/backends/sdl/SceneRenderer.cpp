@@ -33,30 +33,44 @@ void SceneRenderer::Draw(Engine& engine, int width, int height, float worldScale
   const PixelSize worldSize = drawWorld ? WorldSize(viewport, worldScale) : viewport;
   GLint target = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
-  BeginWorld(camera, viewport, worldSize);
+  const bool offscreen = drawWorld && (worldSize != viewport || !HasDepthBuffer(target));
+  BeginWorld(camera, viewport, worldSize, offscreen);
   if (drawWorld) world_->Draw(engine, *camera, worldScale);
-  if (worldSize != viewport) EndWorld(target, viewport);
+  if (offscreen) EndWorld(target, viewport);
   if (!first) canvases_.Collect(engine);
   canvases_.Draw();
 }
 
-void SceneRenderer::BeginWorld(const Camera* camera, PixelSize viewport, PixelSize worldSize) {
-  if (worldSize != viewport) worldTarget_.Bind(worldSize);
+bool SceneRenderer::HasDepthBuffer(GLint framebuffer) {
+  GLint type = GL_NONE;
+  glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER,
+                                        framebuffer == 0 ? GL_DEPTH : GL_DEPTH_ATTACHMENT,
+                                        GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+  return type != GL_NONE;
+}
+
+void SceneRenderer::BeginWorld(const Camera* camera, PixelSize viewport, PixelSize worldSize,
+                               bool offscreen) {
+  // The frame off screen keeps the viewport's size whatever the scale, so a new scale makes no
+  // new buffers; only its part at the scale is cleared and drawn.
+  if (offscreen) worldTarget_.Bind(worldSize, viewport);
   glViewport(0, 0, worldSize.width, worldSize.height);
   const Color background = camera ? camera->BackgroundColor() : Color::Black();
   glClearColor(background.r, background.g, background.b, 1);
   glDepthMask(GL_TRUE);
+  const bool part = offscreen && worldSize != viewport;
+  if (part) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, worldSize.width, worldSize.height);
+  }
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (part) glDisable(GL_SCISSOR_TEST);
 }
 
-void SceneRenderer::EndWorld(GLint target, PixelSize viewport) const {
-  const PixelSize size = worldTarget_.Size();
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, worldTarget_.Framebuffer());
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
-  glBlitFramebuffer(0, 0, size.width, size.height, 0, 0, viewport.width, viewport.height,
-                    GL_COLOR_BUFFER_BIT, GL_LINEAR);
+void SceneRenderer::EndWorld(GLint target, PixelSize viewport) {
+  if (worldTarget_.Size() != viewport) ViewStretch::ExtendEdges(worldTarget_);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-  glViewport(0, 0, viewport.width, viewport.height);
+  stretch_.Draw(worldTarget_, viewport);
 }
 
 }  // namespace rs

@@ -4,6 +4,7 @@
 
 #include "platform/backends/sdl/CanvasRenderer.h"
 #include "platform/backends/sdl/OffscreenTarget.h"
+#include "platform/backends/sdl/ViewStretch.h"
 #include "platform/backends/sdl/WorldRenderer.h"
 
 namespace rs {
@@ -22,7 +23,10 @@ class Engine;
 ///
 /// The 3D scene can be drawn at a scale below 1, to spare a slow GPU pixels: into a frame of
 /// its own of that fraction of the viewport's width and height, stretched over the viewport
-/// with linear filtering; the user interface is still drawn at the viewport's full size.
+/// with linear filtering; the user interface is still drawn at the viewport's full size. A
+/// framebuffer without a depth buffer (a window made without one, which lets Mesa's llvmpipe
+/// stretch the view and draw plain rectangles on its fast linear path) has the 3D scene drawn
+/// off screen at every scale, and copied texel for texel at scale 1.
 class SceneRenderer {
  public:
   /// Needs a current GL context; throws std::runtime_error when the user interface's shaders do
@@ -39,14 +43,17 @@ class SceneRenderer {
   static PixelSize WorldSize(PixelSize viewport, float worldScale);
 
  private:
-  /// Clears to the background; with a scene to draw at `worldSize` smaller than the viewport,
-  /// the frame it is drawn into is bound and cleared instead.
-  void BeginWorld(const Camera* camera, PixelSize viewport, PixelSize worldSize);
+  /// Whether the framebuffer of that name (0: the window's) has a depth buffer.
+  static bool HasDepthBuffer(GLint framebuffer);
+  /// Clears to the background; with the scene drawn `offscreen`, the frame it is drawn into
+  /// at `worldSize` is bound and cleared instead.
+  void BeginWorld(const Camera* camera, PixelSize viewport, PixelSize worldSize, bool offscreen);
   /// Stretches the scene drawn off screen over the viewport of `target`.
-  void EndWorld(GLint target, PixelSize viewport) const;
+  void EndWorld(GLint target, PixelSize viewport);
 
   std::optional<WorldRenderer> world_;
   OffscreenTarget worldTarget_;
+  ViewStretch stretch_;
   CanvasRenderer canvases_;
   long framesDrawn_ = 0;
 };

@@ -148,7 +148,8 @@ WorldRenderer::WorldRenderer()
   mesh_ = {p.Uniform("viewProjection"), p.Uniform("towardsLight"),   p.Uniform("lightColor"),
            p.Uniform("skyAmbient"),     p.Uniform("groundAmbient"),  p.Uniform("shadowStrength"),
            p.Uniform("shadowMatrix"),   p.Uniform("cameraPosition"), p.Uniform("fogColor"),
-           p.Uniform("fogRange"),       p.Uniform("albedo"),         p.Uniform("shadowMap")};
+           p.Uniform("fogRange"),       p.Uniform("albedo"),         p.Uniform("shadowMap"),
+           p.Uniform("shadowExtent")};
   meshProgram_.Use();
   glUniform1i(mesh_.albedo, kAlbedoUnit);
   glUniform1i(mesh_.shadowMap, kShadowUnit);
@@ -214,7 +215,7 @@ void WorldRenderer::SetUpParticleBuffer() {
 }
 
 void WorldRenderer::SetUpShadowMap(int size) {
-  shadowMapSize_ = size;
+  shadowMapStorage_ = shadowMapSize_ = size;
   glBindTexture(GL_TEXTURE_2D, shadowMap_.Name());
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
                GL_UNSIGNED_INT, nullptr);
@@ -291,12 +292,14 @@ void WorldRenderer::Collect(const GameObject& object) {
 }
 
 void WorldRenderer::DrawShadowMap(const Camera& camera, float renderScale) {
-  int wanted =
+  const int storage =
       std::clamp(lighting_->ShadowMapSize(), kMinShadowMapSize, WorldLighting::kMaxShadowMapSize);
+  if (storage != shadowMapStorage_) SetUpShadowMap(storage);
+  shadowMapSize_ = storage;
   if (renderScale < 1)
-    wanted = std::max(kMinShadowMapSize,
-                      static_cast<int>(std::lround(static_cast<float>(wanted) * renderScale)));
-  if (wanted != shadowMapSize_) SetUpShadowMap(wanted);
+    shadowMapSize_ =
+        std::max(kMinShadowMapSize,
+                 static_cast<int>(std::lround(static_cast<float>(storage) * renderScale)));
   const Vector3 direction = lighting_->LightDirection();
   const float reach = std::max(lighting_->ShadowDistance(), 1.0f);
 
@@ -313,8 +316,11 @@ void WorldRenderer::DrawShadowMap(const Camera& camera, float renderScale) {
   const Matrix4x4 lightProjection = glm::ortho(c.x - reach, c.x + reach, c.y - reach, c.y + reach,
                                                -c.z - 3 * reach, -c.z + 3 * reach);
   const Matrix4x4 lightViewProjection = lightProjection * lightView;
+  // Onto the part of the texture drawn into, which is all of it at full scale.
+  const float part = static_cast<float>(shadowMapSize_) / static_cast<float>(shadowMapStorage_);
+  const Vector3 half(0.5f * part, 0.5f * part, 0.5f);
   const Matrix4x4 toTexture =
-      glm::translate(Matrix4x4(1.0f), Vector3(0.5f)) * glm::scale(Matrix4x4(1.0f), Vector3(0.5f));
+      glm::translate(Matrix4x4(1.0f), half) * glm::scale(Matrix4x4(1.0f), half);
   shadowMatrix_ = toTexture * lightViewProjection;
 
   GLint viewport[4];
@@ -326,7 +332,15 @@ void WorldRenderer::DrawShadowMap(const Camera& camera, float renderScale) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
+  // A part is cleared one texel wider, which its filtered edge reads: nothing casts there.
+  const bool whole = shadowMapSize_ == shadowMapStorage_;
+  if (!whole) {
+    const int cleared = std::min(shadowMapSize_ + 1, shadowMapStorage_);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, cleared, cleared);
+  }
   glClear(GL_DEPTH_BUFFER_BIT);
+  if (!whole) glDisable(GL_SCISSOR_TEST);
   // Casters are pushed back a little so a lit face does not shadow itself.
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
@@ -364,6 +378,8 @@ void WorldRenderer::DrawMeshes(const Matrix4x4& viewProjection, const Camera& ca
     glUniform1f(mesh_.shadowStrength,
                 shadows ? std::clamp(lighting_->ShadowStrength(), 0.f, 1.f) : 0.0f);
     glUniformMatrix4fv(mesh_.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
+    const float part = static_cast<float>(shadowMapSize_) / static_cast<float>(shadowMapStorage_);
+    glUniform2f(mesh_.shadowExtent, part, part);
     const Vector3 eye = camera.GetTransform().Position();
     glUniform3fv(mesh_.cameraPosition, 1, glm::value_ptr(eye));
     SetColor3(mesh_.fogColor, lighting_->FogColor());

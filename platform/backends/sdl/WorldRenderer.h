@@ -74,7 +74,7 @@ class WorldRenderer {
   struct MeshUniforms {
     GLint viewProjection;
     GLint towardsLight, lightColor, skyAmbient, groundAmbient, shadowStrength, shadowMatrix;
-    GLint cameraPosition, fogColor, fogRange, albedo, shadowMap;
+    GLint cameraPosition, fogColor, fogRange, albedo, shadowMap, shadowExtent;
   };
 
   void BuildMeshes();
@@ -109,6 +109,9 @@ class WorldRenderer {
   GLint depthViewProjection_;
   GlFramebuffer shadowFramebuffer_;
   GlTexture shadowMap_;
+  int shadowMapStorage_ = 0;  // the texture's side
+  // The side of the square at the texture's corner drawn into: the storage's, or less for a
+  // view drawn below full scale, so that a new scale makes no new texture.
   int shadowMapSize_ = 0;
   Matrix4x4 shadowMatrix_{1.0f};
 

@@ -71,6 +71,7 @@ uniform vec3 lightColor;
 uniform vec3 skyAmbient;
 uniform vec3 groundAmbient;
 uniform float shadowStrength;
+uniform vec2 shadowExtent;  // the part of the shadow map drawn into
 uniform vec3 cameraPosition;
 uniform vec3 fogColor;
 uniform vec2 fogRange;
@@ -90,7 +91,7 @@ void main() {
   }
   float lit = 1.0;
   if (shadowStrength > 0.0 && diffuse > 0.0 && all(greaterThan(vShadow, vec3(0.0))) &&
-      all(lessThan(vShadow, vec3(1.0)))) {
+      all(lessThan(vShadow, vec3(shadowExtent, 1.0)))) {
     lit = 1.0 - shadowStrength * (1.0 - texture(shadowMap, vShadow));
   }
   vec3 ambient = mix(groundAmbient, skyAmbient, n.y * 0.5 + 0.5);

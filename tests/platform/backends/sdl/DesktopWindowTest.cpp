@@ -15,11 +15,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/audio/SoundPool.h"
+#include "platform/backends/sdl/SceneRenderer.h"
 #include "platform/backends/sdl/WorldRenderer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -43,6 +45,22 @@
 #include "platform/ui/Text.h"
 #include "platform/video/VideoPlayer.h"
 #include "tests/support/XvfbServer.h"
+
+// Heap allocations of the test's own thread while `counting` is set (the X server's and the
+// driver's threads are not the drawing's).
+namespace {
+thread_local bool counting = false;
+thread_local long allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (counting) ++allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+// Out of line, so the compiler does not pair an inlined free with the new expressions above.
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 // Read by the leak checker of sanitized builds; this program's own suppressions.
 extern "C" __attribute__((used)) const char* __lsan_default_options() {
@@ -276,6 +294,7 @@ class LitWorldTest : public DesktopWindowTest {
     DesktopWindowTest::SetUp();
     DesktopWindowSettings settings = Silent();
     settings.renderScale = RenderScale();
+    Configure(settings);
     Open(360, 640, settings);
     camera = &MakeCamera({0, 4, 0}, kSky);
     camera->GetTransform().SetEulerAngles({20, 0, 0});
@@ -291,6 +310,7 @@ class LitWorldTest : public DesktopWindowTest {
   }
 
   virtual float RenderScale() const { return 1; }
+  virtual void Configure(DesktopWindowSettings&) const {}
   void ExpectTheShadowBehindThePillarAndNowhereElse();
 
   Camera* camera = nullptr;
@@ -303,12 +323,58 @@ class HalfScaleLitWorldTest : public LitWorldTest {
   float RenderScale() const override { return 0.5f; }
 };
 
+/// The same lit world with every second frame drawn into a contact sheet's picture.
+class ContactSheetLitWorldTest : public LitWorldTest {
+ protected:
+  void Configure(DesktopWindowSettings& settings) const override {
+    fs::create_directories(folder);
+    settings.screenshotEvery = 2;
+    settings.screenshotFolder = folder.string();
+  }
+  void TearDown() override {
+    LitWorldTest::TearDown();
+    fs::remove_all(folder);
+  }
+  const fs::path folder =
+      fs::temp_directory_path() / ("rs-window-contact-" + std::to_string(getpid()));
+};
+
 TEST_F(LitWorldTest, TheSunsShadowDarkensTheGroundBehindACasterAndNowhereElse) {
   ExpectTheShadowBehindThePillarAndNowhereElse();
 }
 
 TEST_F(HalfScaleLitWorldTest, TheSunsShadowStillFallsBehindTheCasterAndNowhereElse) {
   ExpectTheShadowBehindThePillarAndNowhereElse();
+}
+
+// The window has no depth buffer: its 3D view is drawn off screen and copied in, which at full
+// scale gives the very pixels of a picture, whose frame has a depth buffer and is drawn into
+// straight.
+TEST_F(ContactSheetLitWorldTest, AtFullScaleTheWindowShowsThePicturesPixels) {
+  ASSERT_TRUE(Frame());
+  ASSERT_TRUE(Frame());  // the second frame is the picture's
+  const std::vector<uint8_t> picture = pixels;
+  ASSERT_TRUE(Frame());
+  ASSERT_EQ(pixels.size(), picture.size());
+  long differing = 0;
+  for (size_t i = 0; i < pixels.size(); ++i) differing += pixels[i] != picture[i];
+  EXPECT_EQ(differing, 0);
+  EXPECT_NE(Ground({1.6f, 0, 12}), Ground({-1.6f, 0, 12})) << "the shadow is in both";
+}
+
+// The view off screen and the shadow map keep their buffers whatever the scale, drawing a part
+// of them below full scale: once full and half scale have been drawn, a scale not drawn before
+// allocates nothing (a new buffer size would, and so would the driver's shaders built again
+// for a shadow map whose side stops being a power of two).
+TEST_F(LitWorldTest, ANewScaleAllocatesNothing) {
+  SceneRenderer renderer;
+  Engine::Scope scope(*engine);
+  for (float scale : {1.0f, 0.5f, 1.0f}) renderer.Draw(*engine, 360, 640, scale);
+  allocations = 0;
+  counting = true;
+  for (float scale : {0.55f, 0.8f, 0.95f, 0.5f, 1.0f}) renderer.Draw(*engine, 360, 640, scale);
+  counting = false;
+  EXPECT_EQ(allocations, 0);
 }
 
 void LitWorldTest::ExpectTheShadowBehindThePillarAndNowhereElse() {
