@@ -34,6 +34,7 @@
 #include "platform/math/Random.h"
 #include "platform/net/WebRequest.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/ui/Texture.h"
 #include "platform/video/VideoPlayer.h"
 
 namespace rs {
@@ -282,11 +283,16 @@ int Runner::Run() {
   } unhook{logSink};
   StartupLog::Mark("components registered, trace opened");
 
-  // Every autoplayed run ends on the house ad's video: its library loads beside the set-up.
-  if (options_.autoplay && !options_.check) VideoPlayer::LoadLibraryAhead();
   // Made before the engine so that the host (SDL, for the window) goes only after the engine's
   // sound pools went.
   const std::unique_ptr<Host> host = openHost_(options_);
+  // The libraries the set-up and the run need soon load beside them, one at a time in the order
+  // needed: the image decoder's for the scene's images, curl for the house ads' first downloads,
+  // and FFmpeg for the house ad's video every autoplayed run ends on. Asked for once the host is
+  // open, so that they never hold up the window's own loading of its GL driver.
+  Texture::LoadDecoderAhead();
+  if (!options_.check) WebRequest::LoadLibraryAhead();
+  if (options_.autoplay && !options_.check) VideoPlayer::LoadLibraryAhead();
   // Where nothing shows the videos' pictures they are decoded without their pixels.
   VideoPlayer::SetPicturesDrawn(host->ShowsPictures());
   std::unique_ptr<Engine> engine = CreateStage();

@@ -47,6 +47,10 @@ endforeach()
 
 set(RS_ICU_LIBS)
 set(RS_CURL_LIBS)
+set(RS_CURL_INCLUDES)
+# Linked here; the native build opens them when first needed.
+set(RS_SDL_IMAGE_LIBS SDL2_image::SDL2_image)
+set(RS_SDL_MIXER_LIBS SDL2_mixer::SDL2_mixer)
 set(RS_GL_LIBS)
 set(RS_FFMPEG_INCLUDES)
 

@@ -10,6 +10,9 @@
 #include "platform/device/Application.h"
 #include "platform/net/detail/FileUrl.h"
 #include "platform/net/detail/Transfers.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/net/detail/CurlLibrary.h"
+#endif
 
 namespace rs {
 
@@ -62,6 +65,13 @@ WebRequest WebRequest::Get(std::string url) {
     transfer->error = e.what();
   }
   return WebRequest(std::move(transfer));
+}
+
+void WebRequest::LoadLibraryAhead() {
+  // The browser's fetch needs no library.
+#ifndef __EMSCRIPTEN__
+  detail::LoadCurlAhead();
+#endif
 }
 
 void WebRequest::Send() {

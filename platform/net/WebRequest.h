@@ -65,6 +65,9 @@ class WebRequest {
   /// relative file URL climbing out of the assets folder) gives a request that is done at once
   /// with the reason; a name without a scheme is never looked up as a host.
   static WebRequest Get(std::string url);
+  /// Starts loading the library requests run on in the background, for a program that will
+  /// soon send one: the first Get then finds it loaded instead of loading it.
+  static void LoadLibraryAhead();
 
   /// Hands the request to its engine, which starts it at the end of this frame. A second Send,
   /// or a Send of an empty request, logs an error and does nothing.

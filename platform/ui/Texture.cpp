@@ -8,6 +8,7 @@
 #include "platform/core/StartupLog.h"
 #include "platform/core/StreamBytes.h"
 #include "platform/ui/detail/ImageDecoder.h"
+#include "platform/ui/detail/ImageLibrary.h"
 
 namespace rs {
 
@@ -34,6 +35,8 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::string& path) {
   const std::vector<uint8_t> bytes = ReadStreamBytes<std::vector<uint8_t>>(file);
   return Decode(bytes);
 }
+
+void Texture::LoadDecoderAhead() { detail::LoadImageLibraryAhead(); }
 
 bool Texture::LoadImage(std::span<const uint8_t> bytes) {
   int width = 0;

@@ -23,6 +23,9 @@ class Texture {
   static std::shared_ptr<Texture> Decode(std::span<const uint8_t> bytes);
   /// Reads and decodes an image file; null when it cannot be read or decoded.
   static std::shared_ptr<Texture> LoadFile(const std::string& path);
+  /// Starts loading the image library in the background, for a program that will soon decode
+  /// images: the first decode then finds it loaded instead of loading it.
+  static void LoadDecoderAhead();
 
   /// Width in pixels, at least 1.
   int Width() const { return width_; }

@@ -8,12 +8,17 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/ui/detail/ImageLibrary.h"
+
 namespace rs {
 
 void PngWriter::Write(const std::string& path, std::span<const uint8_t> rgba, int width,
                       int height) {
   if (width < 1 || height < 1 || rgba.size() < static_cast<size_t>(width) * height * 4)
     throw std::runtime_error(path + ": no image to write");
+  std::string unavailable;
+  const detail::ImageFunctions* image = detail::LoadedImageLibrary(unavailable);
+  if (!image) throw std::runtime_error(path + ": cannot write the PNG: " + unavailable);
   // SDL only reads the pixels; the surface wraps them without a copy.
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
       const_cast<uint8_t*>(rgba.data()), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
@@ -26,7 +31,7 @@ void PngWriter::Write(const std::string& path, std::span<const uint8_t> rgba, in
     throw std::runtime_error(path + ": not an ordinary file; the PNG is not written");
   }
   const std::string temporary = path + ".tmp" + std::to_string(getpid());
-  const int status = IMG_SavePNG(surface, temporary.c_str());
+  const int status = image->savePng(surface, temporary.c_str());
   SDL_FreeSurface(surface);
   std::error_code error;
   if (status != 0) {

@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "platform/backends/sdl/SdlMixerLibrary.h"
+
 #include "platform/core/StartupLog.h"
 
 namespace rs::detail {
@@ -102,32 +104,34 @@ void SdlMixer::DiscardOpenedAhead() {
 
 bool SdlMixer::Open(std::string& error) {
   const StartupLog::Span span("audio device");
+  // The library loads here, beside the frames (OpenAhead) or with the first pool.
+  if (!LoadedMixer(error)) return false;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return false;
   }
   audioInitialised_ = true;
   // The samples are fixed as signed 16-bit so that a rate change can resample them directly.
-  if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, 2, kChunkFrames, nullptr,
-                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) !=
+  if (Mixer().openAudioDevice(kFrequency, AUDIO_S16SYS, 2, kChunkFrames, nullptr,
+                              SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) !=
       0) {
     error = Mix_GetError();
     return false;
   }
   deviceOpen_ = true;
   Uint16 format = 0;
-  if (Mix_QuerySpec(&frequency_, &format, &outputChannels_) == 0 || format != AUDIO_S16SYS) {
+  if (Mixer().querySpec(&frequency_, &format, &outputChannels_) == 0 || format != AUDIO_S16SYS) {
     error = "the device's sample format is not 16-bit";
     return false;
   }
-  Mix_AllocateChannels(0);  // every channel in use is one a pool reserved
+  Mixer().allocateChannels(0);  // every channel in use is one a pool reserved
   return true;
 }
 
 SdlMixer::~SdlMixer() {
   if (deviceOpen_) {
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
+    Mixer().haltChannel(-1);
+    Mixer().closeAudio();
   }
   if (audioInitialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -141,16 +145,16 @@ std::vector<int> SdlMixer::ReserveChannels(int count) {
     channelInUse_.push_back(false);
   }
   for (int channel : channels) channelInUse_[static_cast<size_t>(channel)] = true;
-  if (Mix_AllocateChannels(-1) < static_cast<int>(channelInUse_.size()))
-    Mix_AllocateChannels(static_cast<int>(channelInUse_.size()));
+  if (Mixer().allocateChannels(-1) < static_cast<int>(channelInUse_.size()))
+    Mixer().allocateChannels(static_cast<int>(channelInUse_.size()));
   return channels;
 }
 
 void SdlMixer::ReturnChannels(const std::vector<int>& channels) {
   for (int channel : channels) {
-    Mix_HaltChannel(channel);
-    Mix_SetPanning(channel, 255, 255);  // a later owner starts without this one's balance
-    Mix_Volume(channel, MIX_MAX_VOLUME);
+    Mixer().haltChannel(channel);
+    Mixer().setPanning(channel, 255, 255);  // a later owner starts without this one's balance
+    Mixer().volume(channel, MIX_MAX_VOLUME);
     channelInUse_[static_cast<size_t>(channel)] = false;
   }
 }

@@ -8,6 +8,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "platform/backends/sdl/SdlMixerLibrary.h"
+
 #include "platform/backends/sdl/SdlMixer.h"
 #include "platform/core/Log.h"
 #include "platform/core/StartupLog.h"
@@ -48,7 +50,7 @@ Waiting& WaitingPools() {
 
 }  // namespace
 
-void SdlSoundPool::ChunkFree::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+void SdlSoundPool::ChunkFree::operator()(Mix_Chunk* chunk) const { Mixer().freeChunk(chunk); }
 
 void SdlSoundPool::RegisterOpener() {
   SoundPool::SetSdlOpener([](int maxStreams, std::string& error) -> std::unique_ptr<SoundPool> {
@@ -118,7 +120,7 @@ bool SdlSoundPool::LoadSound(int soundId, const std::string& path) {
 
 bool SdlSoundPool::DecodeSound(int soundId, const std::string& path) {
   const StartupLog::Span span("sound", path);
-  ChunkPtr chunk(Mix_LoadWAV(path.c_str()));
+  ChunkPtr chunk(Mixer().loadWav(path.c_str()));
   if (!chunk) {
     Log::Warning("SoundPool: cannot load \"" + path + "\": " + Mix_GetError());
     return false;
@@ -144,7 +146,7 @@ bool SdlSoundPool::StartStream(int slot, int soundId, float leftVolume, float ri
   Mix_Chunk* chunk = ChunkAt(sounds_[static_cast<size_t>(soundId - 1)], rate);
   const int channel = channels_[static_cast<size_t>(slot)];
   ApplyVolume(channel, leftVolume, rightVolume);
-  if (Mix_PlayChannel(channel, chunk, loop) < 0) {
+  if (Mixer().playChannel(channel, chunk, loop) < 0) {
     Log::Warning(std::string("SoundPool: cannot play a sound: ") + Mix_GetError());
     return false;
   }
@@ -157,11 +159,11 @@ void SdlSoundPool::SetStreamVolume(int slot, float leftVolume, float rightVolume
 }
 
 void SdlSoundPool::StopStream(int slot) {
-  if (mixer_) Mix_HaltChannel(channels_[static_cast<size_t>(slot)]);
+  if (mixer_) Mixer().haltChannel(channels_[static_cast<size_t>(slot)]);
 }
 
 bool SdlSoundPool::StreamSounding(int slot) const {
-  return mixer_ && Mix_Playing(channels_[static_cast<size_t>(slot)]) != 0;
+  return mixer_ && Mixer().playing(channels_[static_cast<size_t>(slot)]) != 0;
 }
 
 Mix_Chunk* SdlSoundPool::ChunkAt(Sound& sound, float rate) {
@@ -185,8 +187,8 @@ Mix_Chunk* SdlSoundPool::ChunkAt(Sound& sound, float rate) {
   r.centiRate = centiRate;
   r.samples = ResampleS16(reinterpret_cast<const int16_t*>(sound.chunk->abuf), frames,
                           outputChannels, static_cast<float>(centiRate) / 100);
-  r.chunk.reset(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(r.samples.data()),
-                                  static_cast<Uint32>(r.samples.size() * sizeof(int16_t))));
+  r.chunk.reset(Mixer().quickLoadRaw(reinterpret_cast<Uint8*>(r.samples.data()),
+                                     static_cast<Uint32>(r.samples.size() * sizeof(int16_t))));
   if (!r.chunk) return sound.chunk.get();
   sound.resampled.push_back(std::move(r));
   return sound.resampled.back().chunk.get();
@@ -194,20 +196,20 @@ Mix_Chunk* SdlSoundPool::ChunkAt(Sound& sound, float rate) {
 
 bool SdlSoundPool::ChunkSounding(const Mix_Chunk* chunk) const {
   return std::any_of(channels_.begin(), channels_.end(), [chunk](int channel) {
-    return Mix_Playing(channel) && Mix_GetChunk(channel) == chunk;
+    return Mixer().playing(channel) && Mixer().getChunk(channel) == chunk;
   });
 }
 
 void SdlSoundPool::ApplyVolume(int channel, float leftVolume, float rightVolume) {
   // The louder side sets the channel's volume and the balance scales the other side down.
   const float peak = std::max(leftVolume, rightVolume);
-  Mix_Volume(channel, static_cast<int>(std::lround(peak * MIX_MAX_VOLUME)));
+  Mixer().volume(channel, static_cast<int>(std::lround(peak * MIX_MAX_VOLUME)));
   if (peak <= 0) {
-    Mix_SetPanning(channel, 255, 255);
+    Mixer().setPanning(channel, 255, 255);
     return;
   }
-  Mix_SetPanning(channel, static_cast<Uint8>(std::lround(leftVolume / peak * 255)),
-                 static_cast<Uint8>(std::lround(rightVolume / peak * 255)));
+  Mixer().setPanning(channel, static_cast<Uint8>(std::lround(leftVolume / peak * 255)),
+                     static_cast<Uint8>(std::lround(rightVolume / peak * 255)));
 }
 
 }  // namespace rs::detail

@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
+#include <utility>
+
+#include "platform/core/Log.h"
+#include "platform/net/detail/CurlLibrary.h"
 
 namespace rs::detail {
 
@@ -17,9 +21,10 @@ constexpr curl_off_t kMaxReserve = 64 * 1024 * 1024;
 // At least one byte a second over the time-out, or the request has stalled.
 constexpr long kLowSpeedBytesPerSecond = 1;
 
-void InitCurlOnce() {
-  static const CURLcode init = curl_global_init(CURL_GLOBAL_DEFAULT);
-  if (init != CURLE_OK) throw std::runtime_error(std::string("curl: ") + curl_easy_strerror(init));
+/// The functions of the loaded library; only called once Transfers found it loaded.
+const Curl& Api() {
+  std::string unused;
+  return *LoadedCurl(unused);
 }
 
 std::string OverLimit(const Transfer& transfer) {
@@ -41,7 +46,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
   if (!transfer.sizeKnown) {
     transfer.sizeKnown = true;
     curl_off_t length = -1;
-    if (curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
+    if (Api().easyGetinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
         length > 0) {
       if (static_cast<uint64_t>(length) > transfer.maxBytes)
         return StopWith(transfer, "the Content-Length of " + std::to_string(length) +
@@ -87,7 +92,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 }
 
 std::string CurlFailure(const Transfer& transfer, CURLcode result) {
-  std::string text = curl_easy_strerror(result);
+  std::string text = Api().easyStrerror(result);
   if (transfer.curlError[0] != '\0') text += std::string(": ") + transfer.curlError.data();
   return text;
 }
@@ -99,8 +104,13 @@ Transfer::~Transfer() {
 }
 
 Transfers::Transfers() {
-  InitCurlOnce();
-  multi_ = curl_multi_init();
+  if (!LoadedCurl(loadError_)) {
+    // One line a process; each request then fails with the reason as its error.
+    static bool reported = false;
+    if (!std::exchange(reported, true)) Log::Error(loadError_ + "; web requests fail");
+    return;
+  }
+  multi_ = Api().multiInit();
   if (!multi_) throw std::runtime_error("curl: cannot make a multi handle");
 }
 
@@ -113,39 +123,44 @@ Transfers::~Transfers() {
     }
     transfer->owner = nullptr;
   }
-  curl_multi_cleanup(multi_);
+  if (multi_) Api().multiCleanup(multi_);
 }
 
 void Transfers::Prepare(Transfer& transfer, const std::string& curlUrl, int timeoutSeconds) {
-  CURL* easy = curl_easy_init();
+  if (!multi_) {
+    transfer.state = Transfer::State::Done;
+    transfer.error = "GET " + transfer.url + ": " + loadError_;
+    return;
+  }
+  CURL* easy = Api().easyInit();
   if (!easy) throw std::runtime_error("curl: cannot make a request handle");
   transfer.easy = easy;
   transfer.pausable = !curlUrl.starts_with("file:");
   const long timeout = timeoutSeconds;
-  curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.curlError.data());
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, WebRequest::kMaxRedirects);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, timeout);
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytesPerSecond);
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, timeout);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
-  const CURLcode set = curl_easy_setopt(easy, CURLOPT_URL, curlUrl.c_str());
+  Api().easySetopt(easy, CURLOPT_PRIVATE, &transfer);
+  Api().easySetopt(easy, CURLOPT_ERRORBUFFER, transfer.curlError.data());
+  Api().easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+  Api().easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+  Api().easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  Api().easySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  Api().easySetopt(easy, CURLOPT_MAXREDIRS, WebRequest::kMaxRedirects);
+  Api().easySetopt(easy, CURLOPT_CONNECTTIMEOUT, timeout);
+  Api().easySetopt(easy, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytesPerSecond);
+  Api().easySetopt(easy, CURLOPT_LOW_SPEED_TIME, timeout);
+  Api().easySetopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
+  Api().easySetopt(easy, CURLOPT_WRITEDATA, &transfer);
+  Api().easySetopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
+  Api().easySetopt(easy, CURLOPT_HEADERDATA, &transfer);
+  const CURLcode set = Api().easySetopt(easy, CURLOPT_URL, curlUrl.c_str());
   if (set != CURLE_OK)
-    throw std::invalid_argument("GET " + transfer.url + ": " + curl_easy_strerror(set));
+    throw std::invalid_argument("GET " + transfer.url + ": " + Api().easyStrerror(set));
 }
 
 void Transfers::Start(Transfer& transfer) {
   // curl refuses a Content-Length over the limit before any body arrives.
   const auto limit = static_cast<curl_off_t>(
       std::min<uint64_t>(transfer.maxBytes, std::numeric_limits<curl_off_t>::max()));
-  curl_easy_setopt(transfer.easy, CURLOPT_MAXFILESIZE_LARGE, limit);
+  Api().easySetopt(transfer.easy, CURLOPT_MAXFILESIZE_LARGE, limit);
   transfer.state = Transfer::State::Sent;
   ++inFlight_;
   waiting_.push_back(&transfer);
@@ -155,11 +170,11 @@ void Transfers::HandOverWaiting() {
   for (int started = 0; started < kStartsPerPoll && !waiting_.empty(); ++started) {
     Transfer& transfer = *waiting_.front();
     waiting_.pop_front();
-    const CURLMcode added = curl_multi_add_handle(multi_, transfer.easy);
+    const CURLMcode added = Api().multiAddHandle(multi_, transfer.easy);
     if (added == CURLM_OK) {
       transfer.inMulti = true;
     } else {
-      transfer.error = "GET " + transfer.url + ": " + curl_multi_strerror(added);
+      transfer.error = "GET " + transfer.url + ": " + Api().multiStrerror(added);
       DropHandle(transfer);
       transfer.state = Transfer::State::Done;
       --inFlight_;
@@ -181,12 +196,12 @@ void Transfers::DropHandle(Transfer& transfer) {
     transfer.paused = false;
   }
   if (transfer.inMulti) {
-    curl_multi_remove_handle(multi_, transfer.easy);
+    Api().multiRemoveHandle(multi_, transfer.easy);
     transfer.inMulti = false;
   } else if (transfer.state == Transfer::State::Sent) {
     std::erase(waiting_, &transfer);
   }
-  curl_easy_cleanup(transfer.easy);
+  Api().easyCleanup(transfer.easy);
   transfer.easy = nullptr;
 }
 
@@ -207,24 +222,24 @@ void Transfers::Poll() {
   for (size_t i = 0; i < resuming_.size(); ++i) {
     Transfer& transfer = *resuming_[i];
     transfer.paused = false;
-    curl_easy_pause(transfer.easy, CURLPAUSE_CONT);
+    Api().easyPause(transfer.easy, CURLPAUSE_CONT);
   }
   resuming_.clear();
   HandOverWaiting();
   int running = 0;
-  curl_multi_perform(multi_, &running);
+  Api().multiPerform(multi_, &running);
   int left = 0;
-  while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+  while (CURLMsg* message = Api().multiInfoRead(multi_, &left)) {
     if (message->msg != CURLMSG_DONE) continue;
     Transfer* transfer = nullptr;
-    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+    Api().easyGetinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
     if (transfer) Finish(*transfer, message->data.result);
   }
   pollDeadline_ = Clock::time_point::max();
 }
 
 void Transfers::Finish(Transfer& transfer, CURLcode result) {
-  curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &transfer.status);
+  Api().easyGetinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &transfer.status);
   if (!transfer.bodyError.empty()) {
     transfer.error = "GET " + transfer.url + ": " + transfer.bodyError;
   } else if (result == CURLE_FILESIZE_EXCEEDED) {

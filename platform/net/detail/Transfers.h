@@ -63,6 +63,7 @@ class Transfers : public EngineExtension {
   Transfers& operator=(const Transfers&) = delete;
 
   /// Makes the easy handle of a new transfer; throws std::invalid_argument when it cannot be.
+  /// Without libcurl the transfer is done at once, failed.
   void Prepare(Transfer& transfer, const std::string& curlUrl, int timeoutSeconds);
   /// Queues a sent transfer; polls hand at most kStartsPerPoll of them to curl each.
   void Start(Transfer& transfer);
@@ -92,7 +93,9 @@ class Transfers : public EngineExtension {
   // connections over several frames.
   static constexpr int kStartsPerPoll = 4;
 
+  // Null when libcurl could not be loaded: every request then fails with loadError_.
   CURLM* multi_ = nullptr;
+  std::string loadError_;
   Clock::time_point pollDeadline_ = Clock::time_point::max();
   std::vector<Transfer*> paused_;
   std::vector<Transfer*> resuming_;

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
+
+#include "platform/ui/detail/ImageLibrary.h"
 
 namespace rs::detail {
 
@@ -24,9 +27,12 @@ bool DecodeImage(std::span<const uint8_t> bytes, int& width, int& height,
                  std::vector<uint8_t>& rgba) {
   const char* type = ImageType(bytes);
   if (!type || bytes.size() > static_cast<size_t>(INT32_MAX)) return false;
+  std::string unavailable;
+  const ImageFunctions* image = LoadedImageLibrary(unavailable);
+  if (!image) return false;
   SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!stream) return false;
-  SDL_Surface* decoded = IMG_LoadTyped_RW(stream, 1, type);
+  SDL_Surface* decoded = image->loadTyped(stream, 1, type);
   if (!decoded) return false;
   SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(decoded);

@@ -6,10 +6,9 @@ extern "C" {
 #include <libavutil/macros.h>
 }
 
-#include <mutex>
-#include <thread>
 #include <type_traits>
 
+#include "platform/core/detail/SharedLibrary.h"
 #include "platform/video/detail/VideoDecoder.h"
 
 namespace rs::detail {
@@ -77,35 +76,25 @@ bool LoadFfmpeg(Ffmpeg& out, std::string& error) {
   return found;
 }
 
+Ffmpeg functions{};
+
+bool LoadFunctions(std::string& error) {
+  if (!LoadFfmpeg(functions, error)) return false;
+  // Failures reach the log once, through the player; the library's own lines would repeat them.
+  functions.logSetLevel(AV_LOG_QUIET);
+  return true;
+}
+
+LibraryLoader& Loader() {
+  static LibraryLoader loader(&LoadFunctions);
+  return loader;
+}
+
 }  // namespace
 
 const Ffmpeg* LoadedFfmpeg(std::string& error) {
-  static std::string loadError;
-  static const Ffmpeg* const loaded = []() -> const Ffmpeg* {
-    static Ffmpeg functions{};
-    if (!LoadFfmpeg(functions, loadError)) return nullptr;
-    // Failures reach the log once, through the player; the library's own lines would repeat
-    // them.
-    functions.logSetLevel(AV_LOG_QUIET);
-    return &functions;
-  }();
-  if (!loaded) error = loadError;
-  return loaded;
+  return Loader().Loaded(error) ? &functions : nullptr;
 }
-
-namespace {
-
-/// The thread of LoadLibraryAhead, joined as the program ends.
-struct LibraryLoader {
-  std::once_flag started;
-  std::thread thread;
-  ~LibraryLoader() {
-    if (thread.joinable()) thread.join();
-  }
-};
-LibraryLoader libraryLoader;
-
-}  // namespace
 
 std::string ErrorText(const Ffmpeg& ff, int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -113,13 +102,6 @@ std::string ErrorText(const Ffmpeg& ff, int code) {
   return text;
 }
 
-void VideoDecoder::LoadLibraryAhead() {
-  std::call_once(libraryLoader.started, [] {
-    libraryLoader.thread = std::thread([] {
-      std::string error;  // a failure is reported by the decoder that meets it
-      LoadedFfmpeg(error);
-    });
-  });
-}
+void VideoDecoder::LoadLibraryAhead() { Loader().LoadAhead(); }
 
 }  // namespace rs::detail

@@ -11,9 +11,11 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/detail/SharedLibrary.h"
 #include "platform/device/Application.h"
 #include "platform/net/WebAddress.h"
 #include "platform/net/detail/FileUrl.h"
+#include "tests/support/ErrorLog.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/TempDir.h"
 
@@ -384,6 +386,28 @@ TEST(WebRequestWithoutEngineTest, IsDoneAtOnceWithAnError) {
   request.Send();
   EXPECT_TRUE(request.IsDone());
   EXPECT_TRUE(Contains(request.Error(), "no engine is running")) << request.Error();
+}
+
+// libcurl is opened with the first request: a machine without it fails every request with the
+// reason, said once in the log, and nothing crashes.
+TEST_F(WebRequestTest, WithoutLibcurlEveryRequestFailsWithTheReasonLoggedOnce) {
+  if (!detail::SharedLibrary::ReplaceForTesting("libcurl.so.4", "libcurl-none.so.4"))
+    GTEST_SKIP() << "libcurl was opened by an earlier test of this process (ctest runs each alone)";
+  server.Serve("/hello.txt", "hello, world", "text/plain");
+  test::ErrorLog errors;
+  WebRequest first = Send(server.Url("/hello.txt"));
+  WebRequest second = Send(server.Url("/hello.txt"));
+  ASSERT_TRUE(StepUntilDone(engine, {&first, &second}));
+  for (const WebRequest* request : {&first, &second}) {
+    EXPECT_TRUE(request->Error().starts_with("GET " + server.Url("/hello.txt") +
+                                             ": cannot load libcurl.so.4: libcurl-none.so.4"))
+        << request->Error();
+    EXPECT_EQ(request->Text(), "");
+  }
+  EXPECT_FALSE(IsWebAddress("https://example.com/"));
+  ASSERT_EQ(errors.lines.size(), 1u);
+  EXPECT_TRUE(Contains(errors.lines[0], "cannot load libcurl.so.4")) << errors.lines[0];
+  EXPECT_TRUE(Contains(errors.lines[0], "web requests fail")) << errors.lines[0];
 }
 
 }  // namespace

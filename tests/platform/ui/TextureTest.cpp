@@ -10,8 +10,10 @@
 
 #include <unistd.h>
 
+#include "platform/core/detail/SharedLibrary.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteAtlas.h"
+#include "tests/support/ErrorLog.h"
 
 namespace rs {
 namespace {
@@ -153,6 +155,23 @@ TEST_F(SpriteAtlasTest, RefusesBadDescriptionsWithAReason) {
     EXPECT_EQ(SpriteAtlas::LoadFile(Write("bad.json", text), error), nullptr) << text;
     EXPECT_NE(error.find(reason), std::string::npos) << error;
   }
+}
+
+// SDL_image is opened with the first image: a machine without it decodes none, says why once, and
+// the textures stay as they were.
+TEST(TextureTest, WithoutTheImageLibraryNothingDecodesAndTheReasonIsLoggedOnce) {
+  if (!detail::SharedLibrary::ReplaceForTesting("libSDL2_image-2.0.so.0", "libSDL2_image-none.so"))
+    GTEST_SKIP()
+        << "SDL_image was opened by an earlier test of this process (ctest runs each alone)";
+  test::ErrorLog errors;
+  Texture texture(3, 1);
+  EXPECT_FALSE(texture.LoadImage(Bytes(kPngHex)));
+  EXPECT_EQ(texture.Width(), 3);
+  EXPECT_EQ(Texture::Decode(Bytes(kJpegHex)), nullptr);
+  ASSERT_EQ(errors.lines.size(), 1u);
+  EXPECT_EQ(errors.lines[0].rfind("cannot load libSDL2_image-2.0.so.0: libSDL2_image-none.so", 0),
+            0u)
+      << errors.lines[0];
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/audio/SoundPool.h"
 #include "platform/backends/sdl/SdlMixer.h"
 #include "platform/backends/sdl/SdlSoundPool.h"
+#include "platform/core/detail/SharedLibrary.h"
 #include "tests/platform/audio/AudioTestSupport.h"
 
 namespace rs::test {
@@ -194,6 +195,21 @@ TEST(SdlSoundPoolFallbackTest, MixerThatCannotOpenFallsBackToSilentWithAWarning)
   EXPECT_EQ(SoundPool::CurrentBackend(), AudioBackend::Silent);
   EXPECT_GT(pool->Play(pool->Load(SoundFile("1_Button.wav")), 1, 1, 1, 0, 1), 0);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+// SDL_mixer is opened with the audio device: a machine without it falls back to silence as one
+// whose device cannot open does.
+TEST(SdlSoundPoolFallbackTest, WithoutSdlMixerThePoolIsSilentWithTheReason) {
+  if (!detail::SharedLibrary::ReplaceForTesting("libSDL2_mixer-2.0.so.0", "libSDL2_mixer-none.so"))
+    GTEST_SKIP()
+        << "SDL_mixer was opened by an earlier test of this process (ctest runs each alone)";
+  detail::SdlSoundPool::RegisterOpener();
+  SoundPool::UseBackend(AudioBackend::Sdl);
+  WarningLog warnings;
+  auto pool = SoundPool::Create(AudioBackend::Sdl, 2);
+  EXPECT_EQ(pool->Backend(), AudioBackend::Silent);
+  EXPECT_TRUE(warnings.OneMentioning("cannot load libSDL2_mixer-2.0.so.0: libSDL2_mixer-none.so"));
+  EXPECT_GT(pool->Play(pool->Load(SoundFile("1_Button.wav")), 1, 1, 1, 0, 1), 0);
 }
 
 struct OpenAheadCase {
