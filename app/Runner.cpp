@@ -20,6 +20,7 @@
 #include "platform/backends/headless/InputRecorder.h"
 #include "platform/backends/headless/InputScript.h"
 #include "platform/core/Engine.h"
+#include "platform/core/LibrariesAhead.h"
 #include "platform/core/Log.h"
 #include "platform/core/OneLine.h"
 #include "platform/core/StartupLog.h"
@@ -293,6 +294,10 @@ int Runner::Run() {
   Texture::LoadDecoderAhead();
   if (!options_.check) WebRequest::LoadLibraryAhead();
   if (options_.autoplay && !options_.check) VideoPlayer::LoadLibraryAhead();
+  // Whichever way the run ends, it ends after those loads (see AwaitLibrariesLoadedAhead).
+  struct AwaitLoads {
+    ~AwaitLoads() { AwaitLibrariesLoadedAhead(); }
+  } awaitLoads;
   // Where nothing shows the videos' pictures they are decoded without their pixels.
   VideoPlayer::SetPicturesDrawn(host->ShowsPictures());
   std::unique_ptr<Engine> engine = CreateStage();

@@ -38,7 +38,8 @@ std::string NameToOpen(const std::string& soname) {
 }
 
 /// The thread that loads libraries ahead, in the order they were asked for; it stops at the end
-/// of the program, after the load it is in.
+/// of the program, after the load it is in. What the loads use lives longer than it (statics
+/// made first go last), so a program that ends while a load runs ends cleanly.
 class AheadThread {
  public:
   static AheadThread& Instance() {
@@ -54,6 +55,12 @@ class AheadThread {
     if (thread_.joinable()) thread_.join();
   }
 
+  /// Returns once every load asked for has ended.
+  void AwaitIdle() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+  }
+
   void Queue(LibraryLoader& loader) {
     {
       const std::lock_guard lock(mutex_);
@@ -64,7 +71,10 @@ class AheadThread {
   }
 
  private:
-  AheadThread() = default;
+  AheadThread() {
+    LibraryNames();
+    StartupLog::Active();
+  }
 
   void Work() {
     std::unique_lock lock(mutex_);
@@ -73,16 +83,21 @@ class AheadThread {
       if (stopping_) return;
       LibraryLoader* loader = queue_.front();
       queue_.pop_front();
+      busy_ = true;
       lock.unlock();
       std::string error;  // the caller of Loaded that meets a failure reports it
       loader->Loaded(error);
       lock.lock();
+      busy_ = false;
+      if (queue_.empty()) idle_.notify_all();
     }
   }
 
   std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable idle_;
   std::deque<LibraryLoader*> queue_;
+  bool busy_ = false;
   bool stopping_ = false;
   std::thread thread_;
 };
@@ -120,6 +135,8 @@ bool LibraryLoader::Loaded(std::string& error) {
   if (!loaded_) error = error_;
   return loaded_;
 }
+
+void LibraryLoader::AwaitLoadsAhead() { AheadThread::Instance().AwaitIdle(); }
 
 void LibraryLoader::LoadAhead() {
   std::call_once(aheadOnce_, [this] { AheadThread::Instance().Queue(*this); });

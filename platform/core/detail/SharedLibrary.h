@@ -56,6 +56,10 @@ class LibraryLoader {
   /// that the one asked for first is ready first. Once a process; a table loaded already is not
   /// loaded again.
   void LoadAhead();
+  /// Returns once the loading thread has done every load asked of it. A program calls it before
+  /// it ends: a load still running then would meet the exit handlers of the libraries it brought
+  /// in (OpenSSL's, by way of curl) as they run.
+  static void AwaitLoadsAhead();
 
  private:
   Load load_;
