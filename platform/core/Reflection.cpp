@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -11,8 +12,17 @@ namespace rs {
 
 void ReadFields(void* target, const std::vector<FieldInfo>& fields, const nlohmann::json& value,
                 FieldReader& reader, std::string_view skipKey) {
+  if (skipKey.empty())
+    ReadFieldsExcept(target, fields, value, reader, {});
+  else
+    ReadFieldsExcept(target, fields, value, reader, {skipKey});
+}
+
+void ReadFieldsExcept(void* target, const std::vector<FieldInfo>& fields,
+                      const nlohmann::json& value, FieldReader& reader,
+                      std::initializer_list<std::string_view> skipKeys) {
   for (auto it = value.begin(); it != value.end(); ++it) {
-    if (!skipKey.empty() && it.key() == skipKey) continue;
+    if (std::find(skipKeys.begin(), skipKeys.end(), it.key()) != skipKeys.end()) continue;
     const FieldInfo* field = nullptr;
     for (auto& f : fields)
       if (f.name == it.key()) field = &f;

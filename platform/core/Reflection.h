@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <string>
@@ -243,6 +244,10 @@ const std::vector<FieldInfo>& FieldsOf() {
 /// Reads a JSON object's keys into the fields of a record or component; unknown keys fail.
 void ReadFields(void* target, const std::vector<FieldInfo>& fields, const nlohmann::json& value,
                 FieldReader& reader, std::string_view skipKey = {});
+/// ReadFields, passing over the keys in `skipKeys` (which the caller reads itself).
+void ReadFieldsExcept(void* target, const std::vector<FieldInfo>& fields,
+                      const nlohmann::json& value, FieldReader& reader,
+                      std::initializer_list<std::string_view> skipKeys);
 void CopyFields(void* target, const void* source, const std::vector<FieldInfo>& fields,
                 const CloneMap& map);
 

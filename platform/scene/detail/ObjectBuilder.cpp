@@ -1,7 +1,8 @@
 // Building objects: keys, transform or rect, components, overrides, children and instances.
 
-#include <set>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/MathFields.h"
@@ -11,6 +12,39 @@ namespace rs::detail {
 namespace {
 
 const std::string kDepthLimit = std::to_string(SceneLimits::kMaxHierarchyDepth);
+
+/// The members of an object that the loader reads, found in one pass over its keys rather than a
+/// search of the object for each.
+struct ObjectMembers {
+  const json* name = nullptr;
+  const json* active = nullptr;
+  const json* tag = nullptr;
+  const json* layer = nullptr;
+  const json* transform = nullptr;
+  const json* rect = nullptr;
+  const json* components = nullptr;
+  const json* children = nullptr;
+  const json* instance = nullptr;
+  const json* overrides = nullptr;
+
+  /// Where the member named `key` goes; null for a key an object does not take.
+  const json** Slot(std::string_view key) {
+    static constexpr std::pair<std::string_view, const json * ObjectMembers::*> kSlots[] = {
+        {"name", &ObjectMembers::name},
+        {"active", &ObjectMembers::active},
+        {"tag", &ObjectMembers::tag},
+        {"layer", &ObjectMembers::layer},
+        {"transform", &ObjectMembers::transform},
+        {"rect", &ObjectMembers::rect},
+        {"components", &ObjectMembers::components},
+        {"children", &ObjectMembers::children},
+        {"instance", &ObjectMembers::instance},
+        {"overrides", &ObjectMembers::overrides}};
+    for (const auto& [name, member] : kSlots)
+      if (key == name) return &(this->*member);
+    return nullptr;
+  }
+};
 
 }  // namespace
 
@@ -23,12 +57,13 @@ std::unique_ptr<GameObject> TreeReader::BuildObject(const json& o, TemplateEntry
 
 std::unique_ptr<GameObject> TreeReader::MakeObject(const json& o, TemplateEntry* owner,
                                                    bool fileRoot, size_t depth) {
-  static const std::set<std::string, std::less<>> keys = {
-      "name", "active",     "tag",      "layer",    "transform",
-      "rect", "components", "children", "instance", "overrides"};
   if (!o.is_object()) FailType(*this, "an object", o);
+  ObjectMembers m;
   for (auto it = o.begin(); it != o.end(); ++it) {
-    if (keys.contains(it.key())) continue;
+    if (const json** slot = m.Slot(it.key())) {
+      *slot = &it.value();
+      continue;
+    }
     if (fileRoot && (it.key() == "format" || it.key() == "templates")) continue;
     const JsonPathStep at(*this, it.key());
     if (it.key() == "templates") Fail("a \"templates\" section belongs at the top of a file");
@@ -38,68 +73,69 @@ std::unique_ptr<GameObject> TreeReader::MakeObject(const json& o, TemplateEntry*
     Fail("objects nest deeper than " + kDepthLimit + " levels");
   std::unique_ptr<GameObject> go;
   std::string templateName;
-  if (o.contains("instance")) {
-    go = MakeInstance(o, depth, templateName);
+  if (m.instance) {
+    go = MakeInstance(*m.instance, m.components != nullptr, depth, templateName);
   } else {
-    if (o.contains("overrides")) {
+    if (m.overrides) {
       const JsonPathStep at(*this, "overrides");
       Fail("\"overrides\" is only for instances (objects with \"instance\")");
     }
-    if (!o.contains("name")) Fail("missing \"name\"");
+    if (!m.name) Fail("missing \"name\"");
     loader_.Spend(*this, 1, 0);
     go = loader_.GetEngine().CreateDetached("");
   }
   if (owner) owner->root = go.get();
 
-  if (o.contains("name")) {
+  if (m.name) {
     const JsonPathStep at(*this, "name");
-    go->SetName(ReadString(o["name"]));
+    go->SetName(ReadString(*m.name));
   }
-  if (o.contains("active")) {
+  if (m.active) {
     const JsonPathStep at(*this, "active");
     bool active = true;
-    FieldTraits<bool>::Read(active, o["active"], *this);
+    FieldTraits<bool>::Read(active, *m.active, *this);
     go->SetActive(active);  // detached: no hook runs
   }
-  if (o.contains("tag")) {
+  if (m.tag) {
     const JsonPathStep at(*this, "tag");
-    go->SetTag(ReadString(o["tag"]));
+    go->SetTag(ReadString(*m.tag));
   }
-  if (o.contains("layer")) {
+  if (m.layer) {
     const JsonPathStep at(*this, "layer");
-    const json& layer = o["layer"];
+    const json& layer = *m.layer;
     if (!layer.is_number_integer() || layer.get<int64_t>() < 0 || layer.get<int64_t>() > 31)
       Fail("expected a layer 0-31, got " + layer.dump());
     go->SetLayer(static_cast<int>(layer.get<int64_t>()));
   }
-  if (o.contains("rect")) {
+  if (m.rect) {
     const JsonPathStep at(*this, "rect");
-    if (o.contains("transform")) Fail("\"transform\" and \"rect\" cannot both be given");
-    ReadRect(o["rect"], *go);
-  } else if (o.contains("transform")) {
+    if (m.transform) Fail("\"transform\" and \"rect\" cannot both be given");
+    ReadRect(*m.rect, *go);
+  } else if (m.transform) {
     const JsonPathStep at(*this, "transform");
     // A rectangular element places itself from its anchors: a plain pose would be lost.
     const ComponentType* rectType = ComponentRegistry::Find("RectTransform");
     if (rectType && rectType->isInstance(go->GetTransform()))
       Fail("the copy of template \"" + templateName +
            "\" is a rectangular element: give \"rect\", not \"transform\"");
-    ReadTransform(o["transform"], *go);
+    ReadTransform(*m.transform, *go);
   }
-  if (o.contains("components")) {
+  if (m.components) {
     const JsonPathStep at(*this, "components");
-    ReadComponents(o["components"], *go);
+    ReadComponents(*m.components, *go);
   }
-  if (o.contains("overrides")) {
+  if (m.overrides) {
     const JsonPathStep at(*this, "overrides");
-    ReadOverrides(o["overrides"], *go, templateName);
+    ReadOverrides(*m.overrides, *go, templateName);
   }
   return go;
 }
 
 void TreeReader::AddChildren(const json& o, GameObject& go, size_t depth) {
-  if (!o.contains("children")) return;
+  const auto found = o.find("children");
+  if (found == o.end()) return;
   const JsonPathStep at(*this, "children");
-  const json& children = o["children"];
+  const json& children = *found;
   if (!children.is_array()) FailType(*this, "an array of objects", children);
   Engine& engine = loader_.GetEngine();
   for (size_t i = 0; i < children.size(); ++i) {
@@ -113,12 +149,12 @@ void TreeReader::AddChildren(const json& o, GameObject& go, size_t depth) {
   }
 }
 
-std::unique_ptr<GameObject> TreeReader::MakeInstance(const json& o, size_t depth,
-                                                     std::string& templateName) {
+std::unique_ptr<GameObject> TreeReader::MakeInstance(const json& instance, bool hasComponents,
+                                                     size_t depth, std::string& templateName) {
   TemplateEntry* entry = nullptr;
   {
     const JsonPathStep at(*this, "instance");
-    entry = &LookupTemplate(o["instance"]);
+    entry = &LookupTemplate(instance);
     const GameObject& original = loader_.Complete(*entry, *this);
     (void)original;
     if (depth + entry->height - 1 > SceneLimits::kMaxHierarchyDepth)
@@ -126,7 +162,7 @@ std::unique_ptr<GameObject> TreeReader::MakeInstance(const json& o, size_t depth
            kDepthLimit + " levels");
     loader_.Spend(*this, entry->objects, entry->components);
   }
-  if (o.contains("components")) {
+  if (hasComponents) {
     const JsonPathStep at(*this, "components");
     Fail("an instance takes \"overrides\", not \"components\"");
   }
@@ -170,7 +206,6 @@ void TreeReader::ReadRect(const json& value, GameObject& go) {
       Fail("rectangular elements are not available (\"RectTransform\" is no transform)");
     }
   }
-  json fields = json::object();
   for (auto it = value.begin(); it != value.end(); ++it) {
     if (it.key() == "rotation") {
       const JsonPathStep at(*this, "rotation");
@@ -182,11 +217,10 @@ void TreeReader::ReadRect(const json& value, GameObject& go) {
       Vector3 scale{1.0f};
       FieldTraits<Vector3>::Read(scale, it.value(), *this);
       t->SetLocalScale(scale);
-    } else {
-      fields[it.key()] = it.value();
     }
   }
-  ReadFields(rectType->self(*t), *rectType->fields, fields, *this);
+  // The other keys in the same order: an object's members are sorted by key.
+  ReadFieldsExcept(rectType->self(*t), *rectType->fields, value, *this, {"rotation", "scale"});
 }
 
 void TreeReader::ReadComponents(const json& value, GameObject& go) {

@@ -145,7 +145,10 @@ class TreeReader final : public FieldReader {
  private:
   GameObject* FindPath(const PendingReference& ref, const std::vector<GameObject*>& roots,
                        ChildNames& names) const;
-  std::unique_ptr<GameObject> MakeInstance(const json& o, size_t depth, std::string& templateName);
+  /// The copy of the template `instance` names, for an object that gives "components" too when
+  /// `hasComponents` (refused).
+  std::unique_ptr<GameObject> MakeInstance(const json& instance, bool hasComponents, size_t depth,
+                                           std::string& templateName);
   /// The object with its keys and components, without its children.
   std::unique_ptr<GameObject> MakeObject(const json& o, TemplateEntry* owner, bool fileRoot,
                                          size_t depth);
