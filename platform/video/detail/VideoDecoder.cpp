@@ -137,14 +137,18 @@ std::string VideoDecoder::Error() const {
 
 DecodedFrame* VideoDecoder::Peek(int index, bool wait) {
   std::unique_lock lock(mutex_);
-  if (wait)
+  if (wait && count_ <= index) {
+    wanted_ = index + 1;
     changed_.wait(lock,
                   [&] { return count_ > index || ended_ || state_ == State::Failed || stop_; });
+    wanted_ = 0;
+  }
   if (count_ <= index) return nullptr;
   return pictures_ ? &ring_[(head_ + index) % capacity_] : &kept_[head_ + index];
 }
 
 void VideoDecoder::Pop(int count) {
+  bool wake = false;
   {
     std::lock_guard lock(mutex_);
     count = std::min(count, count_);
@@ -158,13 +162,18 @@ void VideoDecoder::Pop(int count) {
         head_ = 0;
       }
     }
+    wake = roomWanted_ && count_ <= Limit() - HandOff();
   }
-  changed_.notify_all();
+  if (wake) changed_.notify_all();
 }
 
 bool VideoDecoder::Finished() const {
   std::lock_guard lock(mutex_);
   return ended_ && count_ == 0;
+}
+
+void VideoDecoder::WakeWaitingPeek() {
+  if (wanted_ > 0 && count_ >= wanted_) changed_.notify_all();
 }
 
 int VideoDecoder::Interrupted(void* decoder) {
@@ -334,12 +343,18 @@ bool VideoDecoder::Open(Codec& codec) {
   // A decoder started over on a file of the same size keeps its ring; the main thread reads no
   // slot until one is counted ready.
   const size_t bytes = static_cast<size_t>(width) * height * 4;
-  const bool fits =
-      static_cast<int>(ring_.size()) == capacity_ &&
-      std::all_of(ring_.begin(), ring_.end(), [&](auto& f) { return f.pixels.size() == bytes; });
-  if (pictures_ && !fits) {
-    ring_.clear();
-    for (int i = 0; i < capacity_; ++i) ring_.push_back({std::vector<uint8_t>(bytes), 0, 0});
+  if (pictures_) {
+    const int slots =
+        static_cast<int>(std::clamp(kRingBytes / bytes, size_t{kRingSize}, size_t{kMaxRingSize}));
+    const bool fits =
+        static_cast<int>(ring_.size()) == slots &&
+        std::all_of(ring_.begin(), ring_.end(), [&](auto& f) { return f.pixels.size() == bytes; });
+    if (!fits) {
+      ring_.clear();
+      for (int i = 0; i < slots; ++i) ring_.push_back({std::vector<uint8_t>(bytes), 0, 0});
+    }
+    std::lock_guard lock(mutex_);
+    capacity_ = slots;
   }
   codec.width = width;
   codec.height = height;
@@ -363,6 +378,7 @@ bool VideoDecoder::DecodeAll(Codec& codec) {
         // A parked decoder leaves looping or ending to the player that takes it over.
         std::unique_lock lock(mutex_);
         if (!restart_) reachedEnd_ = true;
+        if (held_) WakeWaitingPeek();
         changed_.wait(lock, [&] { return !held_ || Interrupted(); });
       }
       if (Interrupted()) return false;
@@ -415,9 +431,15 @@ bool VideoDecoder::Deliver(Codec& codec) {
   int slot = 0;
   {
     std::unique_lock lock(mutex_);
-    // Held, it decodes as far ahead as its ring goes: the start of the next play. Playing, it
-    // keeps kRingSize ahead, so that little is decoded for nothing when the player stops.
-    changed_.wait(lock, [&] { return count_ < (held_ ? capacity_ : kRingSize) || Interrupted(); });
+    // Held, it decodes as far ahead as its ring goes: the start of the next play. Playing, the
+    // frames' times alone keep kRingSize ahead, so that little is decoded for nothing when the
+    // player stops. A full ring is filled again once HandOff slots are free.
+    if (count_ >= Limit()) {
+      roomWanted_ = true;
+      WakeWaitingPeek();
+      changed_.wait(lock, [&] { return count_ <= Limit() - HandOff() || Interrupted(); });
+      roomWanted_ = false;
+    }
     if (Interrupted()) return false;
     slot = (head_ + count_) % capacity_;
   }
@@ -441,6 +463,7 @@ bool VideoDecoder::Deliver(Codec& codec) {
   out.time = codec.passOffset + fileTime;
   codec.lastFileTime = fileTime;
   ++codec.framesThisPass;
+  bool wake = false;
   {
     std::lock_guard lock(mutex_);
     if (restart_) return false;
@@ -454,8 +477,10 @@ bool VideoDecoder::Deliver(Codec& codec) {
       kept_.push_back(kept);
     }
     ++count_;
+    // A Peek waiting for this frame gets the next one with it, unless the ring is full first.
+    wake = wanted_ > 0 && count_ >= std::min(wanted_ + HandOff() - 1, Limit());
   }
-  changed_.notify_all();
+  if (wake) changed_.notify_all();
   return true;
 }
 

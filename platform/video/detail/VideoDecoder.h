@@ -42,8 +42,12 @@ struct DecodedFrame {
 /// pixels: for programs that draw nothing.
 class VideoDecoder {
  public:
-  /// Frames decoded ahead of the one shown, and the most a player looks ahead.
+  /// The most a player looks ahead, and the fewest frames a ring of pictures holds.
   static constexpr int kRingSize = 4;
+  /// A ring of small pictures holds more, up to kMaxRingSize frames within kRingBytes, so that
+  /// they are handed over in larger batches (see HandOff).
+  static constexpr int kMaxRingSize = 8;
+  static constexpr size_t kRingBytes = 2 * 1024 * 1024;
   /// Frames a held decoder without pictures decodes ahead (see Restart): they cost no memory,
   /// and a video started on a parked decoder finds its first half second decoded. Playing, it
   /// keeps kRingSize ahead.
@@ -127,6 +131,17 @@ class VideoDecoder {
   bool DecodeAll(Codec& codec);
   bool ReceiveFrames(Codec& codec);
   bool Deliver(Codec& codec);
+  /// Frames the thread decodes ahead before it waits for room (the mutex held): held, the whole
+  /// ring; playing, a ring of pictures and kRingSize of the frames' times alone.
+  int Limit() const { return held_ || pictures_ ? capacity_ : kRingSize; }
+  /// Frames handed over at a time, half of what is decoded ahead while playing: a Peek that
+  /// waits is woken once that many frames from the one it waits for are ready (or the thread
+  /// stops short of them), and a thread whose ring is full goes on once that many slots are
+  /// free, so that neither side sleeps and wakes for every picture.
+  int HandOff() const { return (pictures_ ? capacity_ : kRingSize) / 2; }
+  /// Wakes a waiting Peek whose frame is ready: called before the thread waits or ends (the
+  /// mutex held; the call itself notifies).
+  void WakeWaitingPeek();
   void Fail(std::string error);
   /// Peek of a decoder played by the page's video element (the browser build).
   DecodedFrame* PeekElement(int index);
@@ -136,7 +151,7 @@ class VideoDecoder {
 
   const std::string path_;
   const bool pictures_;
-  const int capacity_;  // frames the ring holds
+  int capacity_;  // frames the ring holds; of pictures, set when the file opens
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<DecodedFrame> ring_;  // with pictures
@@ -147,6 +162,8 @@ class VideoDecoder {
   bool reachedEnd_ = false;  // the pass came to the file's end
   int head_ = 0;             // oldest frame ready (main thread takes it)
   int count_ = 0;            // frames ready
+  int wanted_ = 0;           // frames ready a waiting Peek needs; 0 while none waits
+  bool roomWanted_ = false;  // the thread waits for room in the ring
   State state_ = State::Opening;
   bool ended_ = false;
   bool held_ = false;  // waits at the file's end (see Restart)
