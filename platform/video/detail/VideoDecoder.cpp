@@ -341,17 +341,19 @@ bool VideoDecoder::Open(Codec& codec) {
   if (stream->avg_frame_rate.num > 0 && stream->avg_frame_rate.den > 0)
     codec.frameDuration = av_q2d(av_inv_q(stream->avg_frame_rate));
   // A decoder started over on a file of the same size keeps its ring; the main thread reads no
-  // slot until one is counted ready.
+  // slot until one is counted ready. A slot's pixels are allocated when it is first filled, so
+  // that the first picture waits for one slot only.
   const size_t bytes = static_cast<size_t>(width) * height * 4;
   if (pictures_) {
     const int slots =
         static_cast<int>(std::clamp(kRingBytes / bytes, size_t{kRingSize}, size_t{kMaxRingSize}));
-    const bool fits =
-        static_cast<int>(ring_.size()) == slots &&
-        std::all_of(ring_.begin(), ring_.end(), [&](auto& f) { return f.pixels.size() == bytes; });
+    const bool fits = static_cast<int>(ring_.size()) == slots &&
+                      std::all_of(ring_.begin(), ring_.end(), [&](auto& f) {
+                        return f.pixels.empty() || f.pixels.size() == bytes;
+                      });
     if (!fits) {
       ring_.clear();
-      for (int i = 0; i < slots; ++i) ring_.push_back({std::vector<uint8_t>(bytes), 0, 0});
+      ring_.resize(static_cast<size_t>(slots));
     }
     std::lock_guard lock(mutex_);
     capacity_ = slots;
@@ -447,6 +449,7 @@ bool VideoDecoder::Deliver(Codec& codec) {
   DecodedFrame kept;
   DecodedFrame& out = pictures_ ? ring_[slot] : kept;
   if (pictures_) {
+    out.pixels.resize(static_cast<size_t>(width) * height * 4);  // the slot's first picture
     uint8_t* planes[4] = {out.pixels.data(), nullptr, nullptr, nullptr};
     const int strides[4] = {width * 4, 0, 0, 0};
     codec.ff.scalerScale(scaler, frame.data, frame.linesize, 0, frame.height, planes, strides);
@@ -462,6 +465,9 @@ bool VideoDecoder::Deliver(Codec& codec) {
   out.fileTime = fileTime;
   out.time = codec.passOffset + fileTime;
   codec.lastFileTime = fileTime;
+  // The first picture since the file opened or started over is handed over alone: a player
+  // waits for it to become prepared.
+  const bool first = codec.passOffset == 0 && codec.framesThisPass == 0;
   ++codec.framesThisPass;
   bool wake = false;
   {
@@ -477,8 +483,8 @@ bool VideoDecoder::Deliver(Codec& codec) {
       kept_.push_back(kept);
     }
     ++count_;
-    // A Peek waiting for this frame gets the next one with it, unless the ring is full first.
-    wake = wanted_ > 0 && count_ >= std::min(wanted_ + HandOff() - 1, Limit());
+    // A Peek waiting for this frame gets the next ones with it, up to HandOff or a full ring.
+    wake = wanted_ > 0 && count_ >= (first ? wanted_ : std::min(wanted_ + HandOff() - 1, Limit()));
   }
   if (wake) changed_.notify_all();
   return true;
