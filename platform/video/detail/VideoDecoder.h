@@ -32,9 +32,9 @@ struct DecodedFrame {
 };
 
 /// Decodes a video file on a thread of its own into a small ring of RGBA frames that the main
-/// thread takes in order. Frames and the scaler are allocated when the file opens; decoding
-/// reuses them, and so does a decoder started over on the same file. The destructor stops the
-/// thread and waits for it, whatever it is doing.
+/// thread takes in order. The scaler is made with the first picture and each frame of the ring
+/// when it is first filled; decoding reuses them, and so does a decoder started over on the same
+/// file. The destructor stops the thread and waits for it, whatever it is doing.
 ///
 /// A decoder without pictures decodes every frame of the file as one with pictures does, with
 /// the same times, sizes and errors, but does not convert them to RGBA (its frames hold no
