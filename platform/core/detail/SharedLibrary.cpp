@@ -108,7 +108,9 @@ SharedLibrary SharedLibrary::Open(const char* soname, std::string& error) {
   const StartupLog::Span span("library", soname);
   SharedLibrary library;
   library.soname_ = soname;
-  library.handle_ = dlopen(NameToOpen(library.soname_).c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Bound lazily, as the libraries a program links are: binding every function of the library
+  // and those it brings up front costs more than the few the program calls.
+  library.handle_ = dlopen(NameToOpen(library.soname_).c_str(), RTLD_LAZY | RTLD_LOCAL);
   if (!library.handle_) {
     const char* reason = dlerror();
     error = "cannot load " + library.soname_ + ": " + (reason ? reason : "not found");

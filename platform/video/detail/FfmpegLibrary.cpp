@@ -8,6 +8,7 @@ extern "C" {
 
 #include <type_traits>
 
+#include "platform/core/StartupLog.h"
 #include "platform/core/detail/SharedLibrary.h"
 #include "platform/video/detail/VideoDecoder.h"
 
@@ -28,9 +29,12 @@ enum FfmpegLibrary { kUtil, kScale, kCodec, kFormat };
 /// Loads the libraries and looks their functions up; false, with `error` naming the first
 /// library or function missing, when one is. Loaded libraries stay until the program ends.
 bool LoadFfmpeg(Ffmpeg& out, std::string& error) {
+  const StartupLog::Span span("library", "FFmpeg");
   void* handles[std::size(kLibraries)] = {};
   for (size_t i = 0; i < std::size(kLibraries); ++i) {
-    handles[i] = dlopen(kLibraries[i], RTLD_NOW | RTLD_LOCAL);
+    // Bound lazily, as the libraries a program links are: binding every function of the
+    // eighty-odd libraries up front costs more than the few the decoder calls.
+    handles[i] = dlopen(kLibraries[i], RTLD_LAZY | RTLD_LOCAL);
     if (!handles[i]) {
       const char* reason = dlerror();
       error = std::string("cannot load FFmpeg: ") + (reason ? reason : kLibraries[i]);
