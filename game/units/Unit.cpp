@@ -46,9 +46,11 @@ void Unit::Play() {
 void Unit::OnPathEnd() {}
 
 void Unit::UpdateProgress(float progress) {
-  const std::vector<ActivateSet>* activateSets = SegmentActivateSets();
-  if (activateIndex != -1 && activateSets &&
-      activateIndex < static_cast<int>(activateSets->size())) {
+  // The segment's end point is looked up only while it has sets left to reach: most segments
+  // have none, and the lookup reads the point every frame.
+  const std::vector<ActivateSet>* activateSets =
+      activateIndex != -1 ? SegmentActivateSets() : nullptr;
+  if (activateSets && activateIndex < static_cast<int>(activateSets->size())) {
     const ActivateSet& set = (*activateSets)[activateIndex];
     if (set.Progress <= progress) {
       if (Unit* unit = set.Unit.Get()) unit->Play();
@@ -56,9 +58,9 @@ void Unit::UpdateProgress(float progress) {
     }
   }
   // Read again: activating a unit runs its code, which may change the scene.
-  const std::vector<AnimationSet>* animationSets = SegmentAnimationSets();
-  if (animationIndex != -1 && animationSets &&
-      animationIndex < static_cast<int>(animationSets->size())) {
+  const std::vector<AnimationSet>* animationSets =
+      animationIndex != -1 ? SegmentAnimationSets() : nullptr;
+  if (animationSets && animationIndex < static_cast<int>(animationSets->size())) {
     const AnimationSet& set = (*animationSets)[animationIndex];
     if (set.Progress <= progress) {
       PlayAnimation(AnimationName(set.AnimationType));
