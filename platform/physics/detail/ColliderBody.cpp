@@ -25,7 +25,8 @@ Vector3 AxisOf(int direction) {
 }
 
 // `bLength` is b's segment length, kept from when b was measured.
-bool SameSize(const WorldShape& a, const WorldShape& b, float bLength) {
+template <class Size>
+bool SameSize(const WorldShape& a, const Size& b, float bLength) {
   return a.kind == b.kind && a.halfExtents == b.halfExtents && a.radius == b.radius &&
          glm::distance(a.segmentA, a.segmentB) == bLength;
 }
@@ -70,8 +71,10 @@ bool ColliderBody::Refresh() {
   if (builtDirection_ == direction && SameSize(world_, built_, builtLength_)) return false;
   BuildShape(direction);
   builtDirection_ = direction;
-  built_ = world_;
-  builtLength_ = glm::distance(built_.segmentA, built_.segmentB);
+  built_.kind = world_.kind;
+  built_.halfExtents = world_.halfExtents;
+  built_.radius = world_.radius;
+  builtLength_ = glm::distance(world_.segmentA, world_.segmentB);
   return true;
 }
 

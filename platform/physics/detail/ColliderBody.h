@@ -34,7 +34,7 @@ enum ObjectTag : int {
 
 /// A collider's Bullet collision object with its shape, and the same shape in world space for
 /// the exact queries. Kept for the collider's lifetime so re-enabling allocates nothing.
-class ColliderBody {
+class alignas(64) ColliderBody {
  public:
   explicit ColliderBody(Collider& owner);
   ColliderBody(const ColliderBody&) = delete;
@@ -65,17 +65,25 @@ class ColliderBody {
  private:
   void BuildShape(int direction);
 
+  // Laid out by use: what every refresh reads and writes of its own first, in the body's first
+  // two cache lines with the public flags; then Bullet's object and shape, which its bounds
+  // update reads; last the answers only the detectors' box queries read.
   Collider& owner_;
+  uint64_t refreshes_ = 0;  // counts Refresh calls: answers of an earlier one are stale
+  int builtDirection_ = -1;
+  float builtLength_ = 0;  // the segment length the Bullet shape was built for
+  // The rest of the world size the Bullet shape was built for (what SameSize compares).
+  struct BuiltSize {
+    ShapeKind kind = ShapeKind::Box;
+    Vector3 halfExtents{0, 0, 0};
+    float radius = 0;
+  } built_;
+  Vector3 localOffset_{0, 0, 0};  // shape centre relative to the object, in its rotated frame
+  WorldShape world_;
   btCollisionObject object_;
   std::variant<std::monostate, btBoxShape, btSphereShape, btCapsuleShape, btCapsuleShapeX,
                btCapsuleShapeZ>
       shape_;
-  WorldShape world_;
-  uint64_t refreshes_ = 0;  // counts Refresh calls: answers of an earlier one are stale
-  WorldShape built_;        // the world sizes the Bullet shape was built for
-  float builtLength_ = 0;   // the segment length of built_
-  int builtDirection_ = -1;
-  Vector3 localOffset_{0, 0, 0};  // shape centre relative to the object, in its rotated frame
   struct BoxAnswer {
     WorldShape box;
     uint64_t refresh = 0;  // the Refresh it was given after
