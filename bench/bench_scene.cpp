@@ -1,6 +1,7 @@
 // Copying loaded templates, as a shot copies its bullet: Engine::Instantiate of a template the
 // scene loader built (CloneDetached + CopyFields), with no JSON at copy time, beside the same
-// tree as plain classes copied by hand with `new`; and loading scenes.
+// tree as plain classes copied by hand with `new`; loading scenes; and parsing the default
+// stage's JSON beside nlohmann's own parse of it.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -13,9 +14,12 @@
 
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "bench/AllocationCounter.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/core/JsonDocument.h"
 #include "platform/core/MathFields.h"
 #include "platform/scene/EngineComponents.h"
 #include "platform/scene/SceneLoader.h"
@@ -226,6 +230,44 @@ BENCHMARK(BM_LoadScene)
     ->Arg(16000)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
+
+/// The default stage's scene file and the template files it names: the JSON every start parses.
+const std::vector<std::string>& DefaultSceneTexts() {
+  static const std::vector<std::string> texts = [] {
+    const fs::path scenes = fs::path(RS_SOURCE_DIR) / "assets" / "scenes";
+    std::vector<std::string> read;
+    for (const char* name : {"main.json", "templates/enemy.json", "templates/enemy-runner.json",
+                             "templates/enemy-roller.json", "templates/hostage.json"})
+      read.push_back(ReadDocumentFile(scenes / name, name));
+    return read;
+  }();
+  return texts;
+}
+
+void CountBytes(benchmark::State& state) {
+  size_t bytes = 0;
+  for (const std::string& text : DefaultSceneTexts()) bytes += text.size();
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+/// The scene reader's parse of those files: every key checked for repeats, every level counted.
+void BM_ParseDefaultScene(benchmark::State& state) {
+  for (auto _ : state)
+    for (const std::string& text : DefaultSceneTexts())
+      benchmark::DoNotOptimize(ParseDocument(text, "scene.json"));
+  CountBytes(state);
+}
+BENCHMARK(BM_ParseDefaultScene)->Unit(benchmark::kMillisecond);
+
+/// The yardstick: nlohmann's own parse of the same files into the same document type.
+void BM_ParseDefaultSceneNlohmann(benchmark::State& state) {
+  for (auto _ : state)
+    for (const std::string& text : DefaultSceneTexts())
+      benchmark::DoNotOptimize(nlohmann::json::parse(text));
+  CountBytes(state);
+}
+BENCHMARK(BM_ParseDefaultSceneNlohmann)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace rs

@@ -204,6 +204,13 @@ def scene_rows():
          "from the smallest to the largest", None,
          "per object at the largest ≤ 1.2× the smallest",
          lambda r: load_per_object(r, 16000) <= 1.2 * load_per_object(r, 1000)),
+        ("Parse the default stage's JSON: its scene file and the four template files it names, "
+         "0.42 MB (`BM_ParseDefaultScene`)",
+         lambda r: duration(r.seconds("BM_ParseDefaultScene")),
+         lambda r: "nlohmann's own parse of the same files (`BM_ParseDefaultSceneNlohmann`): " +
+         duration(r.seconds("BM_ParseDefaultSceneNlohmann")) + " (ours " +
+         ratio(r.seconds("BM_ParseDefaultScene") / r.seconds("BM_ParseDefaultSceneNlohmann")) +
+         ")", "report", None),
     ]
 
 
