@@ -5,6 +5,11 @@
 #include <string>
 #include <system_error>
 
+// Read by the leak checker of sanitized builds. Tests that play videos load FFmpeg while they
+// run; it brings libsrt, whose start-up allocations nobody frees, and whether the checker sees
+// them depends on when the load ends against the exit.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libsrt-gnutls.so\n"; }
+
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   // Every test program works in a fresh temporary folder of its own, removed when it ends:
