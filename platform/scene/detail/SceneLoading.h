@@ -34,7 +34,7 @@ struct SourceFile;
 struct TemplateEntry {
   enum class State { kNotBuilt, kBuilding, kBuilt };
   std::string name;
-  json* value = nullptr;       // inside `file`'s document; null once the template is built
+  json value;                  // taken out of `file`'s document; null once the template is built
   SourceFile* file = nullptr;  // the file whose "templates" section declares it
   std::string pointer;         // of `value` in that file
   State state = State::kNotBuilt;

@@ -121,16 +121,15 @@ void Loader::Build(TemplateEntry& entry) {
   entry.state = TemplateEntry::State::kBuilding;
   building_.push_back(&entry);
   std::unique_ptr<GameObject> root;
-  if (entry.value->contains("file")) {
+  if (entry.value.contains("file")) {
     root = BuildFromFile(entry);
   } else {
     TreeReader unit(*this, *entry.file, entry.pointer, true);
-    root = unit.BuildObject(*entry.value, &entry, false, 1);
+    root = unit.BuildObject(entry.value, &entry, false, 1);
     unit.Resolve({root.get()});
   }
   // A template is built once: its value is not read again.
-  Release(*entry.value);
-  entry.value = nullptr;
+  Release(entry.value);
   entry.root = root.get();
   Measure(*root, entry);
   entry.state = TemplateEntry::State::kBuilt;
@@ -141,7 +140,7 @@ void Loader::Build(TemplateEntry& entry) {
 std::unique_ptr<GameObject> Loader::BuildFromFile(TemplateEntry& entry) {
   SourceFile& from = *entry.file;
   const std::string pointer = entry.pointer + "/file";
-  const std::string rel = (*entry.value)["file"].get<std::string>();
+  const std::string rel = entry.value["file"].get<std::string>();
   const fs::path path = TemplateFilePath(from, pointer, rel, treeRoot_, assetsRoot_);
   if (including_.contains(FileIdentity(path)))
     throw SceneError(from.display, pointer, "template file \"" + rel + "\" includes itself");
@@ -186,7 +185,7 @@ void TreeReader::DeclareTemplates() {
   const JsonPathStep atSection(*this, "templates");
   json& section = *found;
   if (!section.is_object()) FailType(*this, "an object of templates by name", section);
-  for (auto it = section.begin(); it != section.end(); ++it) {
+  for (auto it = section.begin(); it != section.end();) {
     const JsonPathStep atTemplate(*this, it.key());
     json& value = it.value();
     if (!value.is_object()) FailType(*this, "a template object or {\"file\": path}", value);
@@ -201,10 +200,12 @@ void TreeReader::DeclareTemplates() {
     }
     TemplateEntry entry;
     entry.name = it.key();
-    entry.value = &value;
+    entry.value = std::move(value);
     entry.file = &file_;
     entry.pointer = Pointer();
     file_.scope.Add(it.key(), std::move(entry));
+    // The value now lives in the scope: the document's member is freed while it is in the cache.
+    it = section.erase(it);
   }
 }
 
