@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -264,8 +265,11 @@ struct WindowedStage {
     InputState::BeginFrame();
     window->PollEvents();
     autoPlayer.BeforeFrame(*engine, true);
+    const auto start = WallClock::now();
     engine->Step(window->NextDelta());
+    stepped = WallClock::now();
     window->EndFrame();
+    stepSeconds = Seconds(stepped - start);
   }
 
   int quiet;  // info lines are dropped, as the runner does without a trace
@@ -275,6 +279,8 @@ struct WindowedStage {
   std::function<void()> draw;
   bool countDraw = false;
   size_t drawAllocations = 0;
+  WallClock::time_point stepped;
+  double stepSeconds = 0;  // the last frame's step, drawing included, without its present
 };
 
 /// CPU time of every thread of this process so far.
@@ -305,6 +311,13 @@ void DefaultStageFrames(benchmark::State& state, bool lit, float renderScale) {
     return;
   }
   WindowedStage stage(server, renderScale);
+  // RS_FRAME_LOG=FILE writes a line for each measured frame: its time, its step's (the game and
+  // the drawing calls) and its present's (the rasteriser finishing and the copy to the X
+  // server), the CPU time of all the process's threads in it (milliseconds), the scale it was
+  // drawn at and the runs finished before it (a run's frames start at its end screen).
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> frameLog(nullptr, std::fclose);
+  if (const char* path = std::getenv("RS_FRAME_LOG")) frameLog.reset(std::fopen(path, "w"));
+  if (frameLog) std::fprintf(frameLog.get(), "frame_ms step_ms present_ms cpu_ms scale run\n");
   if (!lit)
     if (auto* lighting = stage.engine->FindObjectOfType<WorldLighting>())
       lighting->SetEnabled(false);
@@ -323,10 +336,16 @@ void DefaultStageFrames(benchmark::State& state, bool lit, float renderScale) {
     scaleSum += scale;
     leastScale = std::min(leastScale, scale);
     const auto start = WallClock::now();
+    const double cpuStart = frameLog ? ProcessCpuSeconds() : 0;
     stage.Frame();
-    const double seconds = Seconds(WallClock::now() - start);
+    const auto end = WallClock::now();
+    const double seconds = Seconds(end - start);
     state.SetIterationTime(seconds);
     milliseconds.push_back(1000 * seconds);
+    if (frameLog)
+      std::fprintf(frameLog.get(), "%.3f %.3f %.3f %.3f %.2f %d\n", 1000 * seconds,
+                   1000 * stage.stepSeconds, 1000 * Seconds(end - stage.stepped),
+                   1000 * (ProcessCpuSeconds() - cpuStart), scale, stage.autoPlayer.FinishedRuns());
   }
   stage.countDraw = false;
   const auto frames = static_cast<double>(state.iterations());
