@@ -83,6 +83,7 @@ void CanvasRenderer::Collect(Engine& engine) {
   vertices_.clear();
   batches_.clear();
   coversScreen_ = false;
+  coverFirst_ = 0;
   for (Canvas* canvas : roots_)
     for (Graphic* graphic : canvas->Graphics()) AddGraphic(*graphic);
   textures_.EndFrame();
@@ -103,8 +104,13 @@ void CanvasRenderer::Draw() {
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vertexArray_.Name());
   for (const Batch& batch : batches_) {
+    // An opaque cover leaves no pixel of what was drawn before it: at alpha 1 the blend
+    // writes the cover's colour and alpha alone.
+    const GLint first = std::max(batch.first, coverFirst_);
+    const GLsizei count = batch.count - (first - batch.first);
+    if (count <= 0) continue;
     glBindTexture(GL_TEXTURE_2D, batch.texture);
-    glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+    glDrawArrays(GL_TRIANGLES, first, count);
   }
   glBindVertexArray(0);
   glDisable(GL_BLEND);
@@ -142,7 +148,10 @@ void CanvasRenderer::AddGraphic(Graphic& graphic) {
   if (batches_.empty() || batches_.back().texture != texture)
     batches_.push_back({texture, first, 0});
   batches_.back().count += added;
-  if (!coversScreen_) coversScreen_ = IsScreenCover(static_cast<size_t>(first), texture);
+  if (IsScreenCover(static_cast<size_t>(first), texture)) {
+    coversScreen_ = true;
+    coverFirst_ = first;
+  }
 }
 
 bool CanvasRenderer::IsScreenCover(size_t first, GLuint texture) const {

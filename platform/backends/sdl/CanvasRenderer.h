@@ -27,9 +27,11 @@ class CanvasRenderer {
   /// Brings the canvases of `engine` up to date and gathers what they show, for Draw.
   void Collect(Engine& engine);
   /// True when what Collect gathered hides everything under it: an untextured graphic, opaque
-  /// at every corner, whose quad spans the whole screen (the start-up logo's backdrop).
+  /// at every corner, whose quad spans the whole screen (the start-up logo's backdrop, a
+  /// screen-wide dialog's).
   bool CoversScreen() const { return coversScreen_; }
-  /// Draws what Collect gathered over what is drawn.
+  /// Draws what Collect gathered over what is drawn: from the last graphic that covers the
+  /// screen on, as what is under it would not show.
   void Draw();
 
  private:
@@ -59,6 +61,7 @@ class CanvasRenderer {
   std::vector<Vertex> vertices_;
   std::vector<Batch> batches_;
   bool coversScreen_ = false;
+  GLint coverFirst_ = 0;  // the first vertex of the last graphic covering the screen
 };
 
 }  // namespace rs

@@ -304,8 +304,10 @@ struct DesktopWindow::Impl {
   }
   void TakeFrameCost(double milliseconds) {
     const float drawnAt = WorldScale();
-    // A picture's frame is drawn at another size, and maybe at another scale.
-    if (framesEnded > kFramesBeforeScaling && !capturing) scaler.AddFrame(milliseconds);
+    // A picture's frame is drawn at another size, and maybe at another scale; a frame whose 3D
+    // view was hidden under the interface says nothing of what drawing it costs.
+    if (framesEnded > kFramesBeforeScaling && !capturing && renderer->DrewWorld())
+      scaler.AddFrame(milliseconds);
     if (settings.onFrameStats && frameStats.AddFrame(milliseconds, drawnAt) && attached) {
       Engine::Scope scope(*attached);
       settings.onFrameStats(frameStats.Stats());

@@ -22,13 +22,14 @@ void SceneRenderer::Draw(Engine& engine, int width, int height, float worldScale
   const Camera* camera = Camera::Main();
   if (camera && !world_) world_.emplace();
   const bool first = framesDrawn_++ == 0;
-  if (first) {
-    // The textures are read before the user interface is brought up to date, as drawing the
-    // scene first would, so that what either logs comes in the same order.
-    if (camera) world_->ReadTextures(engine, *camera);
-    canvases_.Collect(engine);
-  }
-  const bool drawWorld = camera && !(first && canvases_.CoversScreen());
+  // The textures are read before the user interface is brought up to date, as drawing the scene
+  // first would, so that what either logs comes in the same order; the interface is gathered
+  // before the scene is drawn, to know whether it hides the scene.
+  if (camera) world_->ReadTextures(engine, *camera);
+  canvases_.Collect(engine);
+  const bool drawWorld = camera && (!canvases_.CoversScreen() || (!first && !worldDrawn_));
+  worldDrawn_ = worldDrawn_ || drawWorld;
+  drewWorld_ = drawWorld;
   const PixelSize viewport{width, height};
   const PixelSize worldSize = drawWorld ? WorldSize(viewport, worldScale) : viewport;
   GLint target = 0;
@@ -37,7 +38,6 @@ void SceneRenderer::Draw(Engine& engine, int width, int height, float worldScale
   BeginWorld(camera, viewport, worldSize, offscreen);
   if (drawWorld) world_->Draw(engine, *camera, worldScale);
   if (offscreen) EndWorld(target, viewport);
-  if (!first) canvases_.Collect(engine);
   canvases_.Draw();
 }
 

@@ -19,7 +19,9 @@ class Engine;
 /// The first frame comes up as soon as it can: when the user interface covers the whole screen
 /// opaquely there (the start-up logo), the 3D scene it hides is first drawn in the second frame,
 /// which pays for the scene's first shader runs and texture uploads while it is still hidden;
-/// the first frame only reads its textures' files, so any warning about them stays there.
+/// the first frame only reads its textures' files, so any warning about them stays there. Once
+/// drawn, the scene is left undrawn in any frame whose interface covers it so (a screen-wide
+/// dialog), as is the interface under the cover: the picture is the same.
 ///
 /// The 3D scene can be drawn at a scale below 1, to spare a slow GPU pixels: into a frame of
 /// its own of that fraction of the viewport's width and height, stretched over the viewport
@@ -39,6 +41,9 @@ class SceneRenderer {
   /// viewport; a scale is taken within (0, 1], each side at least 1 pixel).
   void Draw(Engine& engine, int width, int height, float worldScale = 1);
 
+  /// Whether the last frame drew the 3D scene (a scene hidden under the interface is not).
+  bool DrewWorld() const { return drewWorld_; }
+
   /// The size the 3D scene is drawn at in a viewport of `viewport` at `worldScale`.
   static PixelSize WorldSize(PixelSize viewport, float worldScale);
 
@@ -56,6 +61,8 @@ class SceneRenderer {
   ViewStretch stretch_;
   CanvasRenderer canvases_;
   long framesDrawn_ = 0;
+  bool worldDrawn_ = false;  // in any frame so far
+  bool drewWorld_ = false;   // in the last
 };
 
 }  // namespace rs

@@ -558,6 +558,46 @@ TEST_F(DesktopWindowTest, AnOpaqueScreenWideImageHidesTheSceneFromTheFirstFrame)
   EXPECT_EQ(warningFrames, std::vector<int>{1});
 }
 
+// Once drawn, the scene is left undrawn under a screen-wide opaque image, and so is the
+// interface under the image; what is over it is drawn, and the picture is what drawing
+// everything would give. The second frame still draws the hidden scene, to have it ready.
+TEST_F(DesktopWindowTest, AScreenWideOpaqueImageLeavesWhatItHidesUndrawn) {
+  Open(360, 640);
+  MakeCamera({0, 1, 0}, kSky);
+  MakeMesh("Wall", MeshType::Cube, {0, 1, 0, 1}, {0, 1, 2}, {10, 10, 1});
+  GameObject& canvasObject = engine->CreateObject("Canvas");
+  RectTransform& root = RectTransform::Require(canvasObject);
+  canvasObject.AddComponent<Canvas>();
+  MakeElement("Under", root, {50, 50}, {60, 60})
+      .GetGameObject()
+      .AddComponent<Image>()
+      .SetColor({1, 0, 0, 0.5f});
+  GameObject& cover = MakeElement("Cover", root, {180, 320}, {360, 640}).GetGameObject();
+  cover.AddComponent<Image>().SetColor({0.2f, 0.2f, 0.2f, 1});
+  MakeElement("Over", root, {300, 50}, {60, 60})
+      .GetGameObject()
+      .AddComponent<Image>()
+      .SetColor({1, 1, 1, 0.5f});
+  SceneRenderer renderer;
+  Engine::Scope scope(*engine);
+  std::vector<bool> drewWorld;
+  const auto draw = [&] {
+    renderer.Draw(*engine, 360, 640);
+    drewWorld.push_back(renderer.DrewWorld());
+    window->ReadFrame(pixels, width, height);
+  };
+  for (int frame = 1; frame <= 3; ++frame) {
+    draw();
+    EXPECT_EQ(At(50, 50), (Rgb{51, 51, 51})) << "frame " << frame;
+    EXPECT_EQ(At(180, 320), (Rgb{51, 51, 51})) << "frame " << frame;
+    EXPECT_EQ(At(300, 50), (Rgb{153, 153, 153})) << "frame " << frame;
+  }
+  cover.SetActive(false);
+  draw();
+  EXPECT_GT(At(180, 320).g, 100) << "the wall";
+  EXPECT_EQ(drewWorld, (std::vector<bool>{false, true, false, true}));
+}
+
 // Covering all but a pixel, or nearly opaque, is no cover: the scene is drawn in the first
 // frame and shows through.
 TEST_F(DesktopWindowTest, ACoverThatLeavesAnythingToSeeLetsTheSceneDrawInTheFirstFrame) {
