@@ -37,9 +37,12 @@ std::string NameToOpen(const std::string& soname) {
   return replaced == names.replacements.end() ? soname : replaced->second;
 }
 
-/// The thread that loads libraries ahead, in the order they were asked for; it stops at the end
-/// of the program, after the load it is in. What the loads use lives longer than it (statics
-/// made first go last), so a program that ends while a load runs ends cleanly.
+/// The thread that loads libraries ahead, in the order they were asked for. It ends as soon as
+/// nothing is left to load, and a later request starts it again: a thread's exit handlers must
+/// run while the libraries it used are still set up (OpenSSL, which curl's start-up brings,
+/// frees its per-thread state only for threads that end before its own clean-up at exit). At
+/// the end of the program it stops after the load it is in. What the loads use lives longer
+/// than it (statics made first go last), so a program that ends while a load runs ends cleanly.
 class AheadThread {
  public:
   static AheadThread& Instance() {
@@ -47,27 +50,24 @@ class AheadThread {
     return thread;
   }
   ~AheadThread() {
-    {
-      const std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    wake_.notify_one();
-    if (thread_.joinable()) thread_.join();
+    std::unique_lock lock(mutex_);
+    stopping_ = true;
+    JoinEnded(lock);
   }
 
-  /// Returns once every load asked for has ended.
+  /// Returns once every load asked for has ended and the thread with them.
   void AwaitIdle() {
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+    JoinEnded(lock);
   }
 
   void Queue(LibraryLoader& loader) {
-    {
-      const std::lock_guard lock(mutex_);
-      queue_.push_back(&loader);
-      if (!thread_.joinable()) thread_ = std::thread([this] { Work(); });
-    }
-    wake_.notify_one();
+    std::unique_lock lock(mutex_);
+    queue_.push_back(&loader);
+    if (running_) return;
+    if (thread_.joinable()) thread_.join();  // it has ended, or is ending, its loop
+    running_ = true;
+    thread_ = std::thread([this] { Work(); });
   }
 
  private:
@@ -76,28 +76,30 @@ class AheadThread {
     StartupLog::Active();
   }
 
+  /// Waits for the loop to end, then for the thread's exit (its exit handlers included).
+  void JoinEnded(std::unique_lock<std::mutex>& lock) {
+    ended_.wait(lock, [this] { return !running_; });
+    if (thread_.joinable()) thread_.join();
+  }
+
   void Work() {
     std::unique_lock lock(mutex_);
-    for (;;) {
-      wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-      if (stopping_) return;
+    while (!stopping_ && !queue_.empty()) {
       LibraryLoader* loader = queue_.front();
       queue_.pop_front();
-      busy_ = true;
       lock.unlock();
       std::string error;  // the caller of Loaded that meets a failure reports it
       loader->Loaded(error);
       lock.lock();
-      busy_ = false;
-      if (queue_.empty()) idle_.notify_all();
     }
+    running_ = false;
+    ended_.notify_all();
   }
 
   std::mutex mutex_;
-  std::condition_variable wake_;
-  std::condition_variable idle_;
+  std::condition_variable ended_;
   std::deque<LibraryLoader*> queue_;
-  bool busy_ = false;
+  bool running_ = false;
   bool stopping_ = false;
   std::thread thread_;
 };
