@@ -51,7 +51,7 @@ class LibraryLoader {
   /// True once the table is filled, loading it first if nobody has; false with `error` when it
   /// cannot be. Safe from any thread.
   bool Loaded(std::string& error);
-  /// Queues the load on the program's one loading thread, which loads the libraries asked for
+  /// Queues the load on the program's loading thread, which loads the libraries asked for
   /// ahead one at a time in the order asked (the dynamic loader loads one at a time anyway), so
   /// that the one asked for first is ready first. Once a process; a table loaded already is not
   /// loaded again.
