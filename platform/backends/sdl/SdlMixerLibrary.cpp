@@ -13,6 +13,7 @@ MixerFunctions functions{};
 #ifndef __EMSCRIPTEN__
 
 // The soname of the major version the headers are of.
+static_assert(SDL_MIXER_MAJOR_VERSION == 2, "the soname is SDL_mixer 2's");
 constexpr const char* kSoname = "libSDL2_mixer-2.0.so.0";
 
 bool LoadMixer(std::string& error) {

@@ -7,6 +7,7 @@ namespace rs::detail {
 namespace {
 
 // The soname of the major version the headers are of (4 since curl 7.16).
+static_assert(LIBCURL_VERSION_NUM >= 0x071000, "libcurl.so.4 is the soname of curl 7.16 and later");
 constexpr const char* kSoname = "libcurl.so.4";
 
 Curl functions{};

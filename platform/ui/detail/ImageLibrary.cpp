@@ -17,6 +17,7 @@ ImageFunctions functions{};
 #ifndef __EMSCRIPTEN__
 
 // The soname of the major version the headers are of.
+static_assert(SDL_IMAGE_MAJOR_VERSION == 2, "the soname is SDL_image 2's");
 constexpr const char* kSoname = "libSDL2_image-2.0.so.0";
 
 bool LoadImageFunctions(std::string& error) {
