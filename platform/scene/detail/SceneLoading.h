@@ -55,7 +55,8 @@ struct Scope {
   /// In name order, the order they are built in.
   std::map<std::string, TemplateEntry, std::less<>> templates;
 
-  /// Declares a template; a name declared already keeps its first entry.
+  /// Declares a template; a name declared already keeps its first entry. Names declared in
+  /// order are added at the end, without a search.
   void Add(const std::string& name, TemplateEntry entry);
   TemplateEntry* Find(std::string_view name);
 
@@ -209,6 +210,8 @@ class Loader {
   /// Notes that the template being built uses `used`; fails at `pointer` of `file` when that
   /// makes its chain longer than SceneLimits::kMaxTemplateNesting.
   void Depend(const TemplateEntry& used, const std::string& file, const std::string& pointer);
+  /// Depend without the failure: true when the chain has become too long.
+  bool ChainTooLong(const TemplateEntry& used);
   std::unique_ptr<GameObject> BuildFromFile(TemplateEntry& entry);
   std::string Chain(const TemplateEntry& entry) const;
 

@@ -32,8 +32,9 @@ std::string NestingMessage() {
 }  // namespace
 
 void Scope::Add(const std::string& name, TemplateEntry entry) {
-  auto [it, added] = templates.emplace(name, std::move(entry));
-  if (added) byName_.emplace(it->first, &it->second);
+  const size_t before = templates.size();
+  const auto it = templates.emplace_hint(templates.end(), name, std::move(entry));
+  if (templates.size() != before) byName_.emplace(it->first, &it->second);
 }
 
 TemplateEntry* Scope::Find(std::string_view name) {
@@ -51,7 +52,8 @@ GameObject& Loader::Complete(TemplateEntry& entry, TreeReader& user) {
   if (entry.state == TemplateEntry::State::kBuilding)
     user.Fail("template \"" + entry.name + "\" contains itself (" + Chain(entry) + ")");
   if (entry.state == TemplateEntry::State::kNotBuilt) Build(entry);
-  Depend(entry, user.File().display, user.Pointer());
+  // The copy's place is spelled out only for the message.
+  if (ChainTooLong(entry)) throw SceneError(user.File().display, user.Pointer(), NestingMessage());
   return *entry.root;
 }
 
@@ -105,12 +107,15 @@ std::string Loader::Chain(const TemplateEntry& entry) const {
 
 void Loader::Depend(const TemplateEntry& used, const std::string& file,
                     const std::string& pointer) {
+  if (ChainTooLong(used)) throw SceneError(file, pointer, NestingMessage());
+}
+
+bool Loader::ChainTooLong(const TemplateEntry& used) {
   // A template still being built refers to itself or to one that contains it: no chain.
-  if (building_.empty() || used.state != TemplateEntry::State::kBuilt) return;
+  if (building_.empty() || used.state != TemplateEntry::State::kBuilt) return false;
   TemplateEntry& user = *building_.back();
   user.chain = std::max(user.chain, used.chain + 1);
-  if (user.chain > SceneLimits::kMaxTemplateNesting)
-    throw SceneError(file, pointer, NestingMessage());
+  return user.chain > SceneLimits::kMaxTemplateNesting;
 }
 
 void Loader::Build(TemplateEntry& entry) {
