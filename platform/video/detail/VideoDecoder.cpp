@@ -139,6 +139,8 @@ DecodedFrame* VideoDecoder::Peek(int index, bool wait) {
   std::unique_lock lock(mutex_);
   if (wait && count_ <= index) {
     wanted_ = index + 1;
+    // A thread waiting for room below a full ring goes on for a frame the player waits for.
+    if (roomWanted_) changed_.notify_all();
     changed_.wait(lock,
                   [&] { return count_ > index || ended_ || state_ == State::Failed || stop_; });
     wanted_ = 0;
@@ -435,11 +437,15 @@ bool VideoDecoder::Deliver(Codec& codec) {
     std::unique_lock lock(mutex_);
     // Held, it decodes as far ahead as its ring goes: the start of the next play. Playing, the
     // frames' times alone keep kRingSize ahead, so that little is decoded for nothing when the
-    // player stops. A full ring is filled again once HandOff slots are free.
+    // player stops. A full ring is filled again once HandOff slots are free, or at once for a
+    // frame a waiting Peek asks for.
     if (count_ >= Limit()) {
       roomWanted_ = true;
       WakeWaitingPeek();
-      changed_.wait(lock, [&] { return count_ <= Limit() - HandOff() || Interrupted(); });
+      changed_.wait(lock, [&] {
+        return count_ <= Limit() - HandOff() || (wanted_ > count_ && count_ < Limit()) ||
+               Interrupted();
+      });
       roomWanted_ = false;
     }
     if (Interrupted()) return false;

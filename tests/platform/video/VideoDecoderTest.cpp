@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "tests/support/TempDir.h"
@@ -183,6 +185,23 @@ TEST(VideoDecoderTest, AHeldDecoderWaitsAtTheEndOfAShortFileUntilReleased) {
       EXPECT_DOUBLE_EQ(next->time, fresh.times.back() + 0.1);  // the second pass
     }
     EXPECT_EQ(decoder.Finished(), !looping);
+  }
+}
+
+TEST(VideoDecoderTest, APeekAtTheLastLookAheadFrameAfterOnePopIsAnsweredAtOnce) {
+  // As a player peeks ahead: the ring full, one frame taken, then a wait for the frame that
+  // fills it again, while the decoding thread waits for room.
+  for (const bool pictures : {false, true}) {
+    SCOPED_TRACE(pictures);
+    VideoDecoder decoder(kPromo, false, pictures);
+    const int last = VideoDecoder::kRingSize - 1;
+    int taken = 0;
+    while (decoder.Peek(last, true)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the thread meets a full ring
+      decoder.Pop();
+      ++taken;
+    }
+    EXPECT_EQ(taken + last, static_cast<int>(Decode(kPromo, pictures).times.size()));
   }
 }
 
