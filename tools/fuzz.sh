@@ -10,7 +10,7 @@ seconds=${FUZZ_SECONDS:-60}
 flags=${FUZZ_FLAGS:--rss_limit_mb=2048 -timeout=10}
 
 declare -A seeds=(
-  [scene_loader]="assets/scenes"
+  [scene_loader]="assets/scenes fuzz/seeds/scene_loader"
   [input_script]="assets/input"
   [command_line]="fuzz/seeds/command_line"
   [house_ad_catalogue]="fuzz/seeds/house_ad_catalogue"
