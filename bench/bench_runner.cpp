@@ -3,8 +3,8 @@
 // (libraries, set-up, the scene, a run, the summary), beside `railstrike --help` (the libraries
 // alone) and with the data and cache folders new or kept from earlier starts; the steady rate is
 // the difference between many runs and one, in simulated seconds per wall second, beside the same
-// frames played in this process as `bench_game`'s BM_DefaultStageAutoplay plays them, alternating
-// in the same minutes.
+// runs played in this process by a stage set up as the runner sets up its own, alternating in the
+// same minutes.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -148,13 +148,25 @@ BENCHMARK(BM_RunnerOneRun)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 
+/// The same runs as a runner process plays them, in this process: a stage set up as the runner
+/// sets up its own, in new folders, whose first run is played untimed and whose next
+/// `kManyRuns - 1` runs are timed. They hold what a runner's runs past its first hold and
+/// BM_DefaultStageAutoplay's frames long past start-up do not: the first showing of each house
+/// ad's video (its decoder opened, the first picture awaited) and the preferences' commits.
+double PlayRunsPastTheFirst(long firstRunFrames, long frames) {
+  const Folders folders;
+  bench::DefaultStage stage({folders.data, folders.cache});
+  for (long i = 0; i < firstRunFrames; ++i) stage.Frame();
+  const auto start = WallClock::now();
+  for (long i = 0; i < frames; ++i) stage.Frame();
+  const double seconds = std::chrono::duration<double>(WallClock::now() - start).count();
+  return stage.autoPlayer.FinishedRuns() == kManyRuns ? seconds : -1;
+}
+
 /// The runner once started: kManyRuns runs less one run, so start-up, set-up and the summary
 /// cancel out; the iteration's time is that difference. After each pair of processes the same
-/// number of frames is played in this process (past its first run, as BM_DefaultStageAutoplay
-/// plays them): the yardstick, under the same load.
+/// runs are played in this process (PlayRunsPastTheFirst): the yardstick, under the same load.
 void BM_RunnerSteadyAutoplay(benchmark::State& state) {
-  bench::DefaultStage stage;
-  for (int i = 0; i < 1000; ++i) stage.Frame();
   double seconds = 0;
   double inProcessSeconds = 0;
   long frames = 0;
@@ -169,9 +181,11 @@ void BM_RunnerSteadyAutoplay(benchmark::State& state) {
     state.SetIterationTime(many.seconds - one.seconds);
     seconds += many.seconds - one.seconds;
     frames += many.frames - one.frames;
-    const auto start = WallClock::now();
-    for (long i = 0; i < many.frames - one.frames; ++i) stage.Frame();
-    const double inProcess = std::chrono::duration<double>(WallClock::now() - start).count();
+    const double inProcess = PlayRunsPastTheFirst(one.frames, many.frames - one.frames);
+    if (inProcess < 0) {
+      state.SkipWithError("the runs in this process did not end as the runner's did");
+      return;
+    }
     inProcessSeconds += inProcess;
     ratios.push_back(inProcess / (many.seconds - one.seconds));
   }
