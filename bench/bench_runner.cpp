@@ -148,46 +148,73 @@ BENCHMARK(BM_RunnerOneRun)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 
-/// The same runs as a runner process plays them, in this process: a stage set up as the runner
-/// sets up its own, in new folders, whose first run is played untimed and whose next
-/// `kManyRuns - 1` runs are timed. They hold what a runner's runs past its first hold and
-/// BM_DefaultStageAutoplay's frames long past start-up do not: the first showing of each house
-/// ad's video (its decoder opened, the first picture awaited) and the preferences' commits.
-double PlayRunsPastTheFirst(long firstRunFrames, long frames) {
+constexpr int kStartUpRuns = 5;  // runs 2 to 5 hold the first showing of each house ad's video
+
+/// The times of the same runs as the runner processes play them, in this process: a stage set up
+/// as the runner sets up its own, in new folders, whose first run is played untimed, then runs 2
+/// to kStartUpRuns and the runs after them up to kManyRuns, each span timed. They hold what a
+/// runner's runs past its first hold and BM_DefaultStageAutoplay's frames long past start-up do
+/// not: the first showing of each house ad's video (its decoder opened, the first picture
+/// awaited) and the preferences' commits.
+struct InProcessRuns {
+  double startUp = 0;  // runs 2 to kStartUpRuns
+  double past = 0;     // the runs after them
+  bool ok = false;     // the runs ended where the runner's did
+};
+InProcessRuns PlayRunsPastTheFirst(long firstRunFrames, long startUpFrames, long pastFrames) {
   const Folders folders;
   bench::DefaultStage stage({folders.data, folders.cache});
-  for (long i = 0; i < firstRunFrames; ++i) stage.Frame();
-  const auto start = WallClock::now();
-  for (long i = 0; i < frames; ++i) stage.Frame();
-  const double seconds = std::chrono::duration<double>(WallClock::now() - start).count();
-  return stage.autoPlayer.FinishedRuns() == kManyRuns ? seconds : -1;
+  auto play = [&](long frames) {
+    const auto start = WallClock::now();
+    for (long i = 0; i < frames; ++i) stage.Frame();
+    return std::chrono::duration<double>(WallClock::now() - start).count();
+  };
+  play(firstRunFrames);
+  InProcessRuns runs;
+  runs.startUp = play(startUpFrames);
+  runs.ok = stage.autoPlayer.FinishedRuns() == kStartUpRuns;
+  runs.past = play(pastFrames);
+  runs.ok = runs.ok && stage.autoPlayer.FinishedRuns() == kManyRuns;
+  return runs;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
 }
 
 /// The runner once started: kManyRuns runs less one run, so start-up, set-up and the summary
-/// cancel out; the iteration's time is that difference. After each pair of processes the same
+/// cancel out; the iteration's time is that difference. After each set of processes the same
 /// runs are played in this process (PlayRunsPastTheFirst): the yardstick, under the same load.
+/// Beside it, the runs past the kStartUpRuns-th (kManyRuns runs less kStartUpRuns runs): what is
+/// left once the libraries loaded beside the first run and the house ads' first showings are
+/// behind.
 void BM_RunnerSteadyAutoplay(benchmark::State& state) {
   double seconds = 0;
   double inProcessSeconds = 0;
   long frames = 0;
-  std::vector<double> ratios;  // of each iteration: the in-process time over the runner's
+  std::vector<double> ratios;      // of each iteration: the in-process time over the runner's
+  std::vector<double> pastRatios;  // the same, of the runs past the kStartUpRuns-th
   for (auto _ : state) {
     const Run one = RunRunner(1);
+    const Run startUp = RunRunner(kStartUpRuns);
     const Run many = RunRunner(kManyRuns);
-    if (!one.ok || !many.ok) {
+    if (!one.ok || !startUp.ok || !many.ok) {
       state.SkipWithError("the runner failed");
       return;
     }
     state.SetIterationTime(many.seconds - one.seconds);
     seconds += many.seconds - one.seconds;
     frames += many.frames - one.frames;
-    const double inProcess = PlayRunsPastTheFirst(one.frames, many.frames - one.frames);
-    if (inProcess < 0) {
+    const InProcessRuns inProcess =
+        PlayRunsPastTheFirst(one.frames, startUp.frames - one.frames, many.frames - startUp.frames);
+    if (!inProcess.ok) {
       state.SkipWithError("the runs in this process did not end as the runner's did");
       return;
     }
-    inProcessSeconds += inProcess;
-    ratios.push_back(inProcess / (many.seconds - one.seconds));
+    inProcessSeconds += inProcess.startUp + inProcess.past;
+    ratios.push_back((inProcess.startUp + inProcess.past) / (many.seconds - one.seconds));
+    pastRatios.push_back(inProcess.past / (many.seconds - startUp.seconds));
   }
   state.counters["frames"] = static_cast<double>(frames);
   state.counters["us_per_frame"] = 1e6 * seconds / static_cast<double>(frames);
@@ -196,10 +223,10 @@ void BM_RunnerSteadyAutoplay(benchmark::State& state) {
   state.counters["in_process_sim_s_per_wall_s"] =
       static_cast<double>(frames) * kDt / inProcessSeconds;
   state.counters["of_in_process"] = inProcessSeconds / seconds;
-  // On a shared machine one pair may meet a burst of load the other missed: the median of the
-  // pairs' ratios is the steadier figure.
-  std::sort(ratios.begin(), ratios.end());
-  state.counters["of_in_process_median"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+  // On a shared machine one set may meet a burst of load the other missed: the median of the
+  // sets' ratios is the steadier figure.
+  state.counters["of_in_process_median"] = Median(ratios);
+  state.counters["past_start_up_of_in_process_median"] = Median(pastRatios);
 }
 BENCHMARK(BM_RunnerSteadyAutoplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 

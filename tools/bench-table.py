@@ -231,6 +231,10 @@ def game_rows():
         return r.counter("BM_RunnerSteadyAutoplay/iterations:9/manual_time",
                          "of_in_process_median")
 
+    def past_start_up_of_in_process(r):
+        return r.counter("BM_RunnerSteadyAutoplay/iterations:9/manual_time",
+                         "past_start_up_of_in_process_median")
+
     def per_enemy(r, n):
         return r.counter(f"BM_StressStageFrame/{n}", "per_enemy")
 
@@ -243,11 +247,13 @@ def game_rows():
          "run, spawned as a process (`bench_runner` `BM_RunnerSteadyAutoplay`)",
          lambda r: f"{significant(runner_rate(r), 4)} simulated s per wall s "
          f"({duration(dt / runner_rate(r))} a frame)",
-         lambda r: "the same frames played in the benchmark's process as "
-         "`BM_DefaultStageAutoplay` plays them, after each pair of runner processes: "
+         lambda r: "the same runs played in the benchmark's process by a stage set up as the "
+         "runner's, in new folders, its first run untimed, after each set of runner processes: "
          f"{significant(in_process_rate(r), 4)} ({duration(dt / in_process_rate(r))} a frame): "
-         f"the runner at {ratio(of_in_process(r))} of it (the median of 9 pairs; of their sums "
+         f"the runner at {ratio(of_in_process(r))} of it (the median of 9 sets; of their sums "
          f"{ratio(r.counter('BM_RunnerSteadyAutoplay/iterations:9/manual_time', 'of_in_process'))}"
+         "; of the runs past the fifth, "
+         f"{ratio(past_start_up_of_in_process(r))}"
          "); of `BM_DefaultStageAutoplay` above, "
          f"{ratio(runner_rate(r) / bench_rate(r))}",
          "≥ 0.97× the benchmark", lambda r: of_in_process(r) >= 0.97),
