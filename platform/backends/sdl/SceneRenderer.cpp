@@ -35,10 +35,25 @@ void SceneRenderer::Draw(Engine& engine, int width, int height, float worldScale
   GLint target = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
   const bool offscreen = drawWorld && (worldSize != viewport || !HasDepthBuffer(target));
+  if (drawWorld && worldSize != viewport) belowFullScaleDrawn_ = true;
+  if (drawWorld && !first && !belowFullScaleDrawn_)
+    WarmBelowFullScale(engine, *camera, target, viewport);
   BeginWorld(camera, viewport, worldSize, offscreen);
   if (drawWorld) world_->Draw(engine, *camera, worldScale);
   if (offscreen) EndWorld(target, viewport);
   canvases_.Draw();
+}
+
+void SceneRenderer::WarmBelowFullScale(Engine& engine, const Camera& camera, GLint target,
+                                       PixelSize viewport) {
+  // The driver builds the shaders a part of the frames reads and writes, and the filtered
+  // stretch, when it first meets them: here, under the full-scale picture drawn over it next,
+  // rather than in the frame in which the scale first steps down.
+  constexpr float kScale = 0.5f;
+  BeginWorld(&camera, viewport, WorldSize(viewport, kScale), true);
+  world_->Draw(engine, camera, kScale);
+  EndWorld(target, viewport);
+  belowFullScaleDrawn_ = true;
 }
 
 bool SceneRenderer::HasDepthBuffer(GLint framebuffer) {

@@ -28,7 +28,10 @@ class Engine;
 /// with linear filtering; the user interface is still drawn at the viewport's full size. A
 /// framebuffer without a depth buffer (a window made without one, which lets Mesa's llvmpipe
 /// stretch the view and draw plain rectangles on its fast linear path) has the 3D scene drawn
-/// off screen at every scale, and copied texel for texel at scale 1.
+/// off screen at every scale, and copied texel for texel at scale 1. The first frame after the
+/// first that draws the 3D scene at full scale draws it at half scale too, under the picture,
+/// so that the driver builds what a lower scale needs there and not when the scale first steps
+/// down (on llvmpipe about 100,000 allocations, a frame's budget several times over).
 class SceneRenderer {
  public:
   /// Needs a current GL context; throws std::runtime_error when the user interface's shaders do
@@ -55,14 +58,19 @@ class SceneRenderer {
   void BeginWorld(const Camera* camera, PixelSize viewport, PixelSize worldSize, bool offscreen);
   /// Stretches the scene drawn off screen over the viewport of `target`.
   void EndWorld(GLint target, PixelSize viewport);
+  /// Draws the scene once at half scale, stretched over `viewport` of `target`, for the
+  /// full-scale frame to cover: what a lower scale needs is then ready before the scale first
+  /// steps down.
+  void WarmBelowFullScale(Engine& engine, const Camera& camera, GLint target, PixelSize viewport);
 
   std::optional<WorldRenderer> world_;
   OffscreenTarget worldTarget_;
   ViewStretch stretch_;
   CanvasRenderer canvases_;
   long framesDrawn_ = 0;
-  bool worldDrawn_ = false;  // in any frame so far
-  bool drewWorld_ = false;   // in the last
+  bool worldDrawn_ = false;           // in any frame so far
+  bool drewWorld_ = false;            // in the last
+  bool belowFullScaleDrawn_ = false;  // or warmed up by WarmBelowFullScale
 };
 
 }  // namespace rs

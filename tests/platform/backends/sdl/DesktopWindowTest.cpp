@@ -375,7 +375,8 @@ TEST_F(ContactSheetLitWorldTest, AtFullScaleTheWindowShowsThePicturesPixels) {
 TEST_F(LitWorldTest, ANewScaleAllocatesNothing) {
   SceneRenderer renderer;
   Engine::Scope scope(*engine);
-  for (float scale : {1.0f, 0.5f, 1.0f}) renderer.Draw(*engine, 360, 640, scale);
+  // Two frames at full scale, as a window starts: the second makes ready what lower scales need.
+  for (int frame = 0; frame < 2; ++frame) renderer.Draw(*engine, 360, 640, 1.0f);
   allocations = 0;
   counting = true;
   for (float scale : {0.55f, 0.8f, 0.95f, 0.5f, 1.0f}) renderer.Draw(*engine, 360, 640, scale);
