@@ -32,8 +32,17 @@ END = "<!-- bench-table: end -->"
 PROGRAMS = [
     "bench_routines", "bench_physics", "bench_scene", "bench_game", "bench_runner", "bench_ui",
     "bench_animation", "bench_widgets", "bench_prefs", "bench_video", "bench_houseads",
-    "bench_net", "bench_download_faults", "bench_window",
+    "bench_net", "bench_download_faults", "bench_window", "bench_window_two_cores",
 ]
+
+# Programs run again under other conditions: the binary, what the command runs under, the
+# environment added, its own arguments, and the prefix its benchmarks' names get in the results.
+# The window's frame goal is for a weak GPU: two cores of llvmpipe.
+VARIANTS = {
+    "bench_window_two_cores": ("bench_window", ["taskset", "-c", "0,1"], {"LP_NUM_THREADS": "2"},
+                               ["--benchmark_filter=BM_DefaultStageFrame"], "two_cores:"),
+}
+TWO_CORES = "two_cores:"
 
 ONE_RUN_FRESH = "BM_RunnerOneRun/fresh_folders:1/iterations:20/manual_time"
 ONE_RUN_KEPT = "BM_RunnerOneRun/fresh_folders:0/iterations:20/manual_time"
@@ -51,13 +60,13 @@ class Results:
         self.load = {}  # program -> load average (1 minute) as it started
         self.errors = {}  # program -> why it has no figures
 
-    def add(self, program, report):
+    def add(self, program, report, prefix=""):
         self.load[program] = report.get("context", {}).get("load_avg", [None])[0]
         for entry in report.get("benchmarks", []):
             if entry.get("run_type", "iteration") != "iteration":
                 continue
             entry["program"] = program
-            self.runs[entry["name"]] = entry
+            self.runs[prefix + entry["name"]] = entry
 
     def entry(self, name):
         entry = self.runs.get(name)
@@ -451,29 +460,34 @@ def window_rows():
         f"(+{duration(start(r, 'FullSizeScreen') - start(r, 'FullSizeScreenFloor'))})",
         "within 40 ms of the floor",
         lambda r: start(r, "FullSizeScreen") - start(r, "FullSizeScreenFloor") <= 0.040))
-    def scale(r, c):
-        return r.counter("BM_DefaultStageFrame/iterations:3000/manual_time", c)
+    def frame_row(where, cores):
+        auto = f"{where}BM_DefaultStageFrame/iterations:3000/manual_time"
 
-    rows.append((
-        "Default stage frame under autoplay at 1080x1920 in llvmpipe, lit (sun, shadows, fog, "
-        "sky), the 3D view's scale chosen to hold 60 frames a second: median / 99th percentile "
-        "(`BM_DefaultStageFrame`)",
-        lambda r: f"{duration(frame(r, 'BM_DefaultStageFrame', 'median_ms'))} / "
-        f"{duration(frame(r, 'BM_DefaultStageFrame', 'p99_ms'))} at scale "
-        f"{significant(scale(r, 'render_scale'), 2)} (least {significant(scale(r, 'render_scale_min'), 2)}); "
-        "drawing step "
-        f"{count(r.counter('BM_DefaultStageFrame/iterations:3000/manual_time', 'draw_allocs_per_frame'))}"
-        " allocations a frame",
-        lambda r: "the same stage at full scale (`BM_DefaultStageFrameFullScale`): "
-        f"{duration(frame(r, 'BM_DefaultStageFrameFullScale', 'median_ms'))} / "
-        f"{duration(frame(r, 'BM_DefaultStageFrameFullScale', 'p99_ms'))}; with its lighting "
-        "off (`BM_DefaultStageFrameLightingOff`): "
-        f"{duration(frame(r, 'BM_DefaultStageFrameLightingOff', 'median_ms'))} / "
-        f"{duration(frame(r, 'BM_DefaultStageFrameLightingOff', 'p99_ms'))}",
-        "99th percentile ≤ 16.7 ms; 0 allocations",
-        lambda r: frame(r, "BM_DefaultStageFrame", "p99_ms") <= 0.0167
-        and r.counter("BM_DefaultStageFrame/iterations:3000/manual_time",
-                      "draw_allocs_per_frame") == 0))
+        def scale(r, c):
+            return r.counter(auto, c)
+
+        return (
+            "Default stage frame under autoplay at 1080x1920 in llvmpipe, lit (sun, shadows, "
+            f"fog, sky), {cores}, the 3D view's scale chosen to hold 60 frames a second: median / "
+            "99th percentile (`BM_DefaultStageFrame`)",
+            lambda r: f"{duration(frame(r, where + 'BM_DefaultStageFrame', 'median_ms'))} / "
+            f"{duration(frame(r, where + 'BM_DefaultStageFrame', 'p99_ms'))} at scale "
+            f"{significant(scale(r, 'render_scale'), 2)} "
+            f"(least {significant(scale(r, 'render_scale_min'), 2)}); drawing step "
+            f"{count(r.counter(auto, 'draw_allocs_per_frame'))} allocations a frame",
+            lambda r: "the same stage at full scale (`BM_DefaultStageFrameFullScale`): "
+            f"{duration(frame(r, where + 'BM_DefaultStageFrameFullScale', 'median_ms'))} / "
+            f"{duration(frame(r, where + 'BM_DefaultStageFrameFullScale', 'p99_ms'))}; with its "
+            "lighting off (`BM_DefaultStageFrameLightingOff`): "
+            f"{duration(frame(r, where + 'BM_DefaultStageFrameLightingOff', 'median_ms'))} / "
+            f"{duration(frame(r, where + 'BM_DefaultStageFrameLightingOff', 'p99_ms'))}",
+            "99th percentile ≤ 16.7 ms; 0 allocations" if where else "report; 0 allocations",
+            (lambda r: frame(r, where + "BM_DefaultStageFrame", "p99_ms") <= 0.0167
+             and r.counter(auto, "draw_allocs_per_frame") == 0) if where
+            else (lambda r: r.counter(auto, "draw_allocs_per_frame") == 0))
+
+    rows.append(frame_row(TWO_CORES, "on two cores (`taskset -c 0,1`, `LP_NUM_THREADS=2`)"))
+    rows.append(frame_row("", "on every core"))
     return rows
 
 
@@ -493,13 +507,14 @@ SECTIONS = [
 # --- running ----------------------------------------------------------------------------------
 
 
-def run_program(binary, out_json, min_time):
+def run_program(binary, out_json, min_time, under=(), env=None, arguments=()):
     """Runs one benchmark program; its JSON report, or the reason it has none."""
     # The report goes to a file of its own: a program may print to standard output too.
-    command = [str(binary), "--benchmark_format=json", f"--benchmark_min_time={min_time}",
-               f"--benchmark_out={out_json}", "--benchmark_out_format=json"]
+    command = [*under, str(binary), "--benchmark_format=json",
+               f"--benchmark_min_time={min_time}", f"--benchmark_out={out_json}",
+               "--benchmark_out_format=json", *arguments]
     done = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
-                          errors="replace")
+                          errors="replace", env={**os.environ, **(env or {})})
     if done.returncode != 0:
         tail = done.stderr.strip().splitlines()[-1:] or ["no message"]
         return None, f"exit status {done.returncode}: {tail[0]}"
@@ -677,20 +692,22 @@ def main():
             continue
         if args.reuse:
             if report_file.exists():
-                results.add(program, json.loads(report_file.read_text()))
+                results.add(program, json.loads(report_file.read_text()),
+                            VARIANTS.get(program, ("", (), {}, (), ""))[4])
             else:
                 results.errors[program] = f"no report {report_file}"
             continue
-        binary = bin_dir / program
+        name, under, env, arguments, prefix = VARIANTS.get(program, (program, (), {}, (), ""))
+        binary = bin_dir / name
         if not binary.exists():
             results.errors[program] = f"not built ({binary})"
             continue
         print(f"bench-table: {program} ...", file=sys.stderr, flush=True)
-        report, error = run_program(binary, report_file, args.min_time)
+        report, error = run_program(binary, report_file, args.min_time, under, env, arguments)
         if error:
             results.errors[program] = error
         else:
-            results.add(program, report)
+            results.add(program, report, prefix)
     meta = {
         "cores": os.cpu_count(),
         "cpu": cpu_model(),
