@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "bench/AllocationCounter.h"
 #include "framework/ui/animation/UIAnimation.h"
 #include "framework/ui/animation/UIFadeAnimation.h"
 #include "platform/core/Engine.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace rs {
 namespace {
@@ -91,7 +91,7 @@ void BM_RunningUIAnimationsFrame(benchmark::State& state) {
   AnimatedWorld world;
   for (int i = 0; i < 10; ++i) world.engine.Step(kFrame);
   for (auto _ : state) world.engine.Step(kFrame);
-  const size_t allocations = bench::CountAllocations([&] {
+  const size_t allocations = test::CountAllocations([&] {
     for (int i = 0; i < 10; ++i) world.engine.Step(kFrame);
   });
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / 10;
@@ -125,8 +125,8 @@ void BM_RestartUIAnimations(benchmark::State& state) {
   restartFrame();  // warm-up: the pool and the queues hold a frame's worth
   restartFrame();
   for (auto _ : state) restartFrame();
-  bench::CountAllocations(restartFrame);
-  state.counters["heap_bytes_per_start"] = static_cast<double>(bench::allocatedBytes) / kAnimations;
+  test::CountAllocations(restartFrame);
+  state.counters["heap_bytes_per_start"] = static_cast<double>(test::allocatedBytes) / kAnimations;
   PerAnimation(state, "s_per_start_and_step");
 }
 BENCHMARK(BM_RestartUIAnimations)->Unit(benchmark::kMillisecond);
@@ -151,8 +151,8 @@ void BM_RestartDelayedFades(benchmark::State& state) {
   startAll();
   startAll();
   for (auto _ : state) startAll();
-  bench::CountAllocations(startAll);
-  state.counters["heap_bytes_per_start"] = static_cast<double>(bench::allocatedBytes) / 1024;
+  test::CountAllocations(startAll);
+  state.counters["heap_bytes_per_start"] = static_cast<double>(test::allocatedBytes) / 1024;
 }
 BENCHMARK(BM_RestartDelayedFades)->Unit(benchmark::kMicrosecond);
 

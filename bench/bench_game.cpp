@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "bench/AllocationCounter.h"
 #include "bench/AutoplayStage.h"
 #include "bench/StressStage.h"
 #include "framework/services/ObjectManager.h"
@@ -26,6 +25,7 @@
 #include "platform/input/InputState.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/video/VideoPlayer.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace rs {
 namespace {
@@ -55,7 +55,7 @@ void BM_StressStageFrame(benchmark::State& state) {
   state.counters["per_enemy"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * enemyCount,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["allocs_per_frame"] = static_cast<double>(bench::CountAllocations([&] {
+  state.counters["allocs_per_frame"] = static_cast<double>(test::CountAllocations([&] {
                                                              for (int i = 0; i < 60; ++i)
                                                                stage.engine.Step(kDt);
                                                            }) /
@@ -81,12 +81,12 @@ void BM_DefaultStageAllocationsPerFrame(benchmark::State& state) {
   stage.engine.Step(kDt);
   // The first seconds of a run make what later frames reuse (animator parameters, routine
   // frames, cached waits, queue capacity); counted apart from the steady state.
-  const size_t warmUp = bench::CountAllocations([&] {
+  const size_t warmUp = test::CountAllocations([&] {
     for (int i = 0; i < 600; ++i) stage.engine.Step(kDt);
   });
   size_t total = 0;
   for (auto _ : state)
-    total += bench::CountAllocations([&] {
+    total += test::CountAllocations([&] {
       InputState::BeginFrame();
       stage.engine.Step(kDt);
     });
@@ -110,7 +110,7 @@ void BM_DefaultStageAllocationsPerShot(benchmark::State& state) {
   size_t total = 0;
   // The game thread's alone: a video decoder's thread may allocate meanwhile.
   for (auto _ : state)
-    total += bench::CountThreadAllocations([&] {
+    total += test::CountThreadAllocations([&] {
       player.Shoot(wall);
       for (int f = 0; f < 200; ++f) stage.engine.Step(kDt);
     });

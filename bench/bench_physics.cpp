@@ -12,7 +12,6 @@
 #include <memory>
 #include <vector>
 
-#include "bench/AllocationCounter.h"
 #include "game/StageBringUp.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Camera.h"
@@ -22,6 +21,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/detail/BulletWorld.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace rs {
 namespace {
@@ -120,7 +120,7 @@ void BM_OurRaycast(benchmark::State& state) {
   benchmark::DoNotOptimize(hits);
   const Probe& p = f.rays[0];
   state.counters["allocs"] = static_cast<double>(
-      bench::CountAllocations([&] { Physics::Raycast(p.origin, p.direction, hit); }));
+      test::CountAllocations([&] { Physics::Raycast(p.origin, p.direction, hit); }));
   state.counters["hit%"] = 100.0 * hits / static_cast<double>(state.iterations());
   SetLabel(state);
 }
@@ -186,7 +186,7 @@ void BM_OurOverlapSphere(benchmark::State& state) {
   benchmark::DoNotOptimize(found);
   state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
   state.counters["allocs"] = static_cast<double>(
-      bench::CountAllocations([&] { Physics::OverlapSphereNonAlloc(f.points[0], 1.0f, buffer); }));
+      test::CountAllocations([&] { Physics::OverlapSphereNonAlloc(f.points[0], 1.0f, buffer); }));
   SetLabel(state);
 }
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "bench/AllocationCounter.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace rs {
 namespace {
@@ -60,7 +60,7 @@ void BM_PrefsSet(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
-  allocations = bench::CountAllocations([&] {
+  allocations = test::CountAllocations([&] {
     for (int k = 0; k < 1000; ++k) PlayerPrefs::SetInt(keys[static_cast<size_t>(k % kKeys)], k);
   });
   state.counters["allocs_per_1000_sets"] = static_cast<double>(allocations);

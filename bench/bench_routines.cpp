@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
-#include "bench/AllocationCounter.h"
 #include "framework/services/BehaviourExtensions.h"
 #include "game/units/Unit.h"
 #include "game/units/UnitPath.h"
 #include "platform/core/Engine.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace rs {
 namespace {
@@ -164,7 +164,7 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
   };
   for (int i = 0; i < 120; ++i) frame();  // warm the pools
   size_t total = 0;
-  for (auto _ : state) total += bench::CountAllocations(frame);
+  for (auto _ : state) total += test::CountAllocations(frame);
   state.counters["allocs_per_frame"] =
       static_cast<double>(total) / static_cast<double>(state.iterations());
 }

@@ -16,13 +16,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bench/AllocationCounter.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/JsonDocument.h"
 #include "platform/core/MathFields.h"
 #include "platform/scene/EngineComponents.h"
 #include "platform/scene/SceneLoader.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace rs {
 namespace {
@@ -76,7 +76,7 @@ void BM_InstantiateTemplate(benchmark::State& state) {
   }
   state.counters["objects"] = static_cast<double>(state.range(0) + 1);
   // Heap allocations of one copy and its destruction, the pools warm from the loop above.
-  state.counters["allocs"] = static_cast<double>(bench::CountAllocations([&] {
+  state.counters["allocs"] = static_cast<double>(test::CountAllocations([&] {
     GameObject& copy = engine.Instantiate(bullet);
     engine.DestroyImmediate(copy);
     engine.FlushStarts();
@@ -187,7 +187,7 @@ void BM_CopyTreeByHand(benchmark::State& state) {
   };
   for (auto _ : state) copyAndDelete();
   state.counters["objects"] = static_cast<double>(state.range(0) + 1);
-  state.counters["allocs"] = static_cast<double>(bench::CountAllocations(copyAndDelete));
+  state.counters["allocs"] = static_cast<double>(test::CountAllocations(copyAndDelete));
 }
 BENCHMARK(BM_CopyTreeByHand)->Arg(2)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "bench/AllocationCounter.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Screen.h"
 #include "platform/ui/Button.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Shadow.h"
 #include "platform/ui/Text.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace rs {
 namespace {
@@ -88,7 +88,7 @@ void ReportAllocations(benchmark::State& state, size_t allocations, size_t frame
 void BM_CanvasUpdateSteadyFrame(benchmark::State& state) {
   UiWorld world;
   for (auto _ : state) world.canvas->UpdateCanvas();
-  const size_t allocations = bench::CountAllocations([&] {
+  const size_t allocations = test::CountAllocations([&] {
     for (int i = 0; i < 100; ++i) world.canvas->UpdateCanvas();
   });
   ReportAllocations(state, allocations, 100);
@@ -106,7 +106,7 @@ void BM_CanvasUpdateAfterScreenResize(benchmark::State& state) {
   };
   for (int i = 0; i < 4; ++i) frame();  // every mesh has been built at both sizes
   for (auto _ : state) frame();
-  const size_t allocations = bench::CountAllocations([&] {
+  const size_t allocations = test::CountAllocations([&] {
     for (int i = 0; i < 20; ++i) frame();
   });
   ReportAllocations(state, allocations, 20);
@@ -123,7 +123,7 @@ void BM_CanvasUpdateWithMovingElements(benchmark::State& state) {
     world.canvas->UpdateCanvas();
   };
   for (auto _ : state) frame();
-  const size_t allocations = bench::CountAllocations([&] {
+  const size_t allocations = test::CountAllocations([&] {
     for (int i = 0; i < 100; ++i) frame();
   });
   ReportAllocations(state, allocations, 100);
@@ -141,7 +141,7 @@ void BM_CanvasUpdateWithChangingLabels(benchmark::State& state) {
   };
   for (int i = 0; i < 4; ++i) frame();
   for (auto _ : state) frame();
-  const size_t allocations = bench::CountAllocations([&] {
+  const size_t allocations = test::CountAllocations([&] {
     for (int i = 0; i < 100; ++i) frame();
   });
   ReportAllocations(state, allocations, 100);
@@ -158,7 +158,7 @@ void BM_Raycast(benchmark::State& state) {
     events.RaycastAll(point, results);
     benchmark::DoNotOptimize(results.data());
   }
-  const size_t allocations = bench::CountAllocations([&] {
+  const size_t allocations = test::CountAllocations([&] {
     for (int i = 0; i < 100; ++i) events.RaycastAll(point, results);
   });
   ReportAllocations(state, allocations, 100);
@@ -179,7 +179,7 @@ void BM_TapOnAButton(benchmark::State& state) {
   };
   tap();
   for (auto _ : state) tap();
-  const size_t allocations = bench::CountAllocations([&] {
+  const size_t allocations = test::CountAllocations([&] {
     for (int i = 0; i < 100; ++i) tap();
   });
   ReportAllocations(state, allocations, 100);

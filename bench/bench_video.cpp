@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "bench/AllocationCounter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/RawImage.h"
 #include "platform/video/VideoPlayer.h"
 #include "platform/video/detail/VideoDecoder.h"
+#include "tests/support/AllocationCounter.h"
 
 // Counts the C heap calls too (FFmpeg allocates with posix_memalign and malloc, not with new),
 // by wrapping glibc's allocator for this program.
@@ -42,7 +42,7 @@ void* __libc_memalign(size_t alignment, size_t size);
 void __libc_free(void* p);
 
 static void CountCall() {
-  if (!rs::bench::counting) return;
+  if (!rs::test::counting) return;
   ++rs::bench::cAllocations;
   if (pthread_equal(pthread_self(), rs::bench::mainThread)) ++rs::bench::cAllocationsOnMain;
 }
@@ -227,7 +227,7 @@ void BM_PlayingFrame(benchmark::State& state) {
   const uint64_t before = player.FramesShown();
   bench::cAllocations = 0;
   bench::cAllocationsOnMain = 0;
-  const size_t cppAllocations = bench::CountAllocations([&] {
+  const size_t cppAllocations = test::CountAllocations([&] {
     for (int i = 0; i < 3 * kFramesPerPass; ++i) engine.Step(1.0f / 30);
   });
   const double shown = static_cast<double>(player.FramesShown() - before);

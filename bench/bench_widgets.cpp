@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "bench/AllocationCounter.h"
 #include "framework/ui/GridCellPositioner.h"
 #include "framework/ui/JoystickInputManager.h"
 #include "framework/ui/Underline.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace rs {
 namespace {
@@ -58,7 +58,7 @@ void BM_UnderlinedLabelRebuild(benchmark::State& state) {
   };
   for (int i = 0; i < 4; ++i) frame();
   for (auto _ : state) frame();
-  ReportAllocations(state, bench::CountAllocations([&] {
+  ReportAllocations(state, test::CountAllocations([&] {
                       for (int i = 0; i < 100; ++i) frame();
                     }),
                     100);
@@ -78,7 +78,7 @@ void BM_GridCellPositioner100Cells(benchmark::State& state) {
   grid.ApplyLayout();
   positioner.LateUpdate();
   for (auto _ : state) positioner.LateUpdate();
-  ReportAllocations(state, bench::CountAllocations([&] {
+  ReportAllocations(state, test::CountAllocations([&] {
                       for (int i = 0; i < 100; ++i) positioner.LateUpdate();
                     }),
                     100);
@@ -101,7 +101,7 @@ void BM_JoystickDragFrame(benchmark::State& state) {
   };
   for (int i = 0; i < 4; ++i) frame();
   for (auto _ : state) frame();
-  ReportAllocations(state, bench::CountAllocations([&] {
+  ReportAllocations(state, test::CountAllocations([&] {
                       for (int i = 0; i < 100; ++i) frame();
                     }),
                     100);

@@ -25,7 +25,6 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/AllocationCounter.h"
 #include "game/StageBringUp.h"
 #include "game/flow/AutoPlayer.h"
 #include "platform/backends/sdl/DesktopWindow.h"
@@ -33,6 +32,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/InputState.h"
 #include "platform/render/WorldLighting.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/XvfbServer.h"
 
 namespace rs {
@@ -249,7 +249,7 @@ struct WindowedStage {
     draw = std::move(engine->onDraw);
     engine->onDraw = [this] {
       if (countDraw) {
-        drawAllocations += bench::CountThreadAllocations(draw);
+        drawAllocations += test::CountThreadAllocations(draw);
       } else {
         draw();
       }

@@ -1,8 +1,5 @@
 // Heap allocations of a shot on the default stage once the pools are warm: none, from the press
 // through the bullet's flight, its hit and destruction to the impact effect's return.
-#include <cstdlib>
-#include <new>
-
 #include <gtest/gtest.h>
 
 #include "game/combat/Player.h"
@@ -10,21 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SlotPool.h"
 #include "tests/game/GameScenes.h"
-
-// The test's thread alone is counted: a video decoder's thread may allocate meanwhile.
-namespace {
-thread_local bool counting = false;
-thread_local long allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-// Out of line, so the compiler does not pair an inlined free with the new expressions above.
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/AllocationCounter.h"
 
 namespace rs {
 namespace {
@@ -40,15 +23,14 @@ class ShotAllocationTest : public ::testing::Test {
     LoadStage(engine, StageScene::Default(test::GameAssets()));
     for (int i = 0; i < 3; ++i) engine.Step(kDt);
   }
-  /// Heap allocations of one shot at `target` through its whole life.
+  /// Heap allocations of one shot at `target` through its whole life, by the test's thread
+  /// alone: a video decoder's thread may allocate meanwhile.
   long Shot(Vector3 target) {
     Player& player = *MainScene::GetWorld()->GetPlayer();
-    allocations = 0;
-    counting = true;
-    player.Shoot(target);
-    for (int f = 0; f < kFramesPerShot; ++f) engine.Step(kDt);
-    counting = false;
-    return allocations;
+    return static_cast<long>(test::CountThreadAllocations([&] {
+      player.Shoot(target);
+      for (int f = 0; f < kFramesPerShot; ++f) engine.Step(kDt);
+    }));
   }
   Engine engine;
 };

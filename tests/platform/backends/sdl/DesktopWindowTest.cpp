@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -44,29 +43,8 @@
 #include "platform/ui/Shadow.h"
 #include "platform/ui/Text.h"
 #include "platform/video/VideoPlayer.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/XvfbServer.h"
-
-// Heap allocations of the test's own thread while `counting` is set (the X server's and the
-// driver's threads are not the drawing's).
-namespace {
-thread_local bool counting = false;
-thread_local long allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-// The driver's compiler allocates with this one and frees with the plain delete below: both must
-// be ours, or the sanitizers' allocator sees a new freed by free.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  if (counting) ++allocations;
-  return std::malloc(size ? size : 1);
-}
-// Out of line, so the compiler does not pair an inlined free with the new expressions above.
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 // Read by the leak checker of sanitized builds; this program's own suppressions.
 extern "C" __attribute__((used)) const char* __lsan_default_options() {
@@ -377,11 +355,12 @@ TEST_F(LitWorldTest, ANewScaleAllocatesNothing) {
   Engine::Scope scope(*engine);
   // Two frames at full scale, as a window starts: the second makes ready what lower scales need.
   for (int frame = 0; frame < 2; ++frame) renderer.Draw(*engine, 360, 640, 1.0f);
-  allocations = 0;
-  counting = true;
-  for (float scale : {0.55f, 0.8f, 0.95f, 0.5f, 1.0f}) renderer.Draw(*engine, 360, 640, scale);
-  counting = false;
-  EXPECT_EQ(allocations, 0);
+  // The test's own thread alone: the X server's and the driver's threads are not the drawing's.
+  EXPECT_EQ(test::CountThreadAllocations([&] {
+              for (float scale : {0.55f, 0.8f, 0.95f, 0.5f, 1.0f})
+                renderer.Draw(*engine, 360, 640, scale);
+            }),
+            0u);
 }
 
 void LitWorldTest::ExpectTheShadowBehindThePillarAndNowhereElse() {
