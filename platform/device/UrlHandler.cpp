@@ -15,13 +15,6 @@ namespace rs {
 
 SystemUrlHandler::~SystemUrlHandler() { Reap(false); }
 
-bool SystemUrlHandler::Acceptable(const std::string& url) {
-  if (url.empty() || url.front() == '-') return false;
-  for (const char c : url)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
-  return true;
-}
-
 bool SystemUrlHandler::Open(const std::string& url) {
   Reap(false);
   if (!Acceptable(url)) {

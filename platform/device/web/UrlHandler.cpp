@@ -8,13 +8,6 @@ namespace rs {
 
 SystemUrlHandler::~SystemUrlHandler() = default;
 
-bool SystemUrlHandler::Acceptable(const std::string& url) {
-  if (url.empty() || url.front() == '-') return false;
-  for (const char c : url)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
-  return true;
-}
-
 bool SystemUrlHandler::Open(const std::string& url) {
   if (!Acceptable(url)) {
     Log::Error(
